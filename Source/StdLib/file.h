@@ -1,0 +1,77 @@
+// Binary file access with 64-bit offsets, and what the file system says about a name.
+#pragma once
+
+#include "StdLib/handles.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+class InputFile {
+public:
+    // Empty when the file cannot be opened; GetLastError tells why. Others may go on reading and writing it.
+    [[nodiscard]] static std::optional<InputFile> open(std::wstring_view path);
+
+    // The number of bytes read: fewer than asked for only at the end of the file, or when failed().
+    [[nodiscard]] std::size_t read(std::span<char> buffer);
+    [[nodiscard]] std::string read(std::size_t byteCount);
+    void seek(std::int64_t offset);
+    std::int64_t position() const;
+    std::int64_t size() const;
+
+    // A read or a seek went wrong, so what was read is not the whole file.
+    bool failed() const { return failed_; }
+
+private:
+    explicit InputFile(KernelHandle handle) : handle_(std::move(handle)) {}
+
+    KernelHandle handle_;
+    bool failed_ = false;
+};
+
+// Replaces a file in one step. The bytes go to a temporary file beside the target, which takes the target's place
+// and attributes in commit(). Until then, and whenever anything fails, the old file stays whole.
+class FileReplacement {
+public:
+    explicit FileReplacement(std::wstring_view target);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Buffered. A failure is remembered and reported by commit().
+    void write(std::string_view bytes);
+    bool failed() const { return failed_; }
+    std::int64_t size() const { return size_; }
+    [[nodiscard]] bool commit();
+
+private:
+    std::wstring target_;
+    std::wstring temporary_;
+    KernelHandle handle_;
+    std::string buffer_;
+    std::int64_t size_ = 0;
+    bool failed_ = false;
+};
+
+[[nodiscard]] bool replace_file(std::wstring_view path, std::string_view bytes);
+
+// A last-write time, in the 100 ns steps of a FILETIME.
+using FileTime = std::uint64_t;
+
+struct FileStatus {
+    DWORD attributes = 0;
+    std::int64_t size = 0;
+    FileTime writeTime = 0;
+
+    bool operator==(const FileStatus&) const = default;
+};
+
+std::optional<FileStatus> file_status(std::wstring_view path);
+FileTime current_file_time();
+SYSTEMTIME to_local_time(FileTime time);
+
+// A file or a folder.
+bool path_exists(std::wstring_view path);
+bool is_existing_folder(std::wstring_view path);
