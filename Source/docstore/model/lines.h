@@ -1,0 +1,44 @@
+// Reading and changing the lines of a document.
+//
+// Reaching a line near the current one, near the last one reached, or near either end costs the same in any size of
+// document, so loops simply count line numbers. Every change marks the document modified and keeps the working
+// line in step. Recording undo and moving marks is the caller's part.
+#pragma once
+
+#include "docstore/model/document.h"
+
+// Null when there is no such line. The cursor stays where it is.
+TextLine* find_line(Document& document, LineNo lineNo);
+
+// Empty when there is no such line. The view lasts until the document changes or another line is reached.
+std::wstring_view line_text(Document& document, LineNo lineNo);
+
+inline LineNo last_line_no(const Document& document) {
+    return document.totalLines - 1;
+}
+
+// Makes a line current, leaving the rest of the cursor alone. Null, and no move, when there is no such line.
+TextLine* goto_line(Document& document, LineNo lineNo);
+
+// Moves as far as it can. True when it met the end going down, or stood on the first line going up.
+bool move_lines(Document& document, LineNo count);
+
+// Texts are stored by one rule: the line end is dropped, tabs are expanded while TABEXPAND is on, and a text of more
+// than kMaxLineUnits is cut into several lines. A text may be a view of any line, or of the working line.
+
+// The current line stays current.
+TextLine* append_line(Document& document, std::wstring_view text);
+TextLine* insert_line_after(Document& document, std::wstring_view text);
+
+// The new line becomes current, under the same number.
+TextLine* insert_line_before(Document& document, std::wstring_view text);
+
+void replace_line_text(Document& document, std::wstring_view text);
+
+// The next line becomes current, or the one before when the last line goes. The only line is emptied instead.
+void delete_current_line(Document& document);
+
+// The same by number. The cursor keeps its line number as far as the document still reaches.
+void insert_line_at(Document& document, LineNo lineNo, std::wstring_view text); // totalLines appends
+void replace_line_at(Document& document, LineNo lineNo, std::wstring_view text);
+void delete_lines(Document& document, LineNo firstLineNo, LineNo count);

@@ -1,0 +1,9 @@
+// What docstore/ may use of the command language.
+#pragma once
+
+#include "macro/interpreter/command.h"
+#include "macro/interpreter/run.h"
+#include "macro/options/option.h"
+#include "macro/variables/expression.h"
+#include "macro/variables/results.h"
+#include "macro/variables/system_variable.h"
