@@ -33,6 +33,7 @@ private:
 
 // Replaces a file in one step. The bytes go to a temporary file beside the target, which takes the target's place
 // and attributes in commit(). Until then, and whenever anything fails, the old file stays whole.
+// A read-only target is refused, and so is one that is held open: close an InputFile on it before commit().
 class FileReplacement {
 public:
     explicit FileReplacement(std::wstring_view target);
@@ -42,18 +43,29 @@ public:
 
     // Buffered. A failure is remembered and reported by commit().
     void write(std::string_view bytes);
-    bool failed() const { return failed_; }
+    bool failed() const { return error_ != ERROR_SUCCESS; }
     std::int64_t size() const { return size_; }
+    // On failure GetLastError tells why.
     [[nodiscard]] bool commit();
 
 private:
+    [[nodiscard]] bool create_temporary();
+    void write_through(std::string_view bytes);
+    [[nodiscard]] bool swap_into_place();
+    void discard_temporary();
+
     std::wstring target_;
     std::wstring temporary_;
     KernelHandle handle_;
     std::string buffer_;
     std::int64_t size_ = 0;
-    bool failed_ = false;
+    DWORD error_ = ERROR_SUCCESS; // of the first failure
 };
+
+enum class ReplacementStage { None, Create, Write, Flush, Swap };
+
+// Every replacement fails at this stage, as on a full disk. Only tests set it.
+inline ReplacementStage gFailingReplacementStage = ReplacementStage::None;
 
 [[nodiscard]] bool replace_file(std::wstring_view path, std::string_view bytes);
 

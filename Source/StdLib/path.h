@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
-// With exactly one backslash between the two.
+// With exactly one backslash between the two. An empty folder leaves the name as it is.
 std::wstring join_path(std::wstring_view folder, std::wstring_view name);
 
 // For C:\notes\a.b.txt: "C:\notes", "a.b.txt", "a.b" and "txt". A dot in a folder's name starts no extension.
+// A root keeps its backslash: the folder of C:\a.txt is "C:\", since "C:" alone means that drive's current folder.
 std::wstring_view folder_of(std::wstring_view path);
 std::wstring_view file_name_of(std::wstring_view path);
 std::wstring_view stem_of(std::wstring_view path);

@@ -1,0 +1,99 @@
+#include "StdLib/process.h"
+
+#include "StdLib/file.h"
+#include "StdLib/path.h"
+#include "StdLib/system_text.h"
+#include "StdLib/text.h"
+
+namespace {
+
+bool is_full_path(std::wstring_view path) {
+    return path.starts_with(L"\\\\") || (has_drive(path) && contains(L"\\/", unit_at(path, 2)));
+}
+
+std::optional<std::wstring> existing_program(const std::wstring& path) {
+    if (!extension_of(path).empty() && path_exists(path) && !is_existing_folder(path))
+        return path;
+    if (const std::wstring exe = path + L".exe"; path_exists(exe) && !is_existing_folder(exe))
+        return exe;
+    return std::nullopt;
+}
+
+std::vector<std::wstring> with_standard_folders(std::vector<std::wstring> folders) {
+    folders.push_back(system_text(GetSystemDirectoryW));
+    folders.push_back(system_text(GetWindowsDirectoryW));
+    const std::wstring searchPath =
+        system_text([](wchar_t* buffer, DWORD size) { return GetEnvironmentVariableW(L"PATH", buffer, size); });
+    for (const std::wstring_view entry : split(searchPath, L';'))
+        folders.emplace_back(unquoted(entry));
+    return folders;
+}
+
+} // namespace
+
+std::wstring quote_argument(std::wstring_view argument) {
+    // Backslashes are special only right before a quote, the closing one included: there they count in pairs.
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t unit : argument) {
+        if (unit == L'"')
+            quoted.append(backslashes + 1, L'\\');
+        backslashes = unit == L'\\' ? backslashes + 1 : 0;
+        quoted += unit;
+    }
+    return quoted.append(backslashes, L'\\') + L'"';
+}
+
+std::wstring build_command_line(std::wstring_view program, const std::vector<std::wstring>& arguments) {
+    std::wstring commandLine = quote_argument(program);
+    for (const std::wstring& argument : arguments) {
+        const bool needsQuotes = argument.empty() || argument.find_first_of(L" \t\n\v\"") != argument.npos;
+        commandLine += L' ' + (needsQuotes ? quote_argument(argument) : argument);
+    }
+    return commandLine;
+}
+
+std::optional<std::wstring> find_program(std::wstring_view name, const std::vector<std::wstring>& folders) {
+    if (file_name_of(name) != name)
+        return existing_program(full_path(name));
+    for (const std::wstring& folder : with_standard_folders(folders)) {
+        if (!is_full_path(folder)) // such as "." or an empty entry, which lead to the current folder
+            continue;
+        if (auto program = existing_program(join_path(folder, name)))
+            return program;
+    }
+    return std::nullopt;
+}
+
+KernelHandle start_program(std::wstring_view program, const std::vector<std::wstring>& arguments,
+                           const StartOptions& options) {
+    return start_command_line(program, build_command_line(program, arguments), options);
+}
+
+KernelHandle start_command_line(std::wstring_view program, std::wstring_view commandLine, const StartOptions& options) {
+    if (!is_full_path(program)) {
+        SetLastError(ERROR_BAD_PATHNAME);
+        return nullptr;
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW | (options.output ? STARTF_USESTDHANDLES : 0);
+    startup.wShowWindow = options.show;
+    startup.hStdOutput = startup.hStdError = options.output;
+
+    std::wstring writableLine(commandLine);
+    const wchar_t* folder = options.workingFolder.empty() ? nullptr : options.workingFolder.c_str();
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(std::wstring(program).c_str(), writableLine.data(), nullptr, nullptr, options.output != nullptr,
+                        options.creationFlags, nullptr, folder, &startup, &started))
+        return nullptr;
+    CloseHandle(started.hThread);
+    return KernelHandle(started.hProcess);
+}
+
+std::optional<DWORD> wait_for_exit(const KernelHandle& process, DWORD timeoutMs) {
+    DWORD exitCode = 0;
+    if (WaitForSingleObject(process.get(), timeoutMs) != WAIT_OBJECT_0 || !GetExitCodeProcess(process.get(), &exitCode))
+        return std::nullopt;
+    return exitCode;
+}
