@@ -1,0 +1,17 @@
+// The margins of the current document, as display columns.
+#pragma once
+
+#include "docstore/model/document.h"
+
+// The right margin of a text that has none.
+constexpr int kNoRightMargin = kMaxLineUnits;
+
+extern bool gMarginsOn;
+extern int gLeftMargin;  // where every line of a paragraph but the first begins
+extern int gParaMargin;  // where the first begins
+extern int gRightMargin; // the last column that text may use
+
+// What `set margins` gave before any document was open, and what texts get when they are loaded.
+extern int gDefaultLeftMargin;
+extern int gDefaultParaMargin;
+extern int gDefaultRightMargin;
