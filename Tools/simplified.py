@@ -1,0 +1,14 @@
+"""Derives the Simplified Chinese edition's texts from the Traditional ones."""
+
+import subprocess
+
+# A face is replaced by its mainland counterpart, not respelt. Longer names come first.
+FACES = {"微軟正黑體": "微软雅黑", "新細明體": "宋体", "細明體": "新宋体", "標楷體": "楷体"}
+
+
+def simplify(text):
+    """Converts both the characters and the Taiwanese terms (檔案 becomes 文件)."""
+    for traditional, simplified in FACES.items():
+        text = text.replace(traditional, simplified)
+    return subprocess.run(["opencc", "-c", "tw2sp"], input=text, stdout=subprocess.PIPE, encoding="utf-8",
+                          check=True).stdout

@@ -1,0 +1,8 @@
+// What every test includes.
+#include "system.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
