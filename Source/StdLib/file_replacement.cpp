@@ -47,7 +47,7 @@ std::wstring followed(const std::wstring& path) {
     return destination.empty() ? path : destination;
 }
 
-// A security descriptor; empty for a new file and on a drive without rights.
+// A security descriptor; empty on a drive without rights.
 std::vector<BYTE> access_rights_of(const std::wstring& path) {
     DWORD size = 0;
     GetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
@@ -55,6 +55,13 @@ std::vector<BYTE> access_rights_of(const std::wstring& path) {
     if (size != 0 && !GetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, rights.data(), size, &size))
         rights.clear();
     return rights;
+}
+
+// Rights that the folder gave both files are left alone: under Wine, setting them makes a file executable.
+void copy_access_rights(const std::wstring& from, const std::wstring& to) {
+    std::vector<BYTE> rights = access_rights_of(from);
+    if (!rights.empty() && rights != access_rights_of(to))
+        SetFileSecurityW(to.c_str(), DACL_SECURITY_INFORMATION, rights.data());
 }
 
 // Short, so that it fits where the target does, and the same each time, so that the next save clears away what a
@@ -106,18 +113,18 @@ bool FileReplacement::create_temporary() {
     if (exists && (old.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return refuse(ERROR_ACCESS_DENIED);
 
-    std::vector<BYTE> rights = access_rights_of(target_);
-    SECURITY_ATTRIBUTES security{sizeof security, rights.empty() ? nullptr : rights.data(), FALSE};
     const DWORD attributes = FILE_ATTRIBUTE_ARCHIVE | (exists ? old.dwFileAttributes & kKeptAttributes : 0);
     for (int number = 0; number < kTemporaryNames; ++number) {
         const std::wstring name = temporary_name(target_, number);
         DeleteFileW(name.c_str()); // one that is still being written is held open, and survives this
         handle_.reset(
-            null_if_invalid(CreateFileW(name.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW, attributes, nullptr)));
+            null_if_invalid(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr)));
         if (handle_) {
             temporary_ = name;
-            if (exists)
+            if (exists) {
                 SetFileTime(handle_.get(), &old.ftCreationTime, nullptr, nullptr);
+                copy_access_rights(target_, temporary_);
+            }
             return true;
         }
         if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_SHARING_VIOLATION)
