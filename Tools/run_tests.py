@@ -45,13 +45,16 @@ def print_remarks(lines):
 
 
 def print_backtrace(program, dump):
-    """Names the functions in Wine's crash dump, whose own backtrace has only addresses."""
+    """Prints the lines of our code that are on the stack in Wine's crash dump."""
     frames = re.findall(r"(?m)^(?:=>| +)\d+ (0x[0-9a-f]+) .*?in (\S+)", dump)[:MAX_BACKTRACE_FRAMES]
-    addresses = [address for address, module in frames if module == program.stem]
+    # A caller's address is that of the instruction after its call.
+    addresses = [hex(int(address, 16) - (depth > 0)) for depth, (address, module) in enumerate(frames)
+                 if module == program.stem]
     if addresses:
-        names = subprocess.run(["x86_64-w64-mingw32-addr2line", "-fC", "-e", program, *addresses],
-                               stdout=subprocess.PIPE, text=True).stdout.splitlines()[::2]
-        print("\n".join(f"    in {name[:160]}" for name in names))
+        places = subprocess.run(["x86_64-w64-mingw32-addr2line", "--inlines", "-e", program, *addresses],
+                                capture_output=True, text=True).stdout
+        for place in re.findall(r"\b(?:Source|Tests)/\S+:\d+", places):
+            print(f"    at {place}")
 
 
 def main():

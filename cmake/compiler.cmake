@@ -12,19 +12,17 @@ set(CMAKE_CXX_FLAGS_RELEASE "")
 if(CMAKE_BUILD_TYPE STREQUAL Release)
     list(APPEND COMPILE_FLAGS -O2 -DNDEBUG)
 else()
-    list(APPEND COMPILE_FLAGS -O0 -Wa,-mbig-obj
+    # -Og compiles as fast as -O0 and leaves the linker a third of the work, but misjudges what is initialised.
+    list(APPEND COMPILE_FLAGS -Og -g1 -Wno-maybe-uninitialized -Wa,-mbig-obj
         -D_GLIBCXX_ASSERTIONS -fsanitize=undefined -fsanitize-undefined-trap-on-error)
-    # lld links in a fraction of GNU ld's time. The cross compiler finds it only when told where.
-    find_program(LLD ld.lld REQUIRED)
-    file(REAL_PATH ${LLD} lld_file)
-    cmake_path(GET lld_file PARENT_PATH lld_folder)
-    add_link_options(-fuse-ld=lld -B${lld_folder})
+    # lld links in a fraction of GNU ld's time.
+    add_link_options(-B${CMAKE_CURRENT_LIST_DIR}/lld -fno-use-linker-plugin)
 endif()
 add_compile_options(${COMPILE_FLAGS})
 
 # With paths made relative and the precompiled headers in the cache, all checkouts share their objects.
 set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_DIR=${TAVOLEX_CACHE}/ccache CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
-    CCACHE_DEPEND=1 CCACHE_PCH_EXTSUM=1
+    CCACHE_DEPEND=1 CCACHE_NOHASHDIR=1 CCACHE_PCH_EXTSUM=1
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime,locale ccache)
 
 # Gives `target` the precompiled form of cmake/precompiled/`header`.

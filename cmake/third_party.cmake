@@ -6,3 +6,7 @@ tavolex_cached(THIRD_PARTY_DIR third-party
 
 link_directories(${THIRD_PARTY_DIR}/lib)
 install(DIRECTORY ${THIRD_PARTY_DIR}/Licences DESTINATION . COMPONENT Programs)
+foreach(package mingw-w64-common unicode-data)
+    install(FILES /usr/share/doc/${package}/copyright DESTINATION Licences RENAME ${package}.txt COMPONENT Programs
+        OPTIONAL)
+endforeach()

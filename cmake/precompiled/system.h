@@ -1,4 +1,5 @@
 // The system headers that most sources use. Each source still includes what it needs.
+// A header listed here costs every source its templates' instantiation, so heavy and rare ones stay out.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -7,15 +8,12 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
 #include <optional>
-#include <ranges>
 #include <set>
 #include <span>
 #include <string>
