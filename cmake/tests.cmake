@@ -37,6 +37,7 @@ tavolex_test_program(tests ${test_sources})
 
 enable_testing()
 add_test(NAME behaviour COMMAND ${TOOLS_DIR}/run_tests.py $<TARGET_FILE:tests_program>)
+add_test(NAME build_tools COMMAND python3 ${PROJECT_SOURCE_DIR}/Tests/tools/build_tools_test.py)
 add_test(NAME formatting COMMAND ${TOOLS_DIR}/format.py --check)
 add_test(NAME include_direction COMMAND ${TOOLS_DIR}/check_includes.py)
 set_tests_properties(behaviour PROPERTIES TIMEOUT 900)
