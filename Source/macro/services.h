@@ -1,7 +1,10 @@
 // What docstore/ may use of the command language.
 #pragma once
 
+#include "macro/interpreter/arguments.h"
 #include "macro/interpreter/command.h"
+#include "macro/interpreter/definitions.h"
+#include "macro/interpreter/profile.h"
 #include "macro/interpreter/run.h"
 #include "macro/options/option.h"
 #include "macro/variables/expression.h"

@@ -20,7 +20,9 @@ struct CommandArgs {
     MacroText written;         // between the brackets, as it stands in the macro
     std::wstring text;         // the same with its variables replaced
     std::vector<Token> tokens; // the command word and at most nine arguments
-    bool readyMade = false;    // from call_command: the arguments are data, with no "#" or "^" to expand
+    // The units of `text` that came from call_command, directly or handed on as %1 or %*. They are data: no blank
+    // among them ends a word, and no quote, "#" or "^" means anything. Units past its end are not data.
+    std::vector<bool> readyMade;
     const CommandArgs* enclosing = nullptr;
 
     // Words after the first. The second word of a name such as `mark block` counts as one.
@@ -31,6 +33,9 @@ struct CommandArgs {
 
     // All the text from token n on.
     std::wstring_view rest(int n = 1) const;
+
+    // Whether any of `piece`, a view into `text` such as a token, is ready-made.
+    bool holds_data(std::wstring_view piece) const;
 };
 
 // Stands for all the text after the command word.

@@ -23,7 +23,8 @@ public:
     // A part of the same source; `piece` is a view into it.
     MacroText part(std::wstring_view piece) const;
 
-    // Where it begins in its source, counted from 1.
+    // Where it begins in its source: the index, and the line counted from 1.
+    int offset() const;
     int line_number() const;
 
 private:

@@ -19,7 +19,8 @@ bool call_command(std::wstring_view name, std::initializer_list<std::wstring_vie
 // Runs a text as part of whatever is running, with no reset. False when it failed.
 bool run_text(MacroText text);
 
-// After a failure: drops open blocks, queued keys and pushed marks, closes the message popup and stops playback.
+// After a failure: drops queued keys and pushed marks, closes the message popup and stops playback. Open blocks end
+// with the text that opened them.
 void reset_interpreter();
 
 // The current document is read-only, and the cursor is in its text. Leaves "Process/ReadOnly" pending when so.
@@ -30,3 +31,15 @@ extern bool gDocumentChanged;
 
 // What is running was typed on the command line or chosen from a menu, so the user is there to read about a failure.
 extern bool gTypedCommand;
+
+// For one command: a macro named "_" and the command word runs in its place, if there is one.
+extern bool gHookNextCommand;
+
+// Every running text stops after its current command. The next key lowers it.
+extern bool gAbortRunRequest;
+
+// A hook is running under run_macro_quiet.
+extern bool gQuietMacro;
+
+// Whether Ctrl+Break is down or was pressed since it was last asked. Tests replace it.
+extern bool (*gBreakKeyTest)();
