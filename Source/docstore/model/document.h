@@ -33,6 +33,12 @@ struct TextLine {
     std::wstring_view view() const { return {text, static_cast<std::size_t>(length)}; }
 };
 
+// A line together with its number.
+struct LinePlace {
+    TextLine* line = nullptr;
+    LineNo lineNo = 0;
+};
+
 // The option words after a file name in `e` and `save`. An empty field was not given.
 struct FileFormat {
     std::optional<int> tabWidth;
@@ -44,7 +50,13 @@ struct FileFormat {
     bool binary = false; // the user agreed to open a file that is not text
 };
 
+// One that is simply declared, outside the ring, is a scratch text for all the line operations.
 struct Document {
+    Document() = default;
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
     Document* prev = this;
     Document* next = this;
 
@@ -56,7 +68,8 @@ struct Document {
     TextLine* lastLine = nullptr;
     TextLine* currentLine = nullptr;
     LineNo totalLines = 0;
-    std::int64_t storedUnits = 0;
+    LinePlace lastReached;        // where the next walk along the links may begin
+    std::int64_t storedUnits = 0; // of all lines, without line ends
     std::uint64_t revision = 0; // grows with every change, so that what is derived from the text can be kept
 
     // The cursor. It may stand past the end of its line, where each column counts as one unit.
@@ -102,9 +115,10 @@ extern int gDocumentCount;
 extern bool gReadOnlyOption;
 
 // Makes a document without lines and links it into the ring after the current one, which stays current.
+// The very first document becomes current.
 Document& document_construct(std::wstring_view fileName);
 
-// Unlinks and frees it, once every DocumentObserver has let go of it.
+// Unlinks and frees it, once every DocumentObserver has let go of it. When it was current, its predecessor is.
 void free_document(Document& document);
 
 // Switches documents with no other effect than loading the working line: no margins, no hooks, no display.

@@ -1,4 +1,4 @@
-// INI files, in any code page.
+// Settings in INI files, one at a time. For many keys of one file, use an IniFile (ini_file.h).
 #pragma once
 
 #include <string>
@@ -19,7 +19,7 @@ struct IniKey {
 std::wstring ini_get_string(const IniKey& where, std::wstring_view fallback = {});
 int ini_get_int(const IniKey& where, int fallback);
 
-// False when the file could not be written.
+// False when the file could not be written, or its code page cannot hold the text. It is then unchanged.
 bool ini_write_string(const IniKey& where, std::wstring_view value);
 bool ini_write_int(const IniKey& where, int value);
 bool ini_delete_key(const IniKey& where);

@@ -9,6 +9,13 @@
 // In the first part of the status bar, for ten seconds.
 void show_status_text(std::wstring_view text);
 
+// What that part shows in place of its usual items; empty when nothing.
+const std::wstring& status_text();
+void clear_status_text();
+
+// Some characters had no Big5 code. The next show_pending_message says so in a box, once.
+extern bool gBig5Warning;
+
 // Shows and clears the pending key, and brings the screen up to date.
 void show_pending_message();
 
@@ -23,6 +30,12 @@ extern decltype(&MessageBoxW) gMessageBoxCall;
 
 // The system's text for GetLastError.
 void show_system_error();
+
+// Hands a message to its window. Alt with a letter or digit, and F10, stay keys and do not become characters.
+void translate_and_dispatch(const MSG& message);
+
+// A key that arrives now comes through poll_user_break, in the middle of a running command.
+extern bool gPollingForBreak;
 
 // Lets a waiting window message through, at most every few milliseconds, so that it is cheap in a tight loop.
 // True when the user has asked to break; "Process/UserBreak" is then pending.

@@ -1,0 +1,156 @@
+#include "docstore/model/lines.h"
+
+#include "docstore/model/line_store.h"
+#include "docstore/model/working_line.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+bool has_line(const Document& document, LineNo lineNo) {
+    return lineNo >= 0 && lineNo < document.totalLines;
+}
+
+// Walks to an existing line from the nearest one whose number is known.
+TextLine* walk_to_line(const Document& document, LineNo lineNo) {
+    LinePlace place{document.firstLine, 0};
+    const auto consider = [&](LinePlace known) {
+        if (known.line && std::abs(known.lineNo - lineNo) < std::abs(place.lineNo - lineNo))
+            place = known;
+    };
+    consider({document.lastLine, last_line_no(document)});
+    consider({document.currentLine, document.currentLineNo});
+    consider(document.lastReached);
+    for (; place.lineNo < lineNo; ++place.lineNo)
+        place.line = place.line->next;
+    for (; place.lineNo > lineNo; --place.lineNo)
+        place.line = place.line->prev;
+    return place.line;
+}
+
+void set_current_line(Document& document, LineNo lineNo) {
+    document.currentLine = walk_to_line(document, lineNo);
+    document.currentLineNo = lineNo;
+    if (&document == gCurrentDocument)
+        load_working_line();
+}
+
+// Ends every change, which began at `changed`. A current node from there on is now `shift` lines further down, or
+// null when it is gone; the cursor returns to its line number.
+void finish_change(Document& document, LinePlace changed, LineNo shift) {
+    ++document.revision;
+    mark_modified(document);
+    document.lastReached = changed;
+    const LineNo cursorLineNo = document.currentLineNo;
+    if (cursorLineNo < changed.lineNo)
+        return;
+    document.currentLineNo += shift;
+    set_current_line(document, std::min(cursorLineNo, last_line_no(document)));
+}
+
+// Makes two nodes neighbours; null stands for the start or the end of the document.
+void join_nodes(Document& document, TextLine* upper, TextLine* lower) {
+    (upper ? upper->next : document.firstLine) = lower;
+    (lower ? lower->prev : document.lastLine) = upper;
+}
+
+TextLine* insert_line(Document& document, LineNo lineNo, std::wstring_view text) {
+    TextLine* const below = find_line(document, lineNo);
+    TextLine* const line = alloc_text_line();
+    join_nodes(document, below ? below->prev : document.lastLine, line);
+    join_nodes(document, line, below);
+    const int addedLines = 1 + store_line_text(document, *line, text);
+    document.totalLines += addedLines;
+    finish_change(document, {line, lineNo}, addedLines);
+    return line;
+}
+
+// Returns the node after them.
+TextLine* release_lines(Document& document, TextLine* line, LineNo count) {
+    document.totalLines -= count;
+    for (; count > 0; --count) {
+        if (line == document.currentLine)
+            document.currentLine = nullptr;
+        document.storedUnits -= line->length;
+        release_text_line(std::exchange(line, line->next));
+    }
+    return line;
+}
+
+} // namespace
+
+TextLine* find_line(Document& document, LineNo lineNo) {
+    if (!has_line(document, lineNo))
+        return nullptr;
+    document.lastReached = {walk_to_line(document, lineNo), lineNo};
+    return document.lastReached.line;
+}
+
+std::wstring_view line_text(Document& document, LineNo lineNo) {
+    const TextLine* line = find_line(document, lineNo);
+    return line ? line->view() : std::wstring_view();
+}
+
+TextLine* goto_line(Document& document, LineNo lineNo) {
+    if (!has_line(document, lineNo))
+        return nullptr;
+    set_current_line(document, lineNo);
+    return document.currentLine;
+}
+
+bool move_lines(Document& document, LineNo count) {
+    const LineNo linesAbove = document.currentLineNo;
+    const LineNo linesBelow = std::max<LineNo>(last_line_no(document) - linesAbove, 0);
+    goto_line(document, linesAbove + std::clamp(count, -linesAbove, linesBelow));
+    return count < 0 ? linesAbove == 0 : count > linesBelow;
+}
+
+TextLine* append_line(Document& document, std::wstring_view text) {
+    return insert_line(document, document.totalLines, text);
+}
+
+TextLine* insert_line_after(Document& document, std::wstring_view text) {
+    return insert_line(document, std::min(document.currentLineNo + 1, document.totalLines), text);
+}
+
+TextLine* insert_line_before(Document& document, std::wstring_view text) {
+    return insert_line(document, document.currentLineNo, text);
+}
+
+void replace_line_text(Document& document, std::wstring_view text) {
+    replace_line_at(document, document.currentLineNo, text);
+}
+
+void delete_current_line(Document& document) {
+    delete_lines(document, document.currentLineNo, 1);
+}
+
+void insert_line_at(Document& document, LineNo lineNo, std::wstring_view text) {
+    insert_line(document, std::clamp<LineNo>(lineNo, 0, document.totalLines), text);
+}
+
+void replace_line_at(Document& document, LineNo lineNo, std::wstring_view text) {
+    TextLine* const line = find_line(document, lineNo);
+    if (!line)
+        return;
+    const int addedLines = store_line_text(document, *line, text);
+    document.totalLines += addedLines;
+    finish_change(document, {line, lineNo}, line == document.currentLine ? 0 : addedLines);
+}
+
+void delete_lines(Document& document, LineNo firstLineNo, LineNo count) {
+    TextLine* const first = find_line(document, firstLineNo);
+    if (!first || count <= 0)
+        return;
+    count = std::min(count, document.totalLines - firstLineNo);
+    TextLine* const above = first->prev;
+    TextLine* const below = release_lines(document, first, count);
+    join_nodes(document, above, below);
+    if (above || below) {
+        finish_change(document, {below, firstLineNo}, -count);
+    } else {
+        document.currentLineNo = 0;
+        append_line(document, {});
+    }
+}

@@ -1,0 +1,134 @@
+#include "docstore/settings/notices.h"
+
+#include "StdLib/scope.h"
+#include "StdLib/text.h"
+#include "docstore/settings/messages.h"
+#include "macro/services.h"
+
+#include <array>
+
+std::wstring gDialogTitle = L"Tavolex";
+decltype(&MessageBoxW) gMessageBoxCall = MessageBoxW;
+bool gBig5Warning = false;
+bool gPollingForBreak = false;
+
+namespace {
+
+constexpr int kMaxMessageUnits = 255;
+constexpr int kMaxDebugStringUnits = 259;
+constexpr int kMaxSystemErrorUnits = 256;
+constexpr DWORD kBreakPollMilliseconds = 5;
+
+std::wstring gStatusText;
+
+// `message` has put up a text, which the outcome of the same key press must not replace.
+bool gMessageShown = false;
+
+DWORD gLastBreakPoll = 0;
+
+void set_status_text(std::wstring_view text) {
+    gStatusText = text;
+    // TODO(wire): update_status_items
+}
+
+void show_pending_key() {
+    if (error_pending()) {
+        const std::wstring text = get_message_text(std::exchange(gErrorKey, {}));
+        // TODO(wire): gDebug
+        show_status_text(text);
+    } else if (!gMessageShown && !gInfoKey.empty()) {
+        show_status_text(get_message_text(std::exchange(gInfoKey, {})));
+    }
+}
+
+int topmost_box(HWND owner, std::wstring_view text, UINT style, std::wstring_view caption) {
+    return gMessageBoxCall(owner, std::wstring(text).c_str(), std::wstring(caption).c_str(), style | MB_TOPMOST);
+}
+
+bool stays_a_key(const MSG& message) {
+    const auto key = static_cast<wchar_t>(message.wParam);
+    const bool digitOrLetter = is_digit(key) || (key >= L'A' && key <= L'Z');
+    return message.message == WM_SYSCHAR || key == VK_F10 || (message.message == WM_SYSKEYDOWN && digitOrLetter);
+}
+
+void let_one_message_through() {
+    MSG message;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        return;
+    if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam)); // it is meant for the main loop
+        return;
+    }
+    const ScopedValue polling(gPollingForBreak, true);
+    // TODO(wire): offer the message to the print dialog
+    translate_and_dispatch(message);
+}
+
+void cmd_message(const CommandArgs& args) {
+    gMessageShown = args.argument_count() > 0;
+    if (!gMessageShown)
+        gInfoKey = {};
+    set_status_text(truncated(args.rest(), kMaxMessageUnits));
+}
+
+void cmd_OutputDebugString(const CommandArgs& args) {
+    const std::wstring_view text = args.rest();
+    debug_output(length_of(text) <= kMaxDebugStringUnits ? unquoted(text) : L"");
+}
+
+constexpr CommandEntry kMessageCommands[] = {
+    {L"message", cmd_message},
+    {L"OutputDebugString", cmd_OutputDebugString},
+};
+const Registration kCommandsRegistered(kMessageCommands);
+
+} // namespace
+
+void show_status_text(std::wstring_view text) {
+    set_status_text(text);
+    // TODO(wire): restart TIMER_STATUS_REFRESH at 10 s; its handler calls clear_status_text
+}
+
+const std::wstring& status_text() {
+    return gStatusText;
+}
+
+void clear_status_text() {
+    set_status_text({});
+}
+
+void show_pending_message() {
+    show_pending_key();
+    gMessageShown = false;
+    // TODO(wire): rewrap_visible_lines
+    // TODO(wire): refresh_screen
+    if (std::exchange(gBig5Warning, false))
+        message_box(get_message_text(L"CodePage/ToBig5Orphan"));
+}
+
+int message_box(std::wstring_view text, UINT style, std::wstring_view caption) {
+    // TODO(wire): gMainWindow as the owner
+    return topmost_box(nullptr, text, style, caption);
+}
+
+void show_system_error() {
+    const DWORD code = GetLastError();
+    std::array<wchar_t, kMaxSystemErrorUnits> reason;
+    const DWORD units = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                                       MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reason.data(), reason.size(), nullptr);
+    topmost_box(nullptr, formatted(L"%serror code=%d", std::wstring_view(reason.data(), units), code), MB_OK, L"Debug");
+}
+
+void translate_and_dispatch(const MSG& message) {
+    if (!stays_a_key(message))
+        TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+bool poll_user_break() {
+    if (const DWORD now = GetTickCount(); now - gLastBreakPoll >= kBreakPollMilliseconds) {
+        gLastBreakPoll = now;
+        let_one_message_through();
+    }
+    return gErrorKey == L"Process/UserBreak";
+}
