@@ -70,7 +70,7 @@ void fill_line(TextLine& line, std::wstring_view piece) {
     line.text = nullptr;
     if (!piece.empty()) {
         const std::size_t bytes = piece.size() * sizeof(wchar_t);
-        line.text = static_cast<wchar_t*>(std::memcpy(pool_alloc(bytes), piece.data(), bytes));
+        line.text = static_cast<wchar_t*>(std::memcpy(pool_alloc_checked(bytes), piece.data(), bytes));
     }
     line.length = length_of(piece);
     const std::size_t indent = piece.find_first_not_of(L' ');

@@ -43,7 +43,7 @@ void finish_change(Document& document, LinePlace changed, LineNo shift) {
     mark_modified(document);
     document.lastReached = changed;
     const LineNo cursorLineNo = document.currentLineNo;
-    if (cursorLineNo < changed.lineNo)
+    if (cursorLineNo < changed.lineNo || (cursorLineNo > changed.lineNo && shift == 0))
         return;
     document.currentLineNo += shift;
     set_current_line(document, std::min(cursorLineNo, last_line_no(document)));
