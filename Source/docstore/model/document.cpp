@@ -6,6 +6,7 @@
 #include "macro/services.h"
 
 #include <algorithm>
+#include <utility>
 
 Document* gCurrentDocument = nullptr;
 Document* gFirstDocument = nullptr;

@@ -70,7 +70,7 @@ struct Document {
     LineNo totalLines = 0;
     LinePlace lastReached;        // where the next walk along the links may begin
     std::int64_t storedUnits = 0; // of all lines, without line ends
-    std::uint64_t revision = 0; // grows with every change, so that what is derived from the text can be kept
+    std::uint64_t revision = 0;   // grows with every change, so that what is derived from the text can be kept
 
     // The cursor. It may stand past the end of its line, where each column counts as one unit.
     LineNo currentLineNo = 0;

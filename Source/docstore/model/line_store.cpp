@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 bool gLongLineMet = false;
 TabExpand gTabExpand = TabExpand::On;
@@ -148,7 +149,8 @@ int store_line_text(Document& document, TextLine& line, std::wstring_view text) 
     wchar_t* const oldText = line.text;
     text = without_line_end(text);
     const bool expand = tabs_are_expanded() && contains(text, L'\t');
-    const int addedLines = expand ? store_pieces(document, line, expand_tabs(text)) : store_pieces(document, line, text);
+    const int addedLines =
+        expand ? store_pieces(document, line, expand_tabs(text)) : store_pieces(document, line, text);
     free_text(oldText);
     return addedLines;
 }

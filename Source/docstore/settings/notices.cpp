@@ -114,8 +114,9 @@ int message_box(std::wstring_view text, UINT style, std::wstring_view caption) {
 void show_system_error() {
     const DWORD code = GetLastError();
     std::array<wchar_t, kMaxSystemErrorUnits> reason;
-    const DWORD units = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                                       MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reason.data(), reason.size(), nullptr);
+    const DWORD units =
+        FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                       MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reason.data(), reason.size(), nullptr);
     topmost_box(nullptr, formatted(L"%serror code=%d", std::wstring_view(reason.data(), units), code), MB_OK, L"Debug");
 }
 
