@@ -8,3 +8,9 @@ void close_document(Document& document);
 
 // Before the program ends: asks through "[closeask]" and saves. False when the user cancelled or a save failed.
 [[nodiscard]] bool confirm_close_all();
+
+// The empty document that the program starts with when no file was named; null once it is closed.
+extern Document* gNonameDocument;
+
+// The last document was a list or a report, so the window's place and the file group are not worth keeping.
+extern bool gOnlyPseudoLeft;

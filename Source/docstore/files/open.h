@@ -17,3 +17,13 @@ void switch_to_last_document();
 
 // False leaves the reason pending.
 bool rename_document(std::wstring_view name);
+
+// FOLLOWPATH: the current folder follows the current document.
+extern bool gFollowPath;
+
+// TWOFILECOLOR: one file is shown in the colours of the macro FileColor1, and all others in those of FileColor2.
+extern bool gTwoFileColour;
+extern std::wstring gFirstColourFile;
+
+// The margins command of a document that is just becoming current is running.
+extern bool gActivatingDocument;

@@ -1,0 +1,82 @@
+// Moving between the open documents, and what comes with a document's becoming current.
+#include "docstore/files/open.h"
+
+#include "StdLib/path.h"
+#include "StdLib/scope.h"
+#include "docstore/files/file_names.h"
+#include "docstore/settings/notices.h"
+#include "macro/services.h"
+
+bool gFollowPath = false;
+bool gTwoFileColour = false;
+std::wstring gFirstColourFile;
+bool gActivatingDocument = false;
+
+namespace {
+
+std::wstring_view gLastColourMacro;
+
+void apply_file_colour(const Document& document) {
+    if (!gTwoFileColour || gFirstColourFile.empty() || is_pseudo_document(document))
+        return;
+    const std::wstring_view macro = document.fileName == gFirstColourFile ? L"[FileColor1]" : L"[FileColor2]";
+    if (std::exchange(gLastColourMacro, macro) != macro)
+        run_macro_quiet(macro);
+}
+
+void apply_margins(const Document& document) {
+    // TODO(wire): gMarginsOn = document.marginsOn, and the vertical-typing switch from document.vTyping
+    if (!document.marginsOn)
+        return;
+    const ScopedValue activating(gActivatingDocument, true);
+    run_text(MacroText(document.marginsCommand));
+}
+
+void follow_path(const Document& document) {
+    // TODO(wire): gListingFolder is the folder to follow for a listing
+    if (is_pseudo_document(document) || change_directory(folder_of(document.fileName)))
+        show_status_text(current_folder());
+}
+
+void cmd_prev_file() {
+    gLastDocument = gCurrentDocument;
+    activate_document(*gCurrentDocument->prev);
+}
+
+void set_two_file_colour(const OptionValue& value) {
+    gTwoFileColour = value.word != Switch::Off;
+    gLastColourMacro = {};
+    if (value.word == Switch::On && gCurrentDocument && gCurrentDocument->fileName != L"NULL")
+        gFirstColourFile = gCurrentDocument->fileName;
+}
+
+constexpr CommandEntry kSwitchCommands[] = {
+    {L"prev file", cmd_prev_file},
+    {L"last edit", switch_to_last_document},
+};
+const Registration kCommandsRegistered(kSwitchCommands);
+
+constexpr OptionAction kSwitchOptions[] = {
+    {L"FOLLOWPATH", &gFollowPath},
+    {L"TWOFILECOLOR", set_two_file_colour},
+};
+const Registration kOptionsRegistered(kSwitchOptions);
+
+constexpr SysVarEntry kSwitchVariables[] = {{L"IsFollowPath", &gFollowPath}};
+const Registration kVariablesRegistered(kSwitchVariables);
+
+} // namespace
+
+void activate_document(Document& document) {
+    make_current(document);
+    // TODO(wire): the goal column of vertical moves; select_listing_folder; cmd_form again when in form mode
+    apply_margins(document);
+    if (gFollowPath)
+        follow_path(document);
+    apply_file_colour(document);
+}
+
+void switch_to_last_document() {
+    if (gLastDocument)
+        activate_document(*std::exchange(gLastDocument, gCurrentDocument));
+}

@@ -1,0 +1,176 @@
+#include "docstore/files/save.h"
+
+#include "StdLib/path.h"
+#include "StdLib/text.h"
+#include "docstore/files/file_names.h"
+#include "docstore/files/file_options.h"
+#include "docstore/files/load.h"
+#include "docstore/files/table_list.h"
+#include "docstore/settings/ini.h"
+#include "macro/services.h"
+
+namespace {
+
+constexpr IniKey kDontAskKey{.section = L"AnsiConflict", .key = L"DontAsk"};
+constexpr IniKey kSaveAnsiCopyKey{.section = L"AnsiConflict", .key = L"SaveAnsiTxt"};
+constexpr IniKey kSetNewFileKey{.section = L"AnsiConflict", .key = L"SetNewFile"};
+
+constexpr std::int64_t kKilobyte = 1024;
+
+// One save, with all that has been decided about it.
+struct Save {
+    Document& document;
+    std::wstring path;
+    WriteOptions options;
+    Encoding documentEncoding; // what the document has once the save has succeeded
+    MessageKey successKey = L"File/SaveOK";
+};
+
+bool fail(MessageKey key) {
+    gErrorKey = key;
+    return false;
+}
+
+bool is_own_file(const Document& document, std::wstring_view path) {
+    return equals_ignoring_case(path, document.fileName);
+}
+
+// Every unit takes at least a byte, so this refuses only what is sure not to fit.
+bool lacks_disk_space(const Document& document, std::wstring_view path) {
+    ULARGE_INTEGER freeBytes;
+    if (!has_drive(path) || !GetDiskFreeSpaceExW(concat(path[0], L":\\").c_str(), &freeBytes, nullptr, nullptr))
+        return false;
+    const std::int64_t oldBytes = file_status(path).value_or(FileStatus{}).size;
+    return document.storedUnits / kKilobyte - oldBytes / kKilobyte >
+           static_cast<std::int64_t>(freeBytes.QuadPart / kKilobyte);
+}
+
+Save plan_save(Document& document, std::wstring_view path, const std::optional<FileFormat>& format) {
+    const std::optional<int> givenCodePage = format ? format->codePage : std::nullopt;
+    const bool convert = gAutoConvert && !givenCodePage;
+    const Encoding own = convert ? default_encoding() : Encoding{document.codePage, document.bom};
+    const int usualCodePage = !convert && is_ansi_file(path) ? static_cast<int>(GetACP()) : own.codePage;
+    const bool withoutCr = format ? format->crOn == false : gSaveWithoutCr;
+    return {.document = document,
+            .path = std::wstring(path),
+            .options = {.encoding = {givenCodePage.value_or(usualCodePage), format ? format->bom == true : own.bom},
+                        .lineEnd = withoutCr ? LineEnd::Lf : document.lineEnd,
+                        .fixedLength = format ? format->fixedLength : std::nullopt,
+                        .allowLoss = ini_get_string(kDontAskKey).starts_with(L'1')},
+            .documentEncoding = own};
+}
+
+void finish_save(const Save& save) {
+    Document& document = save.document;
+    document.codePage = save.documentEncoding.codePage;
+    document.bom = save.documentEncoding.bom;
+    document.lineEnd = save.options.lineEnd;
+    if (is_own_file(document, save.path)) {
+        document.modified = false;
+        record_load_time(document);
+    }
+    // TODO(wire): the recent-file log's entry for save.path under AUTOPOSITION
+    // TODO(wire): autosave_file when autosave is on and the path lacks ".tmp"
+    // TODO(wire): free all undo groups and the redo chain
+    gInfoKey = save.successKey;
+}
+
+// letter.txt gives letter.ansi.txt.
+std::wstring ansi_copy_name(std::wstring_view path) {
+    const std::wstring_view extension = extension_of(path);
+    return with_extension(path, extension.empty() ? L"ansi" : concat(L"ansi.", extension));
+}
+
+bool save_ansi_conflict_copy(const Save& save) {
+    WriteOptions lossy = save.options;
+    lossy.allowLoss = true;
+    return write_document_lines(save.document, ansi_copy_name(save.path), lossy).result == WriteResult::Written;
+}
+
+// The first conflict is the moment to suggest a better code page for new files, once.
+void offer_new_file_code_page() {
+    if (!ini_get_string(kSetNewFileKey).starts_with(L'1'))
+        return;
+    ini_write_string(kSetNewFileKey, L"2");
+    run_macro(L"[NewFileCodepage]");
+}
+
+bool save_as_utf8(Save save, const std::wstring& conflict) {
+    gString = conflict;
+    run_macro(L"[ANSISaveConflict]");
+    if (!is_open(&save.document))
+        return false;
+
+    WriteOptions utf8 = save.options;
+    utf8.encoding.codePage = kCodePageUtf8;
+    if (write_document_lines(save.document, save.path, utf8).result != WriteResult::Written)
+        return fail(L"File/SaveError");
+    if (ini_get_int(kSaveAnsiCopyKey, 1) == 1 && !save_ansi_conflict_copy(save))
+        save.successKey = L"File/AnsiCopyError";
+    save.documentEncoding = {kCodePageUtf8, false};
+    finish_save(save);
+    offer_new_file_code_page();
+    return true;
+}
+
+bool carry_out(const Save& save) {
+    // Its NULs and stray bytes were replaced on loading, so writing it back would ruin it.
+    if (save.document.binary && save.document.readOnly && is_own_file(save.document, save.path))
+        return fail(L"File/CannotSaveBinary");
+    if (lacks_disk_space(save.document, save.path))
+        return fail(L"File/NoDiskSpace");
+    // TODO(wire): make_backup(save.path), unless the document is a big file
+    const WriteOutcome outcome = write_document_lines(save.document, save.path, save.options);
+    if (outcome.result == WriteResult::WouldLoseText)
+        return save_as_utf8(save, outcome.conflict);
+    if (outcome.result == WriteResult::Failed)
+        return fail(L"File/SaveError");
+    finish_save(save);
+    return true;
+}
+
+bool save_table_or_text(Document& document, std::wstring_view path, const std::optional<FileFormat>& format) {
+    // TODO(wire): table_shape_key(document) gives the shape
+    const std::optional<TableShape> shape;
+    Save save = plan_save(document, shape ? table_file_path(path) : path, format);
+    save.successKey = shape ? L"File/SaveAsTable" : L"File/SaveAsNormal";
+    if (!carry_out(save))
+        return false;
+    if (shape && is_open(&document) && !adopt_table_file(document, save.path, *shape))
+        return fail(L"File/SaveError");
+    return true;
+}
+
+void cmd_save(const CommandArgs& args) {
+    std::ignore = save_document(args);
+}
+
+constexpr CommandEntry kSaveCommands[] = {{L"save", cmd_save}, {L"SAVE", cmd_save}};
+const Registration kCommandsRegistered(kSaveCommands);
+
+} // namespace
+
+bool save_document(std::wstring_view target, const std::optional<FileFormat>& format) {
+    Document& document = *gCurrentDocument;
+    // TODO(wire): save_listing_descriptions saves a folder's listing that has no target, or a folder for one
+    const std::wstring path =
+        target.empty() ? document.fileName : document_name(target_file_name(target, file_name_of(document.fileName)));
+    if (is_pseudo_name(path)) {
+        fail_file_command(L"File/CannotSaveInternal");
+        return false;
+    }
+    if (user_wants_table_file(path))
+        return is_open(&document) && save_table_or_text(document, path, format);
+    return is_open(&document) && carry_out(plan_save(document, path, format));
+}
+
+bool save_document(const CommandArgs& args) {
+    if (args.argument_count() == 0 || unquoted(args.token(1)).starts_with(L'/'))
+        return save_document({}, parse_format_options(args, 1));
+    const std::wstring target = get_command_argument(args, 1).value_or(L"");
+    if (target.empty()) {
+        fail_file_command(L"File/NameError");
+        return false;
+    }
+    return save_document(target, parse_format_options(args, 2));
+}
