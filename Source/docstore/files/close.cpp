@@ -82,8 +82,14 @@ void cmd_all_save() {
 
 // TODO(wire): exit_qx for `all quit`, and gMainWindow for `closeapp`, which posts WM_CLOSE to it
 constexpr CommandEntry kCloseCommands[] = {
-    {L"q", cmd_q},       {L"Q", cmd_q},       {L"quit", cmd_q},           {L"QUIT", cmd_q},
-    {L"force quit", cmd_force_quit}, {L"file", cmd_file}, {L"FILE", cmd_file}, {L"all save", cmd_all_save},
+    {L"q", cmd_q},
+    {L"Q", cmd_q},
+    {L"quit", cmd_q},
+    {L"QUIT", cmd_q},
+    {L"force quit", cmd_force_quit},
+    {L"file", cmd_file},
+    {L"FILE", cmd_file},
+    {L"all save", cmd_all_save},
 };
 const Registration kCommandsRegistered(kCloseCommands);
 

@@ -2,6 +2,7 @@
 
 #include "StdLib/path.h"
 #include "StdLib/text.h"
+#include "docstore/model/line_store.h"
 #include "macro/services.h"
 
 #include <algorithm>
@@ -13,21 +14,16 @@ bool gSaveWithoutCr = false;
 
 namespace {
 
-constexpr int kPlainTabWidth = 8;
 constexpr std::size_t kMaxAnsiExtensions = 50;
-
-int real_code_page(int codePage) {
-    return codePage == kCodePageAnsi ? static_cast<int>(GetACP()) : codePage;
-}
 
 std::optional<int> number_in(std::wstring_view value) {
     return is_digit(unit_at(value, 0)) ? std::optional(to_int(value)) : std::nullopt;
 }
 
 std::optional<int> if_usable(std::optional<int> codePage) {
-    if (!codePage || !is_usable_code_page(real_code_page(*codePage)))
+    if (!codePage || !is_usable_code_page(actual_code_page(*codePage)))
         return std::nullopt;
-    return real_code_page(*codePage);
+    return actual_code_page(*codePage);
 }
 
 std::optional<int> code_page_in(std::wstring_view numberOrName) {
@@ -53,7 +49,7 @@ void apply_option_word(FileFormat& format, std::wstring_view argument) {
     else if (word == L"FIXLEN" || is_digit(unit_at(argument, 0)))
         format.fixedLength = number ? number : format.fixedLength;
     else if (word == L"TABS" || word == L"TAB")
-        format.tabWidth = number.value_or(kPlainTabWidth);
+        format.tabWidth = number.value_or(kDefaultTabWidth);
     else if (word == L"NOTABS" || word == L"NOTAB")
         format.tabWidth = 0;
     else if (word == L"CR" || word == L"NOCR")
@@ -106,17 +102,17 @@ void set_line_end(const OptionValue& value) {
 }
 
 constexpr OptionAction kFileOptions[] = {
-    {L"CODEPAGE", set_default_code_page},  {L"BOM", &gDefaultEncoding.bom},
-    {L"ANSIFILE", add_ansi_extensions},    {L"AUTOCONVERT", &gAutoConvert},
-    {L"SAVEWITHOUTCR", &gSaveWithoutCr},   {L"FILECODEPAGE", set_file_code_page},
-    {L"FILECODEDEC", set_file_code_page},  {L"EOL", set_line_end},
+    {L"CODEPAGE", set_default_code_page}, {L"BOM", &gDefaultEncoding.bom},
+    {L"ANSIFILE", add_ansi_extensions},   {L"AUTOCONVERT", &gAutoConvert},
+    {L"SAVEWITHOUTCR", &gSaveWithoutCr},  {L"FILECODEPAGE", set_file_code_page},
+    {L"FILECODEDEC", set_file_code_page}, {L"EOL", set_line_end},
 };
 const Registration kOptionsRegistered(kFileOptions);
 
 } // namespace
 
 Encoding default_encoding() {
-    return {real_code_page(gDefaultEncoding.codePage), gDefaultEncoding.bom};
+    return {actual_code_page(gDefaultEncoding.codePage), gDefaultEncoding.bom};
 }
 
 bool is_ansi_file(std::wstring_view path) {

@@ -114,7 +114,9 @@ Loaded read_document(Document& document, InputFile& file) {
     // TODO(wire): the recent-file log's position under AUTOPOSITION, unless it is a big file
     // TODO(wire): wrap_all_lines in screen-reflow mode
     return {.document = &document,
-            .infoKey = holdsOnlyMark ? L"File/NewFile" : damaged ? L"File/LoadDamaged" : L"File/LoadOK",
+            .infoKey = holdsOnlyMark ? L"File/NewFile"
+                       : damaged     ? L"File/LoadDamaged"
+                                     : L"File/LoadOK",
             .errorKey = gLongLineMet ? L"File/LineTooLong" : L""};
 }
 
@@ -125,7 +127,7 @@ Loaded load_file(std::wstring_view name, FileFormat format) {
         return {.errorKey = L"File/OpenError"};
     if (!file || file->size() == 0) {
         const bool ansi = !file && is_ansi_file(name);
-        const Encoding encoding = ansi ? Encoding{static_cast<int>(GetACP())} : default_encoding();
+        const Encoding encoding = ansi ? Encoding{actual_code_page(kCodePageAnsi)} : default_encoding();
         return {&new_document(name, encoding, format), L"File/NewFile"};
     }
     if (file->size() / kMegabyte >= gLargestFileMb)
@@ -142,17 +144,19 @@ void give_default_margins(Document& document) {
     if (gDefaultRightMargin == kMaxLineUnits || is_program_text(document))
         return;
     document.marginsOn = true;
-    document.marginsCommand = formatted(L"[set margins %d %d %d]", gDefaultLeftMargin + 1, gDefaultRightMargin + 1,
-                                        gDefaultParaMargin + 1);
+    document.marginsCommand =
+        formatted(L"[set margins %d %d %d]", gDefaultLeftMargin + 1, gDefaultRightMargin + 1, gDefaultParaMargin + 1);
 }
 
 // False when the file has no such macro.
-bool run_open_file_macro(std::wstring_view name) {
-    const auto macro = gInOpenFileMacro ? std::nullopt : find_open_file_macro(extension_of(name));
-    if (!macro)
+bool open_through_macro(std::wstring_view name) {
+    const auto macro = std::ranges::find_if(gOpenFileMacros, [&](const OpenFileMacro& candidate) {
+        return equals_ignoring_case(candidate.extension, extension_of(name));
+    });
+    if (gInOpenFileMacro || macro == gOpenFileMacros.end())
         return false;
     const ScopedValue running(gInOpenFileMacro, true);
-    call_command(*macro, {name});
+    call_command(concat(L"*.", macro->extension), {name});
     return true;
 }
 
@@ -172,7 +176,7 @@ TextTest is_text_file(InputFile& file) {
 
 Document* load_document(std::wstring_view name, const std::optional<FileFormat>& format) {
     const bool isPseudo = is_pseudo_name(name);
-    if (!isPseudo && run_open_file_macro(name) && gCurrentDocument)
+    if (!isPseudo && open_through_macro(name) && gCurrentDocument)
         return gCurrentDocument;
 
     const FileFormat given = format.value_or(FileFormat{});

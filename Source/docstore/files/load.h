@@ -7,7 +7,8 @@
 // A file of this many megabytes is refused.
 extern std::int64_t gLargestFileMb;
 
-// The margins that a text starts with, as display columns. No margins while the right one is kMaxLineUnits.
+// What `set margins` gave before any document was open, and what texts get when they are loaded: display columns.
+// They get none while the right one is kMaxLineUnits.
 extern int gDefaultLeftMargin;
 extern int gDefaultRightMargin;
 extern int gDefaultParaMargin;

@@ -13,8 +13,8 @@ namespace {
 constexpr std::wstring_view kUndoListName = L".UNDO";
 
 bool asks_for_listing(std::wstring_view name) {
-    return has_wildcard(name) || name.ends_with(L':') || (!is_pseudo_name(name) && is_existing_folder(name)) ||
-           name == L"." || name == L"..";
+    return has_wildcard(name) || name.ends_with(L':') || name == L"." || name == L".." ||
+           (!is_pseudo_name(name) && is_existing_folder(name));
 }
 
 // The hook runs even after a load that left a warning, which stays pending.
@@ -30,7 +30,6 @@ Document* load_with_hook(std::wstring_view name, const std::optional<FileFormat>
     if ((is_forbidden_name(name) || !path_exists(name)) && !check_file_name(name))
         return nullptr;
     // TODO(wire): a format's fixedLength n sets the screen-reflow mode to n + 1
-    const LoadTabs tabs(format);
     Document* document = load_document(name, format);
     // TODO(wire): dump_settings_and_keys fills ".KEYDEFS", and the undo history ".UNDO" unless reloading; no hook then
     // TODO(wire): a big file whose scan was cancelled is closed again, with "BigFile/LoadAbort"
@@ -73,6 +72,12 @@ Document* open_document(std::wstring_view name, const std::optional<FileFormat>&
         call_command(L"dir", {name});
         return nullptr;
     }
+    gLoadTabWidth = format ? std::optional(format->tabWidth.value_or(kDefaultTabWidth)) : std::nullopt;
+    // The width is for this load alone, but a text that kept its tabs goes on keeping them while it is edited.
+    const ScopeExit usualWidth([] {
+        if (gLoadTabWidth > 0)
+            gLoadTabWidth = kDefaultTabWidth;
+    });
     const std::wstring fullName = document_name(name);
     Document* document = find_document(fullName);
     if (!document)
@@ -84,8 +89,7 @@ Document* open_document(std::wstring_view name, const std::optional<FileFormat>&
 Document* reload_document(std::wstring_view name) {
     const std::wstring fullName = document_name(name);
     if (Document* old = find_document(fullName)) {
-        if (old->prev != old)
-            make_current(*old->prev);
+        make_current(*old); // so that the new one takes its place in the ring
         free_document(*old);
     }
     Document* document = open_document(fullName);

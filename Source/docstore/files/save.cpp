@@ -49,7 +49,7 @@ Save plan_save(Document& document, std::wstring_view path, const std::optional<F
     const std::optional<int> givenCodePage = format ? format->codePage : std::nullopt;
     const bool convert = gAutoConvert && !givenCodePage;
     const Encoding own = convert ? default_encoding() : Encoding{document.codePage, document.bom};
-    const int usualCodePage = !convert && is_ansi_file(path) ? static_cast<int>(GetACP()) : own.codePage;
+    const int usualCodePage = !convert && is_ansi_file(path) ? actual_code_page(kCodePageAnsi) : own.codePage;
     const bool withoutCr = format ? format->crOn == false : gSaveWithoutCr;
     return {.document = document,
             .path = std::wstring(path),
@@ -58,6 +58,19 @@ Save plan_save(Document& document, std::wstring_view path, const std::optional<F
                         .fixedLength = format ? format->fixedLength : std::nullopt,
                         .allowLoss = ini_get_string(kDontAskKey).starts_with(L'1')},
             .documentEncoding = own};
+}
+
+// A write-protected file gives way only to its own document, once the user has unlocked that, and stays protected.
+WriteOutcome write_target(const Save& save, const WriteOptions& options) {
+    const DWORD attributes = file_status(save.path).value_or(FileStatus{}).attributes;
+    const bool unprotect =
+        (attributes & FILE_ATTRIBUTE_READONLY) && !save.document.readOnly && is_own_file(save.document, save.path);
+    if (unprotect)
+        SetFileAttributesW(save.path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    WriteOutcome outcome = write_document_lines(save.document, save.path, options);
+    if (unprotect)
+        SetFileAttributesW(save.path.c_str(), attributes);
+    return outcome;
 }
 
 void finish_save(const Save& save) {
@@ -103,7 +116,7 @@ bool save_as_utf8(Save save, const std::wstring& conflict) {
 
     WriteOptions utf8 = save.options;
     utf8.encoding.codePage = kCodePageUtf8;
-    if (write_document_lines(save.document, save.path, utf8).result != WriteResult::Written)
+    if (write_target(save, utf8).result != WriteResult::Written)
         return fail(L"File/SaveError");
     if (ini_get_int(kSaveAnsiCopyKey, 1) == 1 && !save_ansi_conflict_copy(save))
         save.successKey = L"File/AnsiCopyError";
@@ -120,7 +133,7 @@ bool carry_out(const Save& save) {
     if (lacks_disk_space(save.document, save.path))
         return fail(L"File/NoDiskSpace");
     // TODO(wire): make_backup(save.path), unless the document is a big file
-    const WriteOutcome outcome = write_document_lines(save.document, save.path, save.options);
+    const WriteOutcome outcome = write_target(save, save.options);
     if (outcome.result == WriteResult::WouldLoseText)
         return save_as_utf8(save, outcome.conflict);
     if (outcome.result == WriteResult::Failed)

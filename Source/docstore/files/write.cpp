@@ -18,7 +18,7 @@ bool is_continuation_row(const TextLine* line) {
 
 std::wstring_view cut_to_length(std::wstring_view text, int length, int codePage) {
     text = truncated(text, length);
-    if (codePage == kCodePageUtf16Le || codePage == kCodePageUtf16Be)
+    if (is_utf16(codePage))
         return text;
     // No unit takes more bytes than this, so a step never drops a character that would have fitted.
     constexpr int kMostBytesPerUnit = 8;

@@ -97,6 +97,7 @@ struct Document {
 
     bool modified = false;
     bool readOnly = false;
+    bool binary = false; // loaded from a file that is not text
     bool bigFile = false;
     bool formMode = false;
     bool vTyping = false;

@@ -1,6 +1,7 @@
 // The margins of the current document, as display columns.
 #pragma once
 
+#include "docstore/files/load.h" // the default margins
 #include "docstore/model/document.h"
 
 // The right margin of a text that has none.
@@ -10,8 +11,3 @@ extern bool gMarginsOn;
 extern int gLeftMargin;  // where every line of a paragraph but the first begins
 extern int gParaMargin;  // where the first begins
 extern int gRightMargin; // the last column that text may use
-
-// What `set margins` gave before any document was open, and what texts get when they are loaded.
-extern int gDefaultLeftMargin;
-extern int gDefaultParaMargin;
-extern int gDefaultRightMargin;
