@@ -21,6 +21,13 @@ struct Encoding {
     bool operator==(const Encoding&) const = default;
 };
 
+constexpr bool is_utf16(int codePage) {
+    return codePage == kCodePageUtf16Le || codePage == kCodePageUtf16Be;
+}
+
+// The system's number in place of kCodePageAnsi; any other as it is.
+int actual_code_page(int codePage);
+
 // The names come from the message file.
 std::optional<int> code_page_by_name(std::wstring_view name);
 std::optional<std::wstring> code_page_name(int codePage);
@@ -32,9 +39,10 @@ bool is_usable_code_page(int codePage);
 std::string_view byte_order_mark(int codePage);
 
 // The conversions append to `out`, so that a loop can keep one buffer. Big5 goes through the program's own table
-// while that is enabled.
+// while that is enabled. Only UTF-8 and UTF-16 may be converted outside the main thread.
 
-// False when some bytes mean nothing in the code page, and became replacement characters.
+// False when the text would not encode to the same bytes again: some mean nothing in the code page and became
+// replacement characters, or are the second of two codes for one character.
 [[nodiscard]] bool decode_into(std::wstring& out, std::string_view bytes, int codePage);
 
 // False when the code page lacks a character, which became "?". A look-alike is never put in its place.

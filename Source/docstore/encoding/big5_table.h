@@ -1,0 +1,20 @@
+// The optional table that converts Big5 in place of the system, so that user-defined and supplementary characters
+// survive a load and a save. QxInfo.ini names its text file; a ".bin" file beside that caches it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+extern bool gBig5TableEnabled;
+
+// A character had no code and was written as ※. Cleared before a document is written, and reported after the command.
+extern bool gUnmappedMet;
+
+// For start-up: reads the setting and loads the table that it names. When there is none, or it cannot be read, the
+// system's conversion stays in charge.
+bool enable_big5_table();
+
+// Both append, and need the table enabled. A code without a character reads as U+0000. False when the text would not
+// be written back as these bytes.
+[[nodiscard]] bool big5_to_unicode(std::wstring& out, std::string_view bytes);
+void unicode_to_big5(std::string& out, std::wstring_view text);
