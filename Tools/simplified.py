@@ -3,7 +3,7 @@
 import subprocess
 
 # A face is replaced by its mainland counterpart, not respelt. Longer names come first.
-FACES = {"微軟正黑體": "微软雅黑", "新細明體": "宋体", "細明體": "新宋体", "標楷體": "楷体"}
+FACES = {"微軟正黑體": "微软雅黑", "細明體-ExtB": "SimSun-ExtB", "新細明體": "宋体", "細明體": "新宋体", "標楷體": "楷体"}
 
 
 def simplify(text):

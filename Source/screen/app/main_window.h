@@ -28,6 +28,3 @@ constexpr UINT_PTR TIMER_TIMED_MACROS = 9999;
 
 // Places the bars and panes and works out the text grid. Call it after changing any of them.
 void layout_main_window();
-
-// Pixels at 96 DPI, scaled for the monitor.
-int scale_for_dpi(int pixels);

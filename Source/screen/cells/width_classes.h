@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+struct UnicodeRule;
 
 enum class Joining : std::uint8_t {
     Never,
@@ -13,11 +16,17 @@ enum class Joining : std::uint8_t {
 struct CharClass {
     int width = 1; // 0, 1 or 2
     Joining joining = Joining::Never;
+
+    bool operator==(const CharClass&) const = default;
 };
 
-// A width that the data files leave open is measured in its font, once.
+// The table is loaded on first use, and needs no window. A width that the data files leave open is measured in its
+// font, once.
 CharClass char_class(char32_t codePoint);
 
 inline bool is_wide(char32_t codePoint) {
     return char_class(codePoint).width == 2;
 }
+
+// Starts afresh from the emoji data and the rules, whose widths win. What was measured is forgotten.
+void build_char_class_table(const std::vector<UnicodeRule>& rules);
