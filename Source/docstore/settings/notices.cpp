@@ -2,6 +2,7 @@
 
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "docstore/encoding/big5_table.h"
 #include "docstore/settings/messages.h"
 #include "macro/services.h"
 
@@ -9,7 +10,6 @@
 
 std::wstring gDialogTitle = L"Tavolex";
 decltype(&MessageBoxW) gMessageBoxCall = MessageBoxW;
-bool gBig5Warning = false;
 bool gPollingForBreak = false;
 
 namespace {
@@ -102,7 +102,7 @@ void show_pending_message() {
     gMessageShown = false;
     // TODO(wire): rewrap_visible_lines
     // TODO(wire): refresh_screen
-    if (std::exchange(gBig5Warning, false))
+    if (std::exchange(gUnmappedMet, false))
         message_box(get_message_text(L"CodePage/ToBig5Orphan"));
 }
 

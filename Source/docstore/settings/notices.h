@@ -13,9 +13,6 @@ void show_status_text(std::wstring_view text);
 const std::wstring& status_text();
 void clear_status_text();
 
-// Some characters had no Big5 code. The next show_pending_message says so in a box, once.
-extern bool gBig5Warning;
-
 // Shows and clears the pending key, and brings the screen up to date.
 void show_pending_message();
 

@@ -1,0 +1,111 @@
+#include "support/editor_state.h"
+
+#include "StdLib/path.h"
+#include "docstore/encoding/big5_table.h"
+#include "docstore/model/line_store.h"
+#include "docstore/model/lines.h"
+#include "docstore/settings/folders.h"
+#include "docstore/settings/ini.h"
+#include "docstore/settings/message_row.h"
+#include "docstore/settings/messages.h"
+#include "docstore/settings/notices.h"
+#include "macro/interpreter/macro_error.h"
+#include "macro/services.h"
+#include "macro/variables/variables.h"
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const KeptGlobals kFolders(gProgramDir, gUserDir, gTempDir, gDocumentsDir, gDesktopDir, gMainIniFile, gMessageFile);
+const KeptGlobals kDocumentState(gTabExpand, gLoadTabWidth, gLongLineMet, gBig5TableEnabled, gUnmappedMet);
+const KeptGlobals kMessages(gErrorKey, gInfoKey, gErrorContext);
+const KeptGlobals kDefinitions(gDefMacros, gOpenFileMacros, gTimedMacros, gXdefs, gKeyTable, gLoadedProfiles);
+const KeptGlobals kInterpreter(gDocumentChanged, gTypedCommand, gHookNextCommand, gAbortRunRequest, gDebugStepMode,
+                               gPendingAutoexec, gProfileErrorToOpen);
+const KeptGlobals kResults(gString, gLen, gResult, gSearchFound, gError, gPushButton, gWaitKey, gInputChar);
+
+void clear_shown_texts() {
+    call_command(L"message");
+    show_hint({});
+    show_notice({});
+}
+
+constexpr TestReset kResets[] = {{clear_shown_texts}, {free_temporary_variables}};
+const Registration kResetsRegistered(kResets);
+
+std::wstring test_folder(std::wstring_view name) {
+    static const fs::path root =
+        fs::temp_directory_path() / (L"tavolex-test-" + std::to_wstring(GetCurrentProcessId()));
+    return root / name;
+}
+
+// Creating and removing folders is slow, and most tests leave them empty.
+void empty_folder(const std::wstring& folder) {
+    if (!is_existing_folder(folder))
+        fs::create_directories(folder);
+    else if (fs::is_empty(folder))
+        return;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        fs::remove_all(entry);
+}
+
+void reset_folders() {
+    SetCurrentDirectoryW(gProgramDir.c_str());
+    for (const std::wstring& folder : {gUserDir, gTempDir, gDocumentsDir, gDesktopDir, scratch_folder()})
+        empty_folder(folder);
+    SetCurrentDirectoryW(scratch_folder().c_str());
+}
+
+void start_editor() {
+    wchar_t program[MAX_PATH];
+    gProgramDir = folder_of({program, GetModuleFileNameW(nullptr, program, MAX_PATH)});
+    gUserDir = test_folder(L"personal");
+    gTempDir = test_folder(L"temp");
+    gDocumentsDir = test_folder(L"documents");
+    gDesktopDir = test_folder(L"desktop");
+    gMainIniFile = user_path(L"QX.INI");
+    gMessageFile = program_path(L"message.ini");
+}
+
+std::vector<std::function<void()>> start_and_take_snapshots() {
+    start_editor();
+    for (const OptionAction& option : registered_rows<OptionAction>())
+        if (bool* const* flag = std::get_if<bool*>(&option.apply))
+            KeptGlobals::keep(**flag);
+    std::vector<std::function<void()>> restorers;
+    for (const KeptGlobals::Snapshot& snapshot : registered_rows<KeptGlobals::Snapshot>())
+        restorers.push_back(snapshot());
+    return restorers;
+}
+
+} // namespace
+
+void reset_editor() {
+    static const auto restorers = start_and_take_snapshots();
+    for (const auto& restore : restorers)
+        restore();
+    for (const TestReset& row : registered_rows<TestReset>())
+        row.reset();
+    reset_documents();
+    reset_folders();
+}
+
+std::wstring scratch_folder() {
+    return test_folder(L"scratch");
+}
+
+void reset_documents() {
+    const std::vector<Document*> oldDocuments = open_documents();
+    Document& document = document_construct(join_path(scratch_folder(), L"NONAME"));
+    append_line(document, {});
+    document.codePage = static_cast<int>(GetACP());
+    document.modified = false;
+    make_current(document);
+    for (Document* old : oldDocuments)
+        free_document(*old);
+}

@@ -1,0 +1,36 @@
+// The one editor that all tests share: it starts once, and is put back to that state before each test.
+#pragma once
+
+#include "StdLib/registration.h"
+
+#include <functional>
+
+// Gives globals the values again that they had once the editor had started. Declare one in any test file:
+//
+//     const KeptGlobals kKept(gLeftMargin, gRightMargin);
+//
+// The flags that rows of `set` options point to are kept already.
+struct KeptGlobals {
+    // Takes a value now, and returns what puts it back.
+    using Snapshot = std::function<std::function<void()>()>;
+
+    explicit KeptGlobals(auto&... globals) { (keep(globals), ...); }
+
+    static void keep(auto& global) {
+        registered_rows<Snapshot>().push_back([&global] { return [&global, value = global] { global = value; }; });
+    }
+};
+
+// For state that is not a plain global, register a row of these. They run while the old documents are still open.
+struct TestReset {
+    void (*reset)();
+};
+
+// Leaves the start-up state, one empty document, and empty personal, temporary and scratch folders. The scratch
+// folder is the current one.
+void reset_editor();
+
+std::wstring scratch_folder();
+
+// Drops every document unasked, and opens an empty NONAME in the scratch folder.
+void reset_documents();

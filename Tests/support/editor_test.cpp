@@ -1,0 +1,125 @@
+#include "support/editor_test.h"
+
+#include "StdLib/path.h"
+#include "StdLib/scope.h"
+#include "StdLib/text.h"
+#include "docstore/encoding/code_pages.h"
+#include "docstore/model/line_store.h"
+#include "docstore/settings/folders.h"
+#include "docstore/settings/notices.h"
+#include "macro/interpreter/run.h"
+#include "macro/variables/variables.h"
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+std::deque<int> gBoxAnswers;
+std::vector<std::wstring> gBoxTexts;
+std::vector<std::wstring> gBoxCaptions;
+
+int WINAPI answer_box(HWND, LPCWSTR text, LPCWSTR caption, UINT) {
+    gBoxTexts.push_back(text);
+    gBoxCaptions.push_back(caption);
+    if (gBoxAnswers.empty()) {
+        ADD_FAILURE() << "Unexpected message box \"" << printable(caption) << "\": " << printable(text);
+        return IDCANCEL;
+    }
+    const int answer = gBoxAnswers.front();
+    gBoxAnswers.pop_front();
+    return answer;
+}
+
+} // namespace
+
+EditorTest::EditorTest() {
+    gMessageBoxCall = answer_box;
+    gBoxAnswers.clear();
+    gBoxTexts.clear();
+    gBoxCaptions.clear();
+    reset_editor();
+}
+
+EditorTest::~EditorTest() {
+    EXPECT_EQ(gBoxAnswers.size(), 0u) << "An expected message box never came.";
+    // Tests without this fixture run from the program folder.
+    SetCurrentDirectoryW(gProgramDir.c_str());
+}
+
+void EditorTest::set_text(std::wstring_view lines) {
+    Document& document = *gCurrentDocument;
+    const ScopedValue keepTabs(gLoadTabWidth, 0);
+    const LineNo oldLines = document.totalLines;
+    for (const std::wstring_view line : split(lines, L'\n'))
+        append_line(document, line);
+    delete_lines(document, 0, oldLines);
+    select_line(0);
+    document.charIndex = document.column = document.row = document.firstShownColumn = 0;
+    document.modified = false;
+}
+
+std::wstring EditorTest::text() {
+    return gCurrentDocument ? text_of(*gCurrentDocument) : L"(no document)";
+}
+
+std::wstring EditorTest::text_of(Document& document) {
+    std::wstring joined;
+    for (LineNo lineNo = 0; lineNo < document.totalLines; ++lineNo)
+        joined.append(lineNo > 0 ? L"\n" : L"").append(line_text(document, lineNo));
+    return joined;
+}
+
+std::wstring EditorTest::run(std::wstring_view macro) {
+    gInfoKey = {};
+    run_macro(macro);
+    return std::wstring(std::exchange(gErrorKey, {}));
+}
+
+std::wstring EditorTest::value(std::wstring_view reference) {
+    const std::optional<Reference> resolved = resolve_variable_reference(reference);
+    return resolved ? to_text(resolved->value) : L"(undefined)";
+}
+
+void EditorTest::check_edits(std::initializer_list<EditCase> cases) {
+    for (const EditCase& edit : cases) {
+        SCOPED_TRACE(printable(edit.macro));
+        reset_documents();
+        set_text(edit.before);
+        EXPECT_EQ(printable(run(edit.macro)), printable(edit.error));
+        EXPECT_EQ(printable(text()), printable(edit.after));
+    }
+}
+
+std::wstring EditorTest::path(std::wstring_view name) {
+    return has_drive(name) ? std::wstring(name) : join_path(scratch_folder(), name);
+}
+
+void EditorTest::write_file(std::wstring_view name, std::string_view bytes) {
+    const std::filesystem::path file = path(name);
+    std::filesystem::create_directories(file.parent_path());
+    EXPECT_TRUE(std::ofstream(file, std::ios::binary) << bytes << std::flush) << "Cannot write " << printable(name);
+}
+
+std::string EditorTest::read_file(std::wstring_view name) {
+    std::optional<InputFile> file = InputFile::open(path(name));
+    EXPECT_TRUE(file.has_value()) << "Cannot read " << printable(name);
+    return file ? file->read(static_cast<std::size_t>(file->size())) : std::string();
+}
+
+void EditorTest::expect_box(int answer) {
+    gBoxAnswers.push_back(answer);
+}
+
+const std::vector<std::wstring>& EditorTest::boxes() {
+    return gBoxTexts;
+}
+
+const std::vector<std::wstring>& EditorTest::box_captions() {
+    return gBoxCaptions;
+}
+
+std::string printable(std::wstring_view text) {
+    return encode(text, kCodePageUtf8);
+}
