@@ -13,3 +13,19 @@ std::optional<int> eval_number(std::wstring_view text);
 
 // A comparison with an undefined variable is false, and no error.
 std::optional<bool> eval_condition(std::wstring_view text);
+
+// The quotes of a text in an expression, an assignment or the argument of a string command.
+constexpr std::wstring_view kQuotes = L"\"'";
+
+constexpr bool is_quote(wchar_t unit) {
+    return kQuotes.find(unit) != std::wstring_view::npos;
+}
+
+// For a text that begins with a quote: what follows it, up to the same quote or the end.
+std::wstring_view quoted_content(std::wstring_view text);
+
+// What may stand between the elements of an expression or a condition.
+constexpr std::wstring_view kExpressionBlanks = L" \t\r\n";
+
+// Parentheses and indexes nest this deep, so that no text can exhaust the stack.
+constexpr int kMaxExpressionDepth = 100;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 constexpr int kMaxStringUnits = 16384;
 
@@ -10,6 +11,9 @@ extern int gLen;             // %Len
 extern int gResult;          // %Result
 extern bool gSearchFound;    // %Found
 extern int gError;           // %Error: not 0 after a file command or an outside program failed
+
+// Sets %String to as much of the text as it holds.
+void set_string_result(std::wstring_view text);
 
 // %PushButton: the button that ended a macro's dialog, and how hook macros answer.
 extern int gPushButton;

@@ -18,7 +18,13 @@ using FamilyGetter = VarCell (*)(std::wstring_view suffix);
 using VariableSource = std::variant<bool (*)(), int (*)(), std::int64_t (*)(), std::wstring (*)(), FamilyGetter,
                                     const bool*, const int*, const std::wstring*>;
 
+enum class ValueKind { Other, Path };
+
+// A literal types a path or a file name as it stands: its "\" is no escape and its "%" no reference.
+constexpr auto kHoldsPath = ValueKind::Path;
+
 struct SysVarEntry {
     std::wstring_view name;
     VariableSource source;
+    ValueKind kind = ValueKind::Other;
 };

@@ -4,10 +4,13 @@
 #include "macro/variables/system_variable.h"
 
 #include <optional>
+#include <vector>
 
 struct Reference {
     VarCell value;
-    int length = 0; // as written, with its "!", "%" and indexes
+    int length = 0;      // as written, with its "!", "%" and indexes
+    std::wstring name;   // with its indexes worked out: "list[2]"
+    bool isData = false; // a path or a ready-made argument, in which "\" and "%" mean nothing
 };
 
 // Whether the text begins with "%" or "!%" and something that can begin a name.
@@ -25,6 +28,9 @@ bool define_variable(std::wstring_view assignment);
 // For features that talk to a macro through its variables. Names come without the "%".
 std::optional<VarCell> user_variable(std::wstring_view name);
 void set_user_variable(std::wstring_view name, VarCell value);
+
+// In the order of their first assignment.
+std::vector<std::wstring> user_variable_names();
 
 // All but those whose name begins with "@".
 void free_temporary_variables();
