@@ -25,6 +25,10 @@ constexpr bool is_utf16(int codePage) {
     return codePage == kCodePageUtf16Le || codePage == kCodePageUtf16Be;
 }
 
+constexpr bool is_unicode_code_page(int codePage) {
+    return is_utf16(codePage) || codePage == kCodePageUtf8 || codePage == kCodePageUtf7;
+}
+
 // The system's number in place of kCodePageAnsi; any other as it is.
 int actual_code_page(int codePage);
 

@@ -150,7 +150,7 @@ bool save_table_or_text(Document& document, std::wstring_view path, const std::o
     if (!carry_out(save))
         return false;
     if (shape && is_open(&document) && !adopt_table_file(document, save.path, *shape))
-        return fail(L"File/SaveError");
+        return fail(L"File/TableListError");
     return true;
 }
 
