@@ -1,0 +1,75 @@
+// Loading, saving and walking through a Big5 text of 32 MB and 400,000 lines.
+#include "harness.h"
+
+#include "docstore/files/open.h"
+#include "docstore/files/save.h"
+#include "docstore/model/lines.h"
+#include "support/scratch_directory.h"
+
+#include <psapi.h>
+
+namespace {
+
+constexpr int kLines = 400'000;
+constexpr int kCharactersPerLine = 39;
+constexpr int kRuns = 3;
+
+void require(bool condition, const char* what) {
+    if (!condition)
+        throw std::runtime_error(what);
+}
+
+// Common characters, in an order that does not repeat from line to line.
+std::string big5_text() {
+    std::string bytes;
+    unsigned seed = 1;
+    for (int line = 0; line < kLines; ++line) {
+        for (int count = 0; count < kCharactersPerLine; ++count) {
+            seed = seed * 1103515245 + 12345;
+            bytes += static_cast<char>(0xA4 + (seed >> 16) % 24);
+            bytes += static_cast<char>(0xA1 + (seed >> 8) % 94);
+        }
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+double resident_bytes() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<double>(counters.WorkingSetSize);
+}
+
+double walk_seconds(Document& document, LineNo from, LineNo step) {
+    return best_seconds(
+        kRuns,
+        [&] {
+            while (!move_lines(document, step)) {
+            }
+        },
+        [&] { goto_line(document, from); });
+}
+
+const Benchmark kFiles("files", [] {
+    const ScratchDirectory scratch;
+    const std::string bytes = big5_text();
+    const std::wstring file = scratch.write(L"big5.txt", bytes);
+
+    const double before = resident_bytes();
+    Document* document = open_document(file);
+    require(document && document->totalLines == kLines && document->codePage == kCodePageBig5, "it did not load");
+    report("memory for 32 MB of Big5, against its size", (resident_bytes() - before) / bytes.size(), 3, "x");
+
+    report_ratio("stepping up 400,000 lines, against down", walk_seconds(*document, kLines - 1, -1),
+                 walk_seconds(*document, 0, 1), 1.5);
+
+    const double ours = best_seconds(
+        kRuns, [&] { require(open_document(file) && save_document(), "it did not save"); },
+        [] { free_document(*gCurrentDocument); });
+    free_document(*gCurrentDocument);
+    require(scratch.read(L"big5.txt") == bytes, "the saved file differs");
+    report_ratio("loading and saving 32 MB of Big5, against Vim", ours,
+                 vim_seconds({}, {"edit ++enc=cp950 " + host_path(file), "write"}), 1);
+});
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "docstore/files/files_test.h"
+
+#include "docstore/files/close.h"
+
+namespace {
+
+// Stands for the user's answer to a hook's dialog.
+void cmd_press(const CommandArgs& args) {
+    gPushButton = to_int(args.token(1));
+}
+
+constexpr CommandEntry kTestCommands[] = {{L"test.press", cmd_press}};
+const Registration kCommandsRegistered(kTestCommands);
+
+class Closing : public FilesTest {
+protected:
+    void open_modified(std::wstring_view name, std::wstring_view newText) {
+        open(name, "old");
+        replace_line_text(*gCurrentDocument, newText);
+    }
+};
+
+TEST_F(Closing, AModifiedDocumentClosesOnlyWhenTheHookLetsIt) {
+    const struct {
+        std::wstring_view hook;
+        bool closes;
+        std::string_view file;
+    } cases[] = {
+        {L"[test.press 2]", false, "old"},
+        {L"[test.press 1][save missing\\a.txt]", false, "old"},
+        {L"[test.press 1][save .INTERNAL]", false, "old"},
+        {L"[test.press 3]", true, "old"},
+        {L"[test.press 1][save]", true, "new\r\n"},
+        {L"[file]", true, "new\r\n"},
+    };
+    for (const auto& [hook, closes, file] : cases) {
+        open_modified(L"a.txt", L"new");
+        define(L"quitask", hook);
+        run(L"[q]");
+        EXPECT_EQ(gDocumentCount, closes ? 1 : 2) << hook;
+        EXPECT_EQ(read_file(L"a.txt"), file) << hook;
+    }
+}
+
+TEST_F(Closing, WithoutAHookToAskUnsavedTextStaysOpen) {
+    open_modified(L"a.txt", L"new");
+    EXPECT_NE(run(L"[q]"), L"");
+    EXPECT_EQ(current_name(), L"a.txt");
+}
+
+TEST_F(Closing, ForceQuitAndClosingByNameAskNothing) {
+    define(L"quitask", L"[test.press 2]");
+    open_modified(L"a.txt", L"new");
+    gNonameDocument = gCurrentDocument;
+    open_modified(L"b.txt", L"new");
+    run(L"[q missing.txt][q b.txt][q A.TXT]");
+    EXPECT_EQ(current_name(), L"b.txt");
+    EXPECT_EQ(gNonameDocument, nullptr);
+    run(L"[force quit]");
+    EXPECT_EQ(gDocumentCount, 1);
+}
+
+TEST_F(Closing, TheLastDocumentMayBeKeptOrReplaced) {
+    define(L"new", L"[e fresh.txt]");
+    run(L"[n .OLD]");
+    define(L"OnQuit", L"[test.press 3]");
+    set_text(L"one long line");
+    run(L"[q]");
+    EXPECT_EQ(current_name(), L".OLD");
+
+    set_text(L"two\nlines");
+    define(L"OnQuit", L"[test.press 2]");
+    run(L"[q]");
+    EXPECT_EQ(current_name(), L".OLD");
+
+    define(L"OnQuit", L"[test.press 3]");
+    run(L"[q]");
+    EXPECT_EQ(current_name(), L"fresh.txt");
+    EXPECT_EQ(gDocumentCount, 1);
+}
+
+TEST_F(Closing, AllSaveStopsAtTheFirstFailure) {
+    open_modified(L"a.txt", L"A");
+    open_modified(L"b.txt", L"B");
+    const KernelHandle held = lock(L"a.txt");
+    EXPECT_EQ(run(L"[all save]"), L"File/SaveError");
+    EXPECT_EQ(read_file(L"b.txt"), "B\r\n");
+    EXPECT_EQ(current_name(), L"a.txt");
+    EXPECT_EQ(gDocumentCount, 2);
+}
+
+TEST_F(Closing, TheProgramEndsOnlyOnceEveryChosenSaveHasSucceeded) {
+    EXPECT_TRUE(confirm_close_all());
+    define(L"_save", L"[save]");
+    open_modified(L"a.txt", L"A");
+    open_modified(L"b.txt", L"B");
+
+    define(L"closeask", L"[test.press 2]");
+    EXPECT_FALSE(confirm_close_all());
+    define(L"closeask", L"[test.press 3]");
+    EXPECT_TRUE(confirm_close_all());
+    EXPECT_EQ(read_file(L"b.txt"), "old");
+
+    define(L"closeask", L"[test.press 1]");
+    {
+        const KernelHandle held = lock(L"a.txt");
+        EXPECT_FALSE(confirm_close_all());
+        EXPECT_EQ(current_name(), L"a.txt");
+    }
+    EXPECT_TRUE(confirm_close_all());
+    EXPECT_EQ(read_file(L"a.txt"), "A\r\n");
+    EXPECT_EQ(read_file(L"b.txt"), "B\r\n");
+}
+
+} // namespace

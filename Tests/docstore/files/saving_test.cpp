@@ -1,0 +1,183 @@
+#include "docstore/files/files_test.h"
+
+#include "docstore/files/table_list.h"
+#include "docstore/files/write.h"
+#include "docstore/settings/folders.h"
+#include "docstore/settings/ini.h"
+
+#include <filesystem>
+
+using namespace std::literals;
+
+namespace {
+
+class Saving : public FilesTest {
+protected:
+    void open_big5(std::wstring_view name, std::wstring_view newText) {
+        open(name, kSentenceBig5);
+        set_text(newText);
+        mark_modified(*gCurrentDocument);
+        define(L"ANSISaveConflict", L"[%@reports=%@reports+1]");
+        run(L"[%@reports=0]");
+    }
+
+    static std::ptrdiff_t file_count() { return std::ranges::distance(std::filesystem::directory_iterator(L".")); }
+};
+
+TEST_F(Saving, ACharacterThatTheCodePageLacksMakesTheFileUtf8) {
+    for (const std::wstring_view command : {L"[save][q]", L"[file]"}) {
+        open_big5(L"a.txt", L"中\n한é");
+        write_file(L"a.txt.unicode", "mine");
+        ASSERT_EQ(run(command), L"");
+        EXPECT_EQ(read_file(L"a.txt"), "\xe4\xb8\xad\r\n\xed\x95\x9c\xc3\xa9\r\n");
+        EXPECT_EQ(read_file(L"a.ansi.txt"), "\xa4\xa4\r\n??\r\n");
+        EXPECT_EQ(read_file(L"a.txt.unicode"), "mine");
+        EXPECT_EQ(file_count(), 3);
+        EXPECT_EQ(value(L"%@reports"), L"1");
+        EXPECT_EQ(gString, L"#2 => (한)é");
+        EXPECT_EQ(gDocumentCount, 1);
+    }
+}
+
+TEST_F(Saving, AConflictIsDescribedAndFollowsItsSettings) {
+    ini_write_string({L"AnsiConflict", L"SaveAnsiTxt"}, L"0");
+    ini_write_string({L"AnsiConflict", L"SetNewFile"}, L"1");
+    define(L"NewFileCodepage", L"[%@offered=1]");
+    open_big5(L"a.txt", L"ab0123456789𠀀" + std::wstring(80, L'x'));
+    ASSERT_EQ(run(L"[save]"), L"");
+    EXPECT_EQ(gString, L"#1 => 0123456789(𠀀)" + std::wstring(46, L'x'));
+    EXPECT_EQ(gCurrentDocument->codePage, kCodePageUtf8);
+    EXPECT_EQ(file_count(), 1);
+    EXPECT_EQ(value(L"%@offered"), L"1");
+    EXPECT_EQ(ini_get_string({L"AnsiConflict", L"SetNewFile"}), L"2");
+
+    ini_write_string({L"AnsiConflict", L"DontAsk"}, L"1");
+    open_big5(L"b.txt", L"中한");
+    ASSERT_EQ(run(L"[save]"), L"");
+    EXPECT_EQ(read_file(L"b.txt"), "\xa4\xa4?\r\n");
+    EXPECT_EQ(gCurrentDocument->codePage, kCodePageBig5);
+    EXPECT_EQ(value(L"%@reports"), L"0");
+}
+
+TEST_F(Saving, AFailureAtAnyStageLeavesTheOldFileAndTheDocumentAsTheyWere) {
+    using enum ReplacementStage;
+    for (const std::wstring_view newText : {L"plain", L"한"}) {
+        open_big5(L"a.txt", newText);
+        for (const ReplacementStage stage : {Create, Write, Flush, Swap})
+            for (const std::wstring_view command : {L"[save]", L"[file /NOCR]", L"[all save]"}) {
+                const ScopedValue fullDisk(gFailingReplacementStage, stage);
+                EXPECT_EQ(run(command), L"File/SaveError");
+                ASSERT_EQ(current_name(), L"a.txt");
+                EXPECT_TRUE(gCurrentDocument->modified);
+                EXPECT_EQ(gCurrentDocument->codePage, kCodePageBig5);
+                EXPECT_EQ(gCurrentDocument->lineEnd, LineEnd::CrLf);
+                EXPECT_EQ(read_file(L"a.txt"), kSentenceBig5);
+                EXPECT_EQ(file_count(), 1);
+            }
+    }
+}
+
+TEST_F(Saving, ATextLargerThanTheDiskIsRefusedBeforeWriting) {
+    open_big5(L"a.txt", L"x");
+    const ScopedValue huge(gCurrentDocument->storedUnits, INT64_MAX);
+    EXPECT_EQ(run(L"[save]"), L"File/NoDiskSpace");
+}
+
+TEST_F(Saving, OptionWordsShapeOneFileOnly) {
+    open_big5(L"a.txt", L"a中文");
+    const std::pair<std::wstring_view, std::string_view> cases[] = {
+        {L"/CP=65001 /BOM", "\xef\xbb\xbf\x61\xe4\xb8\xad\xe6\x96\x87\r\n"},
+        {L"/CP=1201 /FIXLEN=2", "\0a\x4e\x2d\0\r\0\n"sv},
+        {L"/FIXLEN=4", "a\xa4\xa4\r\n"},
+        {L"/CP=utf8 0=3", "a\r\n"},
+        {L"", "a\xa4\xa4\xa4\xe5\r\n"},
+    };
+    for (const auto& [words, bytes] : cases) {
+        ASSERT_EQ(run(concat(L"[save b.txt ", words, L"]")), L"");
+        EXPECT_EQ(read_file(L"b.txt"), bytes) << words;
+    }
+    EXPECT_TRUE(gCurrentDocument->modified);
+    run(L"[save /NOCR][save]");
+    EXPECT_EQ(read_file(L"a.txt"), "a\xa4\xa4\xa4\xe5\n");
+}
+
+TEST_F(Saving, OptionsOfSetChooseTheEncodingAndTheLineEnd) {
+    open_big5(L"a.bat", L"中");
+    const auto saved_with = [&](std::wstring_view option, std::wstring_view value) {
+        set_option(option, value);
+        EXPECT_EQ(run(L"[save]"), L"");
+        return read_file(L"a.bat");
+    };
+    EXPECT_EQ(saved_with(L"FILECODEPAGE", L"UTF8"), "\xef\xbb\xbf\xe4\xb8\xad\r\n");
+    EXPECT_EQ(saved_with(L"FILECODEPAGE", L"65001-bom"), "\xe4\xb8\xad\r\n");
+    EXPECT_EQ(saved_with(L"EOL", L"CR"), "\xe4\xb8\xad\r");
+    EXPECT_EQ(saved_with(L"SAVEWITHOUTCR", L"ON"), "\xe4\xb8\xad\n");
+    EXPECT_EQ(saved_with(L"ANSIFILE", L"bat"), "\xa4\xa4\n");
+    set_option(L"CODEPAGE", L"936");
+    EXPECT_EQ(saved_with(L"AUTOCONVERT", L"ON"), "\xd6\xd0\n");
+    EXPECT_EQ(gCurrentDocument->codePage, kCodePageGbk);
+}
+
+TEST_F(Saving, OnlyItsOwnFileMakesADocumentUnmodified) {
+    open_big5(L"a.txt", L"x");
+    CreateDirectoryW(L"folder", nullptr);
+    run(L"[save folder]");
+    EXPECT_EQ(read_file(L"folder\\a.txt"), "x\r\n");
+    EXPECT_TRUE(gCurrentDocument->modified);
+    run(LR"([save .\A.TXT])");
+    EXPECT_FALSE(gCurrentDocument->modified);
+    EXPECT_EQ(gInfoKey, L"File/SaveOK");
+    EXPECT_EQ(gCurrentDocument->loadTime, file_status(L"a.txt")->writeTime);
+}
+
+TEST_F(Saving, ABadNameStopsAUserButOnlySetsErrorForAMacro) {
+    run(L"[e .REPORT]");
+    EXPECT_EQ(run(L"[file]"), L"");
+    EXPECT_EQ(gError, 1);
+    EXPECT_EQ(current_name(), L".REPORT");
+    const ScopedValue typed(gTypedCommand, true);
+    EXPECT_EQ(run(L"[save]"), L"File/CannotSaveInternal");
+    EXPECT_EQ(run(concat(L"[save ", std::wstring(300, L'x'), L"]")), L"File/NameError");
+    EXPECT_EQ(file_count(), 0);
+}
+
+TEST_F(Saving, AWriteProtectedFileIsReplacedOnlyOnceItsDocumentIsUnlocked) {
+    write_file(L"a.txt", "old");
+    SetFileAttributesW(L"a.txt", FILE_ATTRIBUTE_READONLY);
+    run(L"[e a.txt]");
+    EXPECT_EQ(run(L"[save]"), L"File/SaveError");
+    set_option(L"FILEREADONLY", L"OFF");
+    EXPECT_EQ(run(L"[save]"), L"");
+    EXPECT_EQ(read_file(L"a.txt"), "old\r\n");
+    EXPECT_TRUE(file_status(L"a.txt")->attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+TEST_F(Saving, SoftWrappedRowsAreJoinedEveryTime) {
+    open_big5(L"a.txt", L"a\nb\nc\nd\ne");
+    Document& document = *gCurrentDocument;
+    document.joinSoftWraps = true;
+    for (const LineNo lineNo : {0, 1, 2, 3})
+        find_line(document, lineNo)->flags = lineNo % 2 ? kSoftRow : kSoftRow | kSoftHead;
+    run(L"[save][save]");
+    EXPECT_EQ(read_file(L"a.txt"), "ab\r\ncd\r\ne\r\n");
+    EXPECT_EQ(document_as_utf8(document), "ab\r\ncd\r\ne\r\n");
+}
+
+TEST_F(Saving, ATableReplacesOnlyItsOwnLineInTheList) {
+    const std::wstring list = user_path(L"TABLE.LST");
+    write_file(list, "t.TAB2   1   1   1   1    1\r\nt.TAB   2   2   2   2    2\r\nz.TAB   3   3   3   3    3\r\n");
+    ASSERT_TRUE(adopt_table_file(*gCurrentDocument, table_file_path(L"t.TAB"), {1000, 2, 3, 4, 5}));
+    ASSERT_TRUE(adopt_table_file(*gCurrentDocument, table_file_path(L"中.TAB"), {1, 2, 3, 4, 5}));
+    EXPECT_EQ(read_file(list), "t.TAB2   1   1   1   1    1\r\nt.TAB 1000   2   3   4    5\r\n"
+                               "z.TAB   3   3   3   3    3\r\n\xa4\xa4.TAB   1   2   3   4    5\r\n");
+    EXPECT_EQ(gCurrentDocument->fileName, user_path(L"TABLE\\中.TAB"));
+}
+
+TEST_F(Saving, ATableNameWithoutATableIsSavedAsItIs) {
+    expect_box(IDYES);
+    EXPECT_EQ(run(L"[save t.TAB]"), L"");
+    EXPECT_EQ(gInfoKey, L"File/SaveAsNormal");
+    EXPECT_TRUE(path_exists(L"t.TAB"));
+}
+
+} // namespace
