@@ -37,9 +37,7 @@ constexpr TestReset kResets[] = {{clear_shown_texts}, {free_temporary_variables}
 const Registration kResetsRegistered(kResets);
 
 std::wstring test_folder(std::wstring_view name) {
-    static const fs::path root =
-        fs::temp_directory_path() / (L"tavolex-test-" + std::to_wstring(GetCurrentProcessId()));
-    return root / name;
+    return fs::temp_directory_path() / L"tavolex-tests" / name;
 }
 
 // Creating and removing folders is slow, and most tests leave them empty.
