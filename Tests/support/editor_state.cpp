@@ -2,6 +2,12 @@
 
 #include "StdLib/path.h"
 #include "docstore/encoding/big5_table.h"
+#include "docstore/files/close.h"
+#include "docstore/files/file_commands.h"
+#include "docstore/files/file_names.h"
+#include "docstore/files/file_options.h"
+#include "docstore/files/load.h"
+#include "docstore/files/open.h"
 #include "docstore/model/line_store.h"
 #include "docstore/model/lines.h"
 #include "docstore/settings/folders.h"
@@ -21,6 +27,8 @@ namespace fs = std::filesystem;
 
 const KeptGlobals kFolders(gProgramDir, gUserDir, gTempDir, gDocumentsDir, gDesktopDir, gMainIniFile, gMessageFile);
 const KeptGlobals kDocumentState(gTabExpand, gLoadTabWidth, gLongLineMet, gBig5TableEnabled, gUnmappedMet);
+const KeptGlobals kFiles(gDefaultEncoding, gAnsiExtensions, gAutoConvert, gSaveWithoutCr, gProtectedDrives, gExist,
+                         gLargestFileMb, gOnlyPseudoLeft, gFollowPath, gTwoFileColour, gFirstColourFile);
 const KeptGlobals kMessages(gErrorKey, gInfoKey, gErrorContext);
 const KeptGlobals kDefinitions(gDefMacros, gOpenFileMacros, gTimedMacros, gXdefs, gKeyTable, gLoadedProfiles);
 const KeptGlobals kInterpreter(gDocumentChanged, gTypedCommand, gHookNextCommand, gAbortRunRequest, gDebugStepMode,
@@ -33,7 +41,7 @@ void clear_shown_texts() {
     show_notice({});
 }
 
-constexpr TestReset kResets[] = {{clear_shown_texts}, {free_temporary_variables}};
+constexpr TestReset kResets[] = {{clear_shown_texts}, {free_user_variables}};
 const Registration kResetsRegistered(kResets);
 
 std::wstring test_folder(std::wstring_view name) {

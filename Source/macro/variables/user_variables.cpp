@@ -53,3 +53,8 @@ std::vector<std::wstring> user_variable_names() {
 void free_temporary_variables() {
     gTemporaryVariables.clear();
 }
+
+void free_user_variables() {
+    free_temporary_variables();
+    gLastingVariables.clear();
+}

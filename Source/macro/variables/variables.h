@@ -34,3 +34,4 @@ std::vector<std::wstring> user_variable_names();
 
 // All but those whose name begins with "@".
 void free_temporary_variables();
+void free_user_variables(); // those too
