@@ -5,9 +5,9 @@
 #include "docstore/settings/messages.h"
 #include "macro/interpreter/blocks.h"
 #include "macro/interpreter/definitions.h"
-#include "macro/interpreter/dispatch.h"
 #include "macro/interpreter/macro_error.h"
 #include "macro/interpreter/run.h"
+#include "macro/interpreter/run_command.h"
 #include "macro/interpreter/scanner.h"
 #include "macro/interpreter/syntax.h"
 

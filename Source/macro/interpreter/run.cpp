@@ -5,7 +5,7 @@
 #include "docstore/settings/messages.h"
 #include "macro/interpreter/arguments.h"
 #include "macro/interpreter/blocks.h"
-#include "macro/interpreter/dispatch.h"
+#include "macro/interpreter/run_command.h"
 #include "macro/interpreter/scanner.h"
 
 bool gTypedCommand = false;

@@ -1,4 +1,4 @@
-#include "macro/interpreter/dispatch.h"
+#include "macro/interpreter/run_command.h"
 
 #include "StdLib/text.h"
 #include "docstore/model/document.h"
