@@ -17,14 +17,6 @@ bool asks_for_listing(std::wstring_view name) {
            (!is_pseudo_name(name) && is_existing_folder(name));
 }
 
-// The hook runs even after a load that left a warning, which stays pending.
-void run_open_hook() {
-    const MessageKey warning = std::exchange(gErrorKey, {});
-    run_macro_quiet(L"[OnOpen]");
-    if (!warning.empty())
-        gErrorKey = warning;
-}
-
 Document* load_with_hook(std::wstring_view name, const std::optional<FileFormat>& format) {
     // An existing file that cannot be read has a good name: loading it tells what is wrong.
     if ((is_forbidden_name(name) || !path_exists(name)) && !check_file_name(name))
@@ -34,7 +26,7 @@ Document* load_with_hook(std::wstring_view name, const std::optional<FileFormat>
     // TODO(wire): dump_settings_and_keys fills ".KEYDEFS", and the undo history ".UNDO" unless reloading; no hook then
     // TODO(wire): a big file whose scan was cancelled is closed again, with "BigFile/LoadAbort"
     if (document)
-        run_open_hook();
+        run_macro_quiet(L"[OnOpen]");
     return is_open(document) ? document : nullptr;
 }
 

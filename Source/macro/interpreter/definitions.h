@@ -38,16 +38,13 @@ private:
 
 extern DefMacroList gDefMacros;
 
-// "def *.txt=...": runs when a file with that extension has been opened.
+// "def *.txt=...": runs in place of loading a file with that extension, whose name it gets as %1.
 struct OpenFileMacro {
     std::wstring extension;
     MacroText body;
 };
 
 extern std::vector<OpenFileMacro> gOpenFileMacros;
-
-// `extension` comes without its dot, in any case. Does nothing when it has no macro.
-void run_open_file_macro(std::wstring_view extension);
 
 // "def *T5=...": runs every five seconds, until it is defined with no body.
 struct TimedMacro {

@@ -37,14 +37,15 @@ TEST_F(Closing, AModifiedDocumentClosesOnlyWhenTheHookLetsIt) {
         open_modified(L"a.txt", L"new");
         define(L"quitask", hook);
         run(L"[q]");
-        EXPECT_EQ(gDocumentCount, closes ? 1 : 2) << hook;
-        EXPECT_EQ(read_file(L"a.txt"), file) << hook;
+        EXPECT_EQ(gDocumentCount, closes ? 1 : 2) << printable(hook);
+        EXPECT_EQ(read_file(L"a.txt"), file) << printable(hook);
     }
 }
 
 TEST_F(Closing, WithoutAHookToAskUnsavedTextStaysOpen) {
     open_modified(L"a.txt", L"new");
-    EXPECT_NE(run(L"[q]"), L"");
+    expect_box(IDNO);
+    run(L"[q]");
     EXPECT_EQ(current_name(), L"a.txt");
 }
 

@@ -31,12 +31,12 @@ TEST_F(FileCommands, AFailureKeepsTheSourceAndTellsOnlyAUser) {
     for (const auto& [macro, key] : cases)
         for (const bool typed : {false, true}) {
             const ScopedValue user(gTypedCommand, typed);
-            EXPECT_EQ(run(macro), typed ? key : L"") << macro;
-            EXPECT_EQ(gError, 1) << macro;
+            EXPECT_EQ(run(macro), typed ? key : L"") << printable(macro);
+            EXPECT_EQ(gError, 1) << printable(macro);
         }
     EXPECT_EQ(read_file(L"a.txt"), "A");
     for (const auto* macro : {L"[copy a]", L"[move a b c]", L"[rename]", L"[existtxt]", L"[insert]"})
-        EXPECT_EQ(run(macro), L"Process/SyntaxError") << macro;
+        EXPECT_EQ(run(macro), L"Process/SyntaxError") << printable(macro);
 }
 
 TEST_F(FileCommands, ExistTellsWhereAFileWasFound) {
@@ -48,7 +48,7 @@ TEST_F(FileCommands, ExistTellsWhereAFileWasFound) {
     };
     for (const auto& [name, flags] : cases) {
         run(concat(L"[exist ", name, L"]"));
-        EXPECT_EQ(value(L"%Exist") + value(L"%PathExist") + value(L"%InMemory"), flags) << name;
+        EXPECT_EQ(value(L"%Exist") + value(L"%PathExist") + value(L"%InMemory"), flags) << printable(name);
     }
 }
 

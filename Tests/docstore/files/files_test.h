@@ -3,6 +3,7 @@
 
 #include "StdLib/path.h"
 #include "StdLib/scope.h"
+#include "StdLib/text.h"
 #include "docstore/files/file_names.h"
 #include "docstore/files/file_options.h"
 #include "docstore/files/open.h"
@@ -45,13 +46,4 @@ protected:
     KernelHandle lock(std::wstring_view name, DWORD share = 0) {
         return KernelHandle(CreateFileW(path(name).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr));
     }
-
-private:
-    ScopedValue<Encoding> defaultEncoding_{gDefaultEncoding, {}};
-    ScopedValue<std::vector<std::wstring>> ansiExtensions_{gAnsiExtensions, {}};
-    ScopedValue<bool> autoConvert_{gAutoConvert, false};
-    ScopedValue<bool> saveWithoutCr_{gSaveWithoutCr, false};
-    ScopedValue<std::wstring> protectedDrives_{gProtectedDrives, {}};
-    ScopedValue<bool> followPath_{gFollowPath, false};
-    ScopedValue<bool> twoFileColour_{gTwoFileColour, false};
 };

@@ -65,7 +65,7 @@ TEST_F(Loading, NewAndEmptyFilesTakeTheDefaultEncoding) {
          {std::pair{L"new.txt", Encoding{65001, true}}, {L"empty.txt", {65001, true}}, {L"new.bat", {950, false}}}) {
         ASSERT_NE(open_document(name), nullptr);
         EXPECT_EQ(gInfoKey, L"File/NewFile");
-        EXPECT_EQ((Encoding{gCurrentDocument->codePage, gCurrentDocument->bom}), encoding) << name;
+        EXPECT_EQ((Encoding{gCurrentDocument->codePage, gCurrentDocument->bom}), encoding) << printable(name);
         EXPECT_EQ(gCurrentDocument->totalLines, 1);
         EXPECT_FALSE(gCurrentDocument->modified);
     }
@@ -79,7 +79,7 @@ TEST_F(Loading, OptionWordsOverruleDetection) {
                                           {L"/CODEPAGE=nonesuch", 950},
                                           {L"/CP=12345", 950}}) {
         ASSERT_EQ(run(concat(L"[e a.txt ", words, L" /READONLY]")), L"");
-        EXPECT_EQ(gCurrentDocument->codePage, codePage) << words;
+        EXPECT_EQ(gCurrentDocument->codePage, codePage) << printable(words);
         EXPECT_TRUE(gCurrentDocument->readOnly);
         run(L"[q]");
     }
@@ -176,6 +176,7 @@ TEST_F(Loading, AnExtensionsMacroRunsInsteadAndMayOpenTheFileItself) {
 
 TEST_F(Loading, OnlyProseGetsTheDefaultMargins) {
     const ScopedValue right(gDefaultRightMargin, 71);
+    store_xdef(L"set", MacroText(L"[%@applied=\"%*\"]"));
     const std::tuple<std::wstring_view, std::string, std::wstring_view> cases[] = {
         {L"prose.txt", std::string(19, ';'), L"[set margins 1 72 1]"},
         {L"late.txt", std::string(26, '\n') + std::string(20, ';'), L"[set margins 1 72 1]"},
@@ -184,10 +185,11 @@ TEST_F(Loading, OnlyProseGetsTheDefaultMargins) {
     };
     for (const auto& [name, bytes, command] : cases) {
         open(name, bytes);
-        gErrorKey = {};
-        EXPECT_EQ(gCurrentDocument->marginsCommand, command) << name;
+        EXPECT_EQ(gCurrentDocument->marginsCommand, command) << printable(name);
         EXPECT_EQ(gCurrentDocument->marginsOn, !command.empty());
     }
+    run(L"[%@applied=0][e prose.txt]");
+    EXPECT_EQ(value(L"%@applied"), L"margins 1 72 1");
 }
 
 } // namespace

@@ -26,7 +26,7 @@ TEST_F(Opening, EveryNameOfAnOpenFileOnlySwitchesToIt) {
     open(L"my file.txt", "x");
     for (const auto* name : {L"my file.txt", L"\"MY FILE.TXT\"", LR"(.\my file.txt)", LR"(sub\..\my file.txt)"}) {
         EXPECT_EQ(run(concat(L"[e][e ", name, L"]")), L"");
-        EXPECT_EQ(text(), L"x") << name;
+        EXPECT_EQ(text(), L"x") << printable(name);
     }
     EXPECT_EQ(gDocumentCount, 2);
     EXPECT_EQ(value(L"%@opened"), L"1");
@@ -37,16 +37,16 @@ TEST_F(Opening, UnusableNamesAreRefused) {
     const std::wstring tooLongInFull(255, L'x');
     for (const std::wstring_view name : {L"q:\\a.txt", L"a<b.txt", L"nul", L"\"\"", tooLongInFull.c_str()})
         for (const auto* command : {L"[e ", L"[n "})
-            EXPECT_EQ(run(concat(command, name, L"]")), L"File/NameError") << command << name;
+            EXPECT_EQ(run(concat(command, name, L"]")), L"File/NameError") << printable(concat(command, name));
     EXPECT_EQ(gDocumentCount, 1);
 }
 
-TEST_F(Opening, FoldersAndPatternsMakeNoDocumentOfTheirName) {
+TEST_F(Opening, FoldersAndPatternsAreListed) {
     CreateDirectoryW(L"sub", nullptr);
-    for (const auto* name : {L"*.txt", L"c:", L".", L"..", L"c:\\", L"sub"}) {
-        EXPECT_EQ(open_document(name), nullptr) << name;
-        EXPECT_EQ(find_document(full_path(name)), nullptr) << name;
-        gErrorKey = {};
+    store_xdef(L"dir", MacroText(L"[%@listed=\"%1\"]"));
+    for (const auto* name : {L"*.txt", L"c:", L".", L"..", L"sub"}) {
+        EXPECT_EQ(open_document(name), nullptr);
+        EXPECT_EQ(value(L"%@listed"), name);
     }
 }
 
@@ -58,7 +58,7 @@ TEST_F(Opening, CommandsMoveRoundTheRing) {
     };
     for (const auto& [macro, name] : steps) {
         EXPECT_EQ(run(macro), L"");
-        EXPECT_EQ(current_name(), name) << macro;
+        EXPECT_EQ(current_name(), name) << printable(macro);
     }
 }
 

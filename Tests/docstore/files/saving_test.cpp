@@ -94,7 +94,7 @@ TEST_F(Saving, OptionWordsShapeOneFileOnly) {
     };
     for (const auto& [words, bytes] : cases) {
         ASSERT_EQ(run(concat(L"[save b.txt ", words, L"]")), L"");
-        EXPECT_EQ(read_file(L"b.txt"), bytes) << words;
+        EXPECT_EQ(read_file(L"b.txt"), bytes) << printable(words);
     }
     EXPECT_TRUE(gCurrentDocument->modified);
     run(L"[save /NOCR][save]");
