@@ -80,14 +80,6 @@ const DefMacro* DefMacroList::find_def_macro(std::uint32_t hash, std::wstring_vi
     return nullptr;
 }
 
-void run_open_file_macro(std::wstring_view extension) {
-    const auto macro = std::ranges::find_if(gOpenFileMacros, [extension](const OpenFileMacro& candidate) {
-        return equals_ignoring_case(candidate.extension, extension);
-    });
-    if (macro != gOpenFileMacros.end())
-        run_text(macro->body);
-}
-
 void store_definition(std::wstring_view name, MacroText body) {
     if (KeyDefEntry* key = find_key_by_name(name)) {
         key->text = std::move(body);
