@@ -34,7 +34,8 @@ void set_status_text(std::wstring_view text) {
 void show_pending_key() {
     if (error_pending()) {
         const std::wstring text = get_message_text(std::exchange(gErrorKey, {}));
-        // TODO(wire): gDebug
+        if (gDebug)
+            debug_output(text);
         show_status_text(text);
     } else if (!gMessageShown && !gInfoKey.empty()) {
         show_status_text(get_message_text(std::exchange(gInfoKey, {})));
