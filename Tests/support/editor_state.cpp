@@ -32,7 +32,7 @@ const KeptGlobals kFiles(gDefaultEncoding, gAnsiExtensions, gAutoConvert, gSaveW
 const KeptGlobals kMessages(gErrorKey, gInfoKey, gErrorContext);
 const KeptGlobals kDefinitions(gDefMacros, gOpenFileMacros, gTimedMacros, gXdefs, gKeyTable, gLoadedProfiles);
 const KeptGlobals kInterpreter(gDocumentChanged, gTypedCommand, gHookNextCommand, gAbortRunRequest, gDebugStepMode,
-                               gPendingAutoexec, gProfileErrorToOpen);
+                               gPendingAutoexec, gProfileErrorToOpen, gRunningKeyText);
 const KeptGlobals kResults(gString, gLen, gResult, gSearchFound, gError, gPushButton, gWaitKey, gInputChar);
 
 void clear_shown_texts() {

@@ -3,7 +3,6 @@
 #include "StdLib/text.h"
 #include "docstore/settings/messages.h"
 #include "macro/interpreter/command_table.h"
-#include "macro/interpreter/run.h"
 
 #include <windows.h>
 
