@@ -5,6 +5,7 @@
 #include "docstore/settings/messages.h"
 #include "macro/interpreter/arguments.h"
 #include "macro/interpreter/macro_error.h"
+#include "macro/interpreter/syntax.h"
 #include "macro/variables/expression.h"
 #include "macro/variables/system_table.h"
 #include "screen/services.h"
@@ -133,20 +134,11 @@ bool fail_and_report(MessageKey key) {
     return false;
 }
 
-// A quoted text goes on over a line break only when the next line is indented.
-bool has_unindented_line(std::wstring_view text) {
-    for (int index = 0; index < length_of(text); ++index) {
-        if (text[index] == L'\n' && !contains(L" \t", unit_at(text, index + 1)))
-            return true;
-    }
-    return false;
-}
-
 bool assign_quoted(std::wstring_view name, std::wstring_view quoted) {
-    const std::wstring_view text = quoted_content(quoted);
-    const bool broken = has_unindented_line(text);
-    set_user_variable(name, std::wstring(broken ? L"" : text));
-    return !broken || fail_and_report(L"Process/NotMatchQuote");
+    const std::wstring_view rest = quoted.substr(1);
+    const auto end = find_on_continued_lines(rest, quoted.front());
+    set_user_variable(name, std::wstring(rest.substr(0, end.value_or(0))));
+    return end || fail_and_report(L"Process/NotMatchQuote");
 }
 
 bool assign_expression(std::wstring_view name, std::wstring_view expression) {
@@ -194,7 +186,7 @@ std::wstring to_text(const VarCell& value) {
 
 bool define_variable(std::wstring_view assignment) {
     constexpr MessageKey kMalformed = L"Process/VariableDefError";
-    assignment = trim_start(assignment, L" \t");
+    assignment = trim_start(assignment, kBlanksAndTabs);
     const wchar_t first = unit_at(assignment, 1);
     if (to_lower(first) != first)
         return fail_and_report(L"Process/VariableFirstCharMustLCase");
@@ -202,7 +194,7 @@ bool define_variable(std::wstring_view assignment) {
     const std::size_t equals = assignment.find(L'=');
     if (!assignment.starts_with(L'%') || equals == std::wstring_view::npos)
         return fail(kMalformed);
-    const std::wstring_view target = trim_end(assignment.substr(1, equals - 1), L" \t");
+    const std::wstring_view target = trim_end(assignment.substr(1, equals - 1), kBlanksAndTabs);
     const std::wstring_view value = trim_start(assignment.substr(equals), L" \t=");
     if (value.empty())
         return fail(kMalformed);
