@@ -10,7 +10,8 @@ add_link_options(-municode -static -fstack-protector-strong -Wl,--stack,67108864
 
 set(CMAKE_CXX_FLAGS_RELEASE "")
 if(CMAKE_BUILD_TYPE STREQUAL Release)
-    list(APPEND COMPILE_FLAGS -O2 -DNDEBUG)
+    # With optimisation, GCC 12 takes every std::wstring made from L"" for a read out of bounds.
+    list(APPEND COMPILE_FLAGS -O2 -DNDEBUG -Wno-array-bounds -Wno-stringop-overread)
 else()
     # -Og compiles as fast as -O0 and leaves the linker a third of the work, but misjudges what is initialised.
     list(APPEND COMPILE_FLAGS -Og -g1 -Wno-maybe-uninitialized -Wa,-mbig-obj

@@ -47,6 +47,17 @@ bool looks_like_utf16le(std::string_view sample) {
                                [&](std::string_view unit) { return sample.find(unit) != sample.npos; });
 }
 
+// The same bytes also occur across two big-endian units, so there it is the whole units that tell.
+bool is_big_endian(std::string_view sample) {
+    const auto has_unit = [&](std::string_view unit) {
+        for (std::size_t offset = 0; offset < sample.size(); offset += unit.size())
+            if (sample.substr(offset).starts_with(unit))
+                return true;
+        return false;
+    };
+    return (has_unit("\0\r"sv) || has_unit("\0\n"sv)) && !has_unit("\r\0"sv) && !has_unit("\n\0"sv);
+}
+
 bool looks_like_koi8(std::string_view sample) {
     return sample.front() != '\0' && sample.find(kKoi8Signature) != sample.npos;
 }
@@ -101,7 +112,7 @@ int guess_code_page(std::string_view sample) {
     if (looks_like_utf8(sample))
         return kCodePageUtf8;
     if (sample.empty() || looks_like_utf16le(sample))
-        return kCodePageUtf16Le;
+        return is_big_endian(sample) ? kCodePageUtf16Be : kCodePageUtf16Le;
     if (std::ranges::all_of(sample, is_ascii))
         return actual_code_page(kCodePageAnsi);
     if (looks_like_koi8(sample))
