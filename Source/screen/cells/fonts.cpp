@@ -155,6 +155,7 @@ void Font_Install() {
 
 void free_font_set() {
     gFontSet = {};
+    free_char_class_table();
 }
 
 void create_fonts_for_cell_size(std::wstring_view face) {

@@ -126,6 +126,10 @@ void build_char_class_table(const std::vector<UnicodeRule>& rules) {
     gClassTable = std::move(table);
 }
 
+void free_char_class_table() {
+    gClassTable = ClassTable();
+}
+
 CharClass char_class(char32_t codePoint) {
     if (codePoint >= kClassTableSize)
         return {.width = 2};

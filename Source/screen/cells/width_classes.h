@@ -30,3 +30,4 @@ inline bool is_wide(char32_t codePoint) {
 
 // Starts afresh from the emoji data and the rules, whose widths win. What was measured is forgotten.
 void build_char_class_table(const std::vector<UnicodeRule>& rules);
+void free_char_class_table();
