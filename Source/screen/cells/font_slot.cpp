@@ -3,6 +3,7 @@
 #include "StdLib/text.h"
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -41,10 +42,9 @@ std::vector<WCRANGE> read_coverage(HFONT font) {
     glyphs.cbThis = size;
     if (size == 0 || GetFontUnicodeRanges(screen.get(), &glyphs) == 0)
         return {};
-    const WCRANGE* first = glyphs.ranges;
-    std::vector<WCRANGE> ranges(first, first + glyphs.cRanges);
-    std::ranges::sort(ranges, {}, &WCRANGE::wcLow);
-    return ranges;
+    // Wine goes on past U+FFFF with the upper bits cut off, which shows as a step back.
+    const std::span<const WCRANGE> ranges(glyphs.ranges, glyphs.cRanges);
+    return {ranges.begin(), std::ranges::is_sorted_until(ranges, {}, &WCRANGE::wcLow)};
 }
 
 SIZE measure(HFONT font, char32_t codePoint) {

@@ -9,11 +9,11 @@ namespace {
 
 constexpr int kFirstRuleSlot = 4;
 
-// Tahoma comes with Wine and has no Chinese; the other faces are among the packages that ./dev installs.
+// The faces are among the packages that ./dev installs. DejaVu Sans has no Chinese.
 constexpr std::string_view kMessages = "[System]\r\n"
-                                       "UserFont=Tahoma\r\n"
+                                       "UserFont=DejaVu Sans\r\n"
                                        "[Video]\r\n"
-                                       "AltFont=Tahoma\r\n"
+                                       "AltFont=DejaVu Sans\r\n"
                                        "SymbolFont=WenQuanYi Zen Hei Mono\r\n"
                                        "NoUserFont=no <%s>\r\n";
 
@@ -51,7 +51,7 @@ TEST_F(Fonts, ACharacterGoesToTheFirstFontThatHasIt) {
 TEST_F(Fonts, RulesGiveRangesToFacesThatHaveThem) {
     restart_with_rules(L"0x41, 0x5A, 1, 'Noto Serif CJK TC'\r\n"
                        L"0x1F000, 0x20001, 2, 'Noto Serif CJK TC'\r\n"
-                       L"0x4E00, 0x9FFF, 2, 'Tahoma'\r\n"
+                       L"0x4E00, 0x9FFF, 2, 'DejaVu Sans'\r\n"
                        L"0xF0000, 0xF0001, 2, 'WenQuanYi Zen Hei Mono'\r\n"
                        L"0x61, 0x7A, 1, ''");
     expect_box(IDOK);
@@ -91,7 +91,7 @@ TEST_F(Fonts, ANewSizeRemakesTheFontsAndMeasuresOwnAdvancesAgain) {
     resize_to(22);
     EXPECT_EQ(std::tuple(gFontWidth, gFontHeight, gCellWidth, gCellHeight, gLineGap), std::tuple(34, 33, 34, 33, 3));
     EXPECT_EQ(own_advance(U'中'), 33);
-    EXPECT_EQ(font_slot(kMainFontSlot).face(), L"Tahoma");
+    EXPECT_EQ(font_slot(kMainFontSlot).face(), L"DejaVu Sans");
     const LOGFONTW bold = logfont_of(font_slot(kMainFontSlot).bold());
     EXPECT_EQ(bold.lfHeight, -33);
     EXPECT_EQ(bold.lfWeight, FW_EXTRABOLD);
