@@ -7,7 +7,8 @@
 
 extern bool gBig5TableEnabled;
 
-// A character had no code and was written as ※. Cleared before a document is written, and reported after the command.
+// A character had no code and was written as ※. Cleared only by the report after the command, so that one document's
+// save does not hide the loss in another's.
 extern bool gUnmappedMet;
 
 // For start-up: reads the setting and loads the table that it names. When there is none, or it cannot be read, the

@@ -1,5 +1,6 @@
 #include "docstore/encoding/code_pages.h"
 
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/encoding/big5_table.h"
 #include "docstore/encoding/system_codec.h"
@@ -98,6 +99,7 @@ std::wstring decode(std::string_view bytes, int codePage) {
 }
 
 std::string encode(std::wstring_view text, int codePage) {
+    const ScopedValue noWarning(gUnmappedMet, false);
     std::string bytes;
     std::ignore = encode_into(bytes, text, codePage);
     return bytes;

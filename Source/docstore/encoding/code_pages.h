@@ -43,7 +43,7 @@ bool is_usable_code_page(int codePage);
 std::string_view byte_order_mark(int codePage);
 
 // The conversions append to `out`, so that a loop can keep one buffer. Big5 goes through the program's own table
-// while that is enabled. Only UTF-8 and UTF-16 may be converted outside the main thread.
+// while that is enabled. Outside the main thread, only UTF-8 and UTF-16 may be decoded.
 
 // False when the text would not encode to the same bytes again: some mean nothing in the code page and became
 // replacement characters, or are the second of two codes for one character.

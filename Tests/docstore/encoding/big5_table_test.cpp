@@ -48,6 +48,7 @@ TEST_F(Big5Table, KeepsCharactersThatTheSystemLacks) {
     EXPECT_TRUE(decode_into(text, bytes, kCodePageBig5));
     EXPECT_EQ(text, L"a𠀀\uE000é中");
     EXPECT_EQ(encode(text, kCodePageBig5), bytes);
+    EXPECT_EQ(encode(L"한", kCodePageBig5), "\xA1\xBB");
     EXPECT_FALSE(gUnmappedMet);
 
     for (const char* changed : {"\x81\x42", "\x81\x44", "\x81"})
