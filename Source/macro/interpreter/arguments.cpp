@@ -195,6 +195,20 @@ std::optional<std::wstring> get_command_argument(const CommandArgs& args, int n)
     return is_data(args, start) ? std::wstring(argument) : with_folder_expanded(argument);
 }
 
+std::wstring with_data_blanked(std::wstring_view text) {
+    std::wstring blanked(text);
+    if (!gCurrentArgs)
+        return blanked;
+    const std::wstring_view command = gCurrentArgs->text;
+    if (std::less{}(text.data(), command.data()) || !std::less{}(text.data(), command.data() + command.size()))
+        return blanked;
+    for (int index = 0; index < length_of(text); ++index) {
+        if (is_data(*gCurrentArgs, index_of(*gCurrentArgs, text) + index))
+            blanked[index] = L' ';
+    }
+    return blanked;
+}
+
 int parse_number_argument(std::wstring_view text) {
     constexpr std::size_t kMaxBracketedUnits = 31;
     if (text.starts_with(L'['))

@@ -34,5 +34,9 @@ std::optional<CommandArgs> split_command_arguments(const MacroText& written, Sub
 // The record for call_command: each argument is one token, whatever it holds.
 CommandArgs ready_made_arguments(std::wstring_view name, std::initializer_list<std::wstring_view> arguments);
 
+// A copy in which to look for syntax, such as a closing quote: where `text` is a view into the running command, the
+// ready-made units are blanks.
+std::wstring with_data_blanked(std::wstring_view text);
+
 // The index after the name of a variable family: "7", "12" or "[123]". Anything else is 1.
 int parse_number_argument(std::wstring_view text);

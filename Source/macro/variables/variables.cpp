@@ -136,7 +136,7 @@ bool fail_and_report(MessageKey key) {
 
 bool assign_quoted(std::wstring_view name, std::wstring_view quoted) {
     const std::wstring_view rest = quoted.substr(1);
-    const auto end = find_on_continued_lines(rest, quoted.front());
+    const auto end = find_on_continued_lines(with_data_blanked(rest), quoted.front());
     set_user_variable(name, std::wstring(rest.substr(0, end.value_or(0))));
     return end || fail_and_report(L"Process/NotMatchQuote");
 }

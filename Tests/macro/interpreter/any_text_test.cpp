@@ -48,6 +48,7 @@ TEST_F(AnyText, AsAMacroOrAProfileEndsCleanlyOrWithAKnownMessage) {
     const ScopedValue userLosesPatience(gBreakKeyTest, [] { return --gStepsLeft < 0; });
     for (int round = 0; round < 20000; ++round) {
         const MacroText text(random_text(), L"random.pro");
+        set_text(L"");
         gStepsLeft = 300;
         gDebugStepMode = false;
         free_xdefs(static_cast<int>(gXdefs.size()));

@@ -62,12 +62,17 @@ TEST_F(Arguments, ReadyMadeOnesStayDataWhenMacrosHandThemOn) {
 TEST_F(Arguments, AFileOfAnyNameOpensThroughAMacro) {
     const std::wstring name = L"#a][q] %Line.txt";
     write_file(name, "found");
-    run(L"[def open=[open2 %*]][def open2=[e %1]][def all=[say %1]]");
+    run(L"[def open=[open2 %*]][def open2=[e %1]]");
     EXPECT_TRUE(call_command(L"open", {name}));
     EXPECT_EQ(text(), L"found");
+}
 
-    EXPECT_TRUE(call_command(L"all", {L"quit"}));
-    EXPECT_EQ(said(), L"quit;");
+TEST_F(Arguments, DataNeitherNamesACommandNorClosesAQuote) {
+    run(L"[def all=[say %1]]");
+    EXPECT_TRUE(call_command(L"all", {L"save"}));
+    EXPECT_EQ(said(), L"save;");
+    EXPECT_TRUE(call_command(L"say", {L"it's\nwhole"}));
+    EXPECT_EQ(said(), L"it's\nwhole;");
 }
 
 TEST(FamilyIndex, IsTwoDigitsOrBracketed) {
