@@ -28,7 +28,7 @@ DWORD gLastBreakPoll = 0;
 
 void set_status_text(std::wstring_view text) {
     gStatusText = text;
-    // TODO(wire): update_status_items
+    // TODO(wire): set_status_part(StatusPart::Message, text), or update_status_items for an empty text
 }
 
 void show_pending_key() {
@@ -46,6 +46,7 @@ int topmost_box(HWND owner, std::wstring_view text, UINT style, std::wstring_vie
     return gMessageBoxCall(owner, std::wstring(text).c_str(), std::wstring(caption).c_str(), style | MB_TOPMOST);
 }
 
+// Alt with a letter or a digit, and F10, are bound as keys and must not arrive as characters too.
 bool stays_a_key(const MSG& message) {
     const auto key = static_cast<wchar_t>(message.wParam);
     const bool digitOrLetter = is_digit(key) || (key >= L'A' && key <= L'Z');
@@ -61,8 +62,10 @@ void let_one_message_through() {
         return;
     }
     const ScopedValue polling(gPollingForBreak, true);
-    // TODO(wire): offer the message to the print dialog
-    translate_and_dispatch(message);
+    // TODO(wire): route_message in place of these two calls and stays_a_key
+    if (!stays_a_key(message))
+        TranslateMessage(&message);
+    DispatchMessageW(&message);
 }
 
 void cmd_message(const CommandArgs& args) {
@@ -119,12 +122,6 @@ void show_system_error() {
         FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
                        MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reason.data(), reason.size(), nullptr);
     topmost_box(nullptr, formatted(L"%serror code=%d", std::wstring_view(reason.data(), units), code), MB_OK, L"Debug");
-}
-
-void translate_and_dispatch(const MSG& message) {
-    if (!stays_a_key(message))
-        TranslateMessage(&message);
-    DispatchMessageW(&message);
 }
 
 bool poll_user_break() {

@@ -28,9 +28,6 @@ extern decltype(&MessageBoxW) gMessageBoxCall;
 // The system's text for GetLastError.
 void show_system_error();
 
-// Hands a message to its window. Alt with a letter or digit, and F10, stay keys and do not become characters.
-void translate_and_dispatch(const MSG& message);
-
 // A key that arrives now comes through poll_user_break, in the middle of a running command.
 extern bool gPollingForBreak;
 
