@@ -31,11 +31,14 @@ TEST_F(RunningText, AFailureEndsEveryEnclosingText) {
     });
 }
 
-TEST_F(RunningText, ALiteralIsRefusedOnAReadOnlyDocumentButNotOnItsCommandLine) {
+TEST_F(RunningText, ChangesAreRefusedOnAReadOnlyDocumentButNotOnItsCommandLine) {
     gCurrentDocument->readOnly = true;
-    check_said({{L"[repeat *]'x'[say no][end]", L"", L"Process/ReadOnly"}});
+    check_said({{L"[repeat *]'x'[say no][end]", L"", L"Process/ReadOnly"},
+                {L"[say a][put x][say no]", L"a;", L"Process/ReadOnly"}});
+    EXPECT_FALSE(gDocumentChanged);
     gCurrentDocument->inCommandLine = true;
-    check_said({{L"'x'[say a]", L"a;"}});
+    check_said({{L"'x'[put x][say a]", L"a;"}});
+    EXPECT_TRUE(gDocumentChanged);
 }
 
 TEST_F(RunningText, AnUnknownCommandIsShownAndTheRunGoesOn) {
