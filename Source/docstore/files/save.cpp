@@ -46,14 +46,15 @@ bool lacks_disk_space(const Document& document, std::wstring_view path) {
 }
 
 Save plan_save(Document& document, std::wstring_view path, const std::optional<FileFormat>& format) {
-    const std::optional<int> givenCodePage = format ? format->codePage : std::nullopt;
-    const bool convert = gAutoConvert && !givenCodePage;
+    const bool codePageGiven = format && format->codePage;
+    const bool convert = gAutoConvert && !codePageGiven;
     const Encoding own = convert ? default_encoding() : Encoding{document.codePage, document.bom};
     const int usualCodePage = !convert && is_ansi_file(path) ? actual_code_page(kCodePageAnsi) : own.codePage;
+    const int codePage = codePageGiven ? *format->codePage : usualCodePage;
     const bool withoutCr = format ? format->crOn == false : gSaveWithoutCr;
     return {.document = document,
             .path = std::wstring(path),
-            .options = {.encoding = {givenCodePage.value_or(usualCodePage), format ? format->bom == true : own.bom},
+            .options = {.encoding = {codePage, format ? format->bom == true : own.bom},
                         .lineEnd = withoutCr ? LineEnd::Lf : document.lineEnd,
                         .fixedLength = format ? format->fixedLength : std::nullopt,
                         .allowLoss = ini_get_string(kDontAskKey).starts_with(L'1')},
