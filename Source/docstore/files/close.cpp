@@ -141,6 +141,7 @@ void close_document(Document& document) {
     Document* const predecessor = document.prev;
     gOnlyPseudoLeft = isLast && is_pseudo_document(document);
     // TODO(wire): leave_form when it is current and in form mode
+    // TODO(wire): DocumentObserver rows for remove_current_edit_item, the listing state and topDir.qx_, and the panes
     free_document(document);
     // TODO(wire): autosave_file, so that the recovery list no longer names the document
     // TODO(wire): exit_qx when it was the last, after save_file_group and writing [SET] FindCrossLine

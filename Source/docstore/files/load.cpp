@@ -185,6 +185,7 @@ Document* load_document(std::wstring_view name, const std::optional<FileFormat>&
     // TODO(wire): exit_qx(loaded.errorKey) and no document, when there is an error and no other document is open
     if (Document* document = loaded.document) {
         // TODO(wire): add_work_view_item
+        // TODO(wire): toggle_command_line takes the cursor out of the command line under the ENTRY option
         record_load_time(*document);
         if (name != kSearchResultsName) {
             give_default_margins(*document);
