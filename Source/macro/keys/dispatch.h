@@ -7,6 +7,9 @@
 extern KeyCode gCurrentKey;
 extern KeyCode gPreviousKey;
 
+// The name in the key table; else the character being typed, or "null".
+std::wstring key_name_of_code(KeyCode key);
+
 // A key or a menu command is being handled, so a timer or another thread's news must not switch documents now.
 extern bool gInExecuteKey;
 

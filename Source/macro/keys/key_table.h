@@ -46,8 +46,13 @@ constexpr KeyCode kKeyPadStar = 0x372A;
 constexpr KeyCode kKeyPadMinus = 0x4A2D;
 constexpr KeyCode kKeyPadPlus = 0x4E2B;
 constexpr KeyCode kKeyPadEnter = 0xE00D;
+constexpr KeyCode kKeyCtrlPadEnter = 0xE00A;
 
 constexpr KeyCode kKeyApps = 0xFB00;
+constexpr KeyCode kKeyPause = 0xFD1D;
+constexpr KeyCode kKeyCapsLock = 0xFD3A;
+constexpr KeyCode kKeyNumLock = 0xFD45;
+constexpr KeyCode kKeyScrollLock = 0xFD46;
 constexpr KeyCode kKeyCtrlTwice = 0xFD36;
 constexpr KeyCode kKeyShiftTwice = 0xFD39;
 constexpr KeyCode kKeyAltTwice = 0xFD42;

@@ -1,12 +1,18 @@
 // The standard box for errors, and the one modeless popup that shows a changing text while work goes on.
 #pragma once
 
+#include <windows.h>
+
 #include <string_view>
 
 // A text beginning with "/" is shown without it; any other is a message key. Refreshes the screen first.
 void show_message_box(std::wstring_view textOrKey);
 
-// Opening replaces a popup that is there, and returns once the new one is painted.
+// Opening replaces a popup that is there, and returns once the new one is painted. Batch mode has none. The text is
+// shown as it stands: only the commands take "\n" for a line break.
 void open_message(std::wstring_view text);
 void change_message(std::wstring_view text);
 void close_message();
+
+// Null while it is closed.
+extern HWND gMessagePopup;

@@ -1,0 +1,229 @@
+#include "macro/keys/dispatch.h"
+
+#include "StdLib/scope.h"
+#include "StdLib/text.h"
+#include "docstore/model/document.h"
+#include "docstore/settings/messages.h"
+#include "docstore/settings/notices.h"
+#include "edit/services.h"
+#include "macro/builtins/sound.h"
+#include "macro/interpreter/command.h"
+#include "macro/interpreter/definitions.h"
+#include "macro/interpreter/macro_error.h"
+#include "macro/interpreter/run.h"
+#include "macro/keys/key_queue.h"
+#include "macro/keys/repeat_key.h"
+#include "macro/keys/translate.h"
+#include "macro/ui/message_windows.h"
+#include "macro/variables/results.h"
+#include "macro/variables/variables.h"
+#include "screen/services.h"
+
+#include <algorithm>
+
+bool gInExecuteKey = false;
+
+namespace {
+
+// A character between two quotes.
+constexpr int kTypingBindingUnits = 3;
+constexpr MessageKey kKeyNotDefined = L"Process/KeyNotDefine";
+
+bool gEscapeNext = false;
+std::wstring gLastChar;
+
+bool is_editor_running() {
+    return gCurrentDocument && !gExitDone;
+}
+
+bool is_character_key(KeyCode key) {
+    return key >= L' ' && key <= kLastKeyCharacter;
+}
+
+bool keys_are_overridden() {
+    return std::ranges::any_of(gXdefs, [](const Xdef& xdef) { return xdef.code != kNoKey; });
+}
+
+// Empty when the key is unbound.
+MacroText binding_of(KeyCode key) {
+    if (keys_are_overridden()) {
+        const auto xdef = std::ranges::find(gXdefs, key, &Xdef::code);
+        return xdef != gXdefs.end() ? xdef->body : MacroText();
+    }
+    const KeyDefEntry* entry = find_key_by_code(key);
+    return entry ? entry->text : MacroText();
+}
+
+void type_unit(wchar_t unit) {
+    if (refuse_if_read_only())
+        return;
+    const bool completesPair = is_low_surrogate(unit) && gLastChar.size() == 1 && is_high_surrogate(gLastChar[0]);
+    gLastChar = concat(completesPair ? gLastChar : L"", unit);
+    const ScopedValue typing(gInputChar, gLastChar);
+    type_char(unit);
+    gDocumentChanged = true;
+}
+
+void run_text_of_user_action(const MacroText& text) {
+    free_key_xdefs();
+    const int keptXdefs = static_cast<int>(gXdefs.size());
+    const bool succeeded = run_text(text);
+    if (std::exchange(gAbortRunRequest, false) || !succeeded)
+        reset_interpreter();
+    free_xdefs(keptXdefs);
+}
+
+// A playback has the count for its own passes.
+bool should_repeat() {
+    if (std::exchange(gRepeatArmed, false) || !is_editor_running())
+        return false;
+    if (gPlaybackActive && gErrorKey == L"Process/UserGiveUp")
+        gErrorKey = {};
+    if (error_pending() || (!gPlaybackActive && gRepeatCount == 0))
+        return false;
+    if (poll_user_break()) {
+        reset_interpreter();
+        return false;
+    }
+    // TODO(wire): gSearchMissed (while gRepeatCount is not 0 it stops playback and the repetition, and is lowered)
+    return !gPlaybackActive && take_repetition();
+}
+
+void run_binding(KeyCode key, const MacroText& binding) {
+    const KeyDefEntry* entry = keys_are_overridden() ? nullptr : find_key_by_code(key);
+    const ScopedValue running(gRunningKeyText, {entry, binding});
+    if (is_character_key(key))
+        gLastChar = concat(static_cast<wchar_t>(key));
+    if (length_of(binding.view()) == kTypingBindingUnits && !gBatchMode)
+        run_macro_quiet(L"[OnType]");
+    if (!is_editor_running())
+        return;
+    do
+        run_text_of_user_action(binding);
+    while (should_repeat());
+}
+
+void handle_unbound_key(KeyCode key) {
+    if (keys_are_overridden() || key == kKeyUserBreak)
+        return beep();
+    gErrorKey = {};
+    if (const KeyDefEntry* entry = find_key_by_code(key))
+        show_message_box(format_message(kKeyNotDefined, entry->name));
+    else if (key <= kLastKeyCharacter)
+        type_unit(key);
+}
+
+void handle_key(KeyCode key) {
+    // TODO(wire): dir_type_ahead, which may take the key in a listing
+    if (std::exchange(gEscapeNext, false))
+        return is_character_key(key) ? type_unit(key) : beep();
+    // TODO(wire): lower gJustMarked and gJustDragMarked
+    const MacroText binding = binding_of(key);
+    // TODO(wire): column_typing_key takes a bound column key while gColumnTyping; any other bound key ends that mode
+    if (!binding.empty())
+        run_binding(key, binding);
+    // A binding that only hands over to an unbound key is as good as none.
+    if (binding.empty() || gErrorKey == kKeyNotDefined)
+        handle_unbound_key(key);
+    // TODO(wire): begin column typing after kMouseLeftDragEnd or kKeyAltV
+    // TODO(wire): %JustMark and %JustDragMark take the two flags, unless the key is kMouseLeftDragEnd or kMouseRight
+}
+
+// The double click that has highlighted a word, and the wheel that looks through its occurrences, leave them lit.
+bool keeps_quick_highlight(KeyCode key) {
+    return key == kMouseLeftTwice || key == kMouseWheelAway || key == kMouseWheelToward;
+}
+
+void run_highlight_hook() {
+    if (!is_editor_running() || gPlaybackActive || gRepeatCount != 0 || gBatchMode)
+        return;
+    run_macro_quiet(L"[ResetIfQuickHighLight]");
+    // Left pending, its error would fail the next key.
+    if (error_pending())
+        show_pending_message();
+}
+
+void show_outcome() {
+    if (!is_editor_running() || gPlaybackActive)
+        return;
+    open_profile_at_error();
+    // TODO(wire): ime_set_native_mode (off on entering the command line; back on leaving it, or under FORCECHINESE)
+    // TODO(wire): rebuild_table_grids, update_toolbar_states, and the Markdown preview of a newly current document
+    show_pending_message();
+}
+
+// The frame around all that the user does with one key or one choice from a menu.
+void run_user_action(const auto& action) {
+    if (!is_editor_running())
+        return;
+    const bool isOutermost = !gInExecuteKey;
+    {
+        const ScopedValue handling(gInExecuteKey, true);
+        const ScopedValue typed(gTypedCommand, false);
+        gProfileErrorToOpen.reset();
+        gDocumentChanged = false;
+        gAbortRunRequest = false;
+        gUserActionStart = true;
+        action();
+    }
+    if (isOutermost) {
+        free_temporary_variables();
+        run_queued_keys();
+    }
+}
+
+void finish_key(KeyCode key) {
+    gTypedCommand = false;
+    show_outcome();
+    if (!keeps_quick_highlight(key))
+        run_highlight_hook();
+}
+
+void cmd_escape() {
+    gEscapeNext = true;
+    gInfoKey = L"Edit/EscapeChar";
+}
+
+// What a key or a hook is bound to when it is to do nothing.
+void cmd_null() {}
+
+constexpr CommandEntry kDispatchCommands[] = {{L"escape", cmd_escape}, {L"null", cmd_null}};
+const Registration kCommandsRegistered(kDispatchCommands);
+
+constexpr SysVarEntry kDispatchVariables[] = {{L"LastChar", &gLastChar}};
+const Registration kVariablesRegistered(kDispatchVariables);
+
+} // namespace
+
+void execute_key(KeyCode key) {
+    if (key == kNoKey)
+        return;
+    // The mouse's keys come here without having been read.
+    if (key != gCurrentKey)
+        note_key_read(key);
+    run_user_action([key] {
+        handle_key(key);
+        finish_key(key);
+    });
+}
+
+void execute_ime_char(wchar_t unit) {
+    gCurrentKey = gPreviousKey = kNoKey;
+    run_user_action([unit] {
+        // TODO(wire): dir_type_ahead in a listing; column_typing_key while gColumnTyping
+        type_unit(unit);
+        finish_key(kNoKey);
+    });
+}
+
+void execute_menu_macro(MacroText text) {
+    note_key_read(kKeyNull);
+    run_user_action([&text] {
+        // TODO(wire): lower gJustMarked
+        gTypedCommand = true;
+        run_text_of_user_action(text);
+        // A count that the menu has set is for the next key.
+        gRepeatArmed = false;
+        show_outcome();
+    });
+}

@@ -1,0 +1,10 @@
+// The keyboard's side of the main window: its messages become key codes, which run at once or wait for a reader.
+#pragma once
+
+#include <windows.h>
+
+// True for the messages of keys and characters, which need no further handling.
+bool on_keyboard_message(UINT message, WPARAM wParam, LPARAM lParam);
+
+// Forgets the keys that are down. Their releases go elsewhere while the window is without the focus.
+void reset_keyboard_state();
