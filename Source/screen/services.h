@@ -1,4 +1,10 @@
 // What the folders to the left of screen/ may use of it.
 #pragma once
 
+#include "screen/app/lifetime.h"
+#include "screen/app/main_window.h"
+#include "screen/app/message_loop.h"
+#include "screen/cells/cell_metrics.h"
+#include "screen/cells/grid.h"
 #include "screen/cells/width_classes.h"
+#include "screen/paint/refresh.h"

@@ -7,6 +7,9 @@
 #include "macro/interpreter/blocks.h"
 #include "macro/interpreter/run_command.h"
 #include "macro/interpreter/scanner.h"
+#include "macro/keys/key_queue.h"
+#include "macro/keys/repeat_key.h"
+#include "macro/ui/message_windows.h"
 
 bool gTypedCommand = false;
 bool gAbortRunRequest = false;
@@ -45,8 +48,11 @@ bool call_command(std::wstring_view name, std::initializer_list<std::wstring_vie
 }
 
 void reset_interpreter() {
-    // TODO(wire): gKeySlots (empty them)
+    if (gErrorKey == L"Process/UserBreak")
+        discard_queued_keys();
     // TODO(wire): pop_mark (down to the bottom record)
-    // TODO(wire): gMessagePopup (close it)
-    // TODO(wire): gPlaybackActive, gRepeatCount, gRepeatArmed (stop and clear)
+    close_message();
+    gPlaybackActive = false;
+    gRepeatArmed = false;
+    gRepeatCount = 0;
 }

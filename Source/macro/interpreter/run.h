@@ -19,8 +19,8 @@ bool call_command(std::wstring_view name, std::initializer_list<std::wstring_vie
 // Runs a text as part of whatever is running, with no reset. False when it failed.
 bool run_text(MacroText text);
 
-// After a failure: drops queued keys and pushed marks, closes the message popup and stops playback. Open blocks end
-// with the text that opened them.
+// After a failure: drops pushed marks, closes the message popup and stops playback and repetition. Keys typed ahead
+// are dropped only when the user broke off. Open blocks end with the text that opened them.
 void reset_interpreter();
 
 // The current document is read-only, and the cursor is in its text. Leaves "Process/ReadOnly" pending when so.

@@ -184,10 +184,7 @@ void cmd_escape() {
     gInfoKey = L"Edit/EscapeChar";
 }
 
-// What a key or a hook is bound to when it is to do nothing.
-void cmd_null() {}
-
-constexpr CommandEntry kDispatchCommands[] = {{L"escape", cmd_escape}, {L"null", cmd_null}};
+constexpr CommandEntry kDispatchCommands[] = {{L"escape", cmd_escape}};
 const Registration kCommandsRegistered(kDispatchCommands);
 
 constexpr SysVarEntry kDispatchVariables[] = {{L"LastChar", &gLastChar}};

@@ -88,9 +88,7 @@ KeyCode on_key_up(int virtualKey) {
     case VK_PROCESSKEY: return kNoKey;
     case VK_CONTROL: return completes_double_tap(tap, virtualKey, held.shift || held.alt) ? kKeyCtrlTwice : kNoKey;
     case VK_SHIFT: return completes_double_tap(tap, virtualKey, held.ctrl || held.alt) ? kKeyShiftTwice : kNoKey;
-    default:
-        tap = {};
-        return virtualKey == VK_APPS && std::exchange(gKeyboard.appsKeyDown, false) ? kKeyApps : kNoKey;
+    default: tap = {}; return virtualKey == VK_APPS && std::exchange(gKeyboard.appsKeyDown, false) ? kKeyApps : kNoKey;
     }
 }
 

@@ -48,8 +48,8 @@ constexpr ModifiedKey kModifiedKeys[] = {
     {0x34, false, 0xFD34, 0x3400, 0xFD34}, // .
     {0x35, false, 0xFD35, 0x3500, 0xFD35}, // /
     {0x39, false, kNoKey, 0x3901, kNoKey}, // Space
-    {kScanEnter, true, kNoKey, 0xA600, kNoKey},     {kScanSlash, true, 0x9500, 0xA400, 0xA400},
-    {kScanPadStar, false, 0x9600, 0x3700, 0x3700},  {kScanPadMinus, false, 0x8E00, 0x4A00, 0x4A00},
+    {kScanEnter, true, kNoKey, 0xA600, kNoKey},    {kScanSlash, true, 0x9500, 0xA400, 0xA400},
+    {kScanPadStar, false, 0x9600, 0x3700, 0x3700}, {kScanPadMinus, false, 0x8E00, 0x4A00, 0x4A00},
     {kScanPadPlus, false, 0x9000, 0x4E00, 0x4E00},
 };
 

@@ -79,14 +79,10 @@ void cmd_resetdialog() {
 }
 
 constexpr CommandEntry kMessageWindowCommands[] = {
-    {L"open_message", cmd_open_message},
-    {L"open_message_title", cmd_open_message_title},
-    {L"message_title", cmd_message_title},
-    {L"change_message", cmd_change_message},
-    {L"close_message", close_message},
-    {L"message_ok", ask<MB_OK>},
-    {L"message_ok2", ask<MB_OKCANCEL>},
-    {L"message_yn", ask<MB_YESNO>},
+    {L"open_message", cmd_open_message},   {L"open_message_title", cmd_open_message_title},
+    {L"message_title", cmd_message_title}, {L"change_message", cmd_change_message},
+    {L"close_message", close_message},     {L"message_ok", ask<MB_OK>},
+    {L"message_ok2", ask<MB_OKCANCEL>},    {L"message_yn", ask<MB_YESNO>},
     {L"resetdialog", cmd_resetdialog},
 };
 const Registration kCommandsRegistered(kMessageWindowCommands);

@@ -2,6 +2,7 @@
 #include "StdLib/path.h"
 #include "StdLib/text.h"
 #include "docstore/settings/folders.h"
+#include "macro/keys/key_queue.h"
 #include "macro/variables/system_variable.h"
 
 #include <windows.h>
@@ -46,8 +47,7 @@ int system_metric() {
 
 // As of the key press being handled, not as of now.
 SHORT key_state(int virtualKey) {
-    // TODO(wire): 0 while keyboard-macro playback runs
-    return GetKeyState(virtualKey);
+    return gPlaybackActive ? 0 : GetKeyState(virtualKey);
 }
 
 template <int... VirtualKeys>
