@@ -1,0 +1,121 @@
+// QX.PRO and QX.TXT as they ship.
+#include "StdLib/text.h"
+#include "docstore/encoding/text_file.h"
+#include "docstore/files/close.h"
+#include "docstore/files/open.h"
+#include "docstore/settings/folders.h"
+#include "macro/interpreter/command_table.h"
+#include "macro/interpreter/definitions.h"
+#include "macro/interpreter/profile.h"
+#include "macro/interpreter/syntax.h"
+#include "macro/keys/keys_test.h"
+
+namespace {
+
+class ShippedProfile : public KeysTest {
+protected:
+    ShippedProfile() { EXPECT_TRUE(load_profile(L"QX.PRO")) << printable(gErrorKey); }
+
+    static void open_modified(std::wstring_view name) {
+        write_file(name, "old");
+        open_document(name);
+        type(L"+");
+    }
+
+    static void expect_boxes(std::initializer_list<int> answers) { std::ranges::for_each(answers, expect_box); }
+
+    static bool is_saved(std::wstring_view name) { return read_file(name).starts_with("+old"); }
+};
+
+bool names_something(std::wstring_view command) {
+    const std::uint32_t hash = command_hash(command);
+    const bool isAssignmentOrSearch = contains(L"%/", unit_at(command, 0)) || unit_at(command, 1) == L'/';
+    return isAssignmentOrSearch || find_builtin_command(hash, command) || gDefMacros.find_def_macro(hash, command);
+}
+
+void expect_known_commands(std::wstring_view name, std::wstring_view body) {
+    for (std::size_t at = body.find(L'['); at != body.npos; at = body.find(L'[', at + 1)) {
+        const std::wstring_view rest = body.substr(at + 1);
+        const std::wstring_view command = rest.substr(0, find_matching_bracket(rest).value_or(0));
+        EXPECT_TRUE(names_something(command)) << printable(name) << " runs " << printable(command);
+        at += command.size();
+    }
+}
+
+TEST_F(ShippedProfile, BindsEveryKeyAndRunsOnlyCommandsThatExist) {
+    for (const KeyDefEntry& key : gKeyTable) {
+        EXPECT_FALSE(key.text.empty()) << printable(key.name);
+        if (!key.text.empty() && !key.text.source()->fileName.empty())
+            expect_known_commands(key.name, key.text.view());
+    }
+    // TODO(wire): dir (then _dir needs no exception)
+    for (const DefMacro& macro : gDefMacros.all()) {
+        if (macro.name != L"_dir")
+            expect_known_commands(macro.name, macro.body.view());
+    }
+}
+
+TEST_F(ShippedProfile, ClosingADocumentAsksBeforeItDropsAnything) {
+    open_modified(L"a] %Line.txt");
+    expect_boxes({IDNO, IDCANCEL});
+    press({L"c-w"});
+    EXPECT_EQ(text(), L"+old");
+
+    expect_boxes({IDYES});
+    {
+        const ScopedValue fullDisk(gFailingReplacementStage, ReplacementStage::Write);
+        press({L"c-w"});
+    }
+    EXPECT_EQ(text(), L"+old");
+
+    expect_boxes({IDYES});
+    press({L"c-w"});
+    EXPECT_TRUE(is_saved(L"a] %Line.txt"));
+
+    open_modified(L"b.txt");
+    expect_boxes({IDNO, IDOK});
+    press({L"c-w"});
+    EXPECT_FALSE(is_saved(L"b.txt"));
+    EXPECT_EQ(gDocumentCount, 1);
+}
+
+TEST_F(ShippedProfile, EndingAsksAboutEachModifiedDocument) {
+    open_modified(L"a.txt");
+    open_modified(L"b.txt");
+    open_modified(L"c.txt");
+    expect_boxes({IDYES, IDNO, IDCANCEL});
+    EXPECT_FALSE(confirm_close_all());
+    EXPECT_EQ(value(L"%File"), L"a.txt");
+
+    expect_boxes({IDNO, IDOK, IDYES});
+    EXPECT_TRUE(confirm_close_all());
+    EXPECT_FALSE(is_saved(L"a.txt"));
+    EXPECT_TRUE(is_saved(L"b.txt"));
+    EXPECT_TRUE(is_saved(L"c.txt"));
+}
+
+TEST_F(ShippedProfile, OpensNewAndNamedDocumentsFromTheKeyboard) {
+    write_file(L"NONAME2.txt", "taken");
+    press({L"c-n", L"c-n"});
+    EXPECT_EQ(value(L"%File"), L"NONAME3.txt");
+
+    write_file(L"my notes.txt", "1\n2\n3\n");
+    press({L"c-o"});
+    type(L"my notes.txt");
+    press({L"enter", L"esc", L"x", L"c-g", L"3", L"p-enter", L"p-plus", L"c-s", L"esc", L"up"});
+    EXPECT_EQ(read_file(L"my notes.txt"), "1\n2\n+3\n");
+    EXPECT_EQ(value(L"%CmdLine"), L"line 3");
+
+    press({L"f1"});
+    EXPECT_EQ(value(L"%FullName"), program_path(L"QX.TXT"));
+}
+
+TEST_F(ShippedProfile, TheHelpTextHoldsEachHeadingThatIsSearchedForOnce) {
+    const std::wstring help = read_text_file(program_path(L"QX.TXT")).value();
+    for (const MessageKey key : {L"Errmsg/ContextHelpCmd", L"Errmsg/ContextHelpVar"}) {
+        const std::wstring heading = get_message_text(key);
+        EXPECT_TRUE(contains(help, heading) && help.find(heading) == help.rfind(heading)) << printable(key);
+    }
+}
+
+} // namespace

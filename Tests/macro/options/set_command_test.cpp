@@ -1,0 +1,63 @@
+#include "StdLib/text.h"
+#include "macro/builtins/sound.h"
+#include "macro/options/option.h"
+#include "macro/options/option_table.h"
+#include "macro/options/plain_options.h"
+#include "support/editor_test.h"
+
+#include <set>
+
+namespace {
+
+using SetCommand = EditorTest;
+
+TEST_F(SetCommand, EveryActionBelongsToOneOptionOfTheTable) {
+    std::set<std::wstring_view> names;
+    for (const OptionAction& action : registered_rows<OptionAction>()) {
+        const SettingEntry* setting = find_setting(action.name);
+        EXPECT_TRUE(setting && setting->name == action.name && names.insert(action.name).second)
+            << printable(action.name);
+    }
+    for (const SettingEntry& setting : gSettingTable)
+        EXPECT_EQ(find_setting(to_lower(setting.name)), &setting) << printable(setting.name);
+}
+
+TEST_F(SetCommand, KeepsTheValueWithoutItsComment) {
+    const std::tuple<std::wstring, std::wstring, std::wstring> cases[] = {
+        {L"[SET Wrap a  b   ;; why ;; so]", L"wrap", L"a  b"},
+        {L"[set wrap ;;a b;;c]", L"wrap", L";;a b;;c"},
+        {L"[set wrap 1 \"x ;; y\"]", L"wrap", L"1 \"x ;; y\""},
+        {L"[set wrap 1 2 3 4 5 6 7 8 9 10 ;; long]", L"wrap", L"1 2 3 4 5 6 7 8 9 10"},
+        {L"[%n=7][set userhint3 %n]", L"userhint", L"7"},
+    };
+    for (const auto& [macro, name, stored] : cases) {
+        EXPECT_EQ(run(macro), L"");
+        EXPECT_EQ(find_setting(name)->value, stored);
+    }
+    // An action that counts the value's words does not see the comment's.
+    EXPECT_EQ(run(L"[set backup off ;; no undo]"), L"");
+    EXPECT_EQ(value(L"%Backup"), L"0");
+}
+
+TEST_F(SetCommand, ReadsSwitchesByTheirBeginning) {
+    run(L"[set hscroll Yes!]'%Hscroll'[set hscroll none]'%Hscroll'[set hscroll maybe]'%Hscroll'");
+    EXPECT_EQ(text(), L"101");
+    run(L"[set sound off][set sound maybe][set autosync on][sync toggle][set dirty off]");
+    EXPECT_FALSE(gSoundOn);
+    EXPECT_FALSE(gAutoSync);
+    EXPECT_FALSE(gCurrentDocument->modified);
+}
+
+TEST_F(SetCommand, ReportsAnUnknownOptionAndFailsOnAValueThatItCannotUse) {
+    for (const std::wstring_view macro : {L"[set nonsense 1]", L"[set sound]", L"[set]"}) {
+        expect_box();
+        run(macro);
+        EXPECT_EQ(box_captions().back(), get_message_text(L"Process/NoSuchSet"));
+    }
+    EXPECT_EQ(run(L"[set keyboard fast]"), L"");
+    EXPECT_EQ(run(L"[set numberconv2 on]"), L"Process/NoSuchSet");
+    EXPECT_EQ(run(L"[set keyboard x]"), L"Process/NoSuchSet");
+    EXPECT_EQ(find_setting(L"keyboard")->value, L"x");
+}
+
+} // namespace
