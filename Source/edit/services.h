@@ -1,5 +1,10 @@
 // What the folders to the left of edit/ may use of it.
 #pragma once
 
+#include "edit/cursor/caret.h"
+#include "edit/cursor/cursor.h"
+#include "edit/cursor/tab_stops.h"
+#include "edit/reflow/margins.h"
+#include "edit/typing/line_editing.h"
 #include "edit/typing/typing.h"
 #include "edit/undo/undo.h"

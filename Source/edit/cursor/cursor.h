@@ -7,6 +7,10 @@
 // The column that vertical moves try to keep.
 extern int gGoalColumn;
 
+// Under soft wrap, by how many columns the last cursor_right would have left the pane; -1 when it moved.
+extern int gRightOverflow;
+
+// A column may be the right half of a wide character, and an index may lie inside a character that is being typed.
 void cursor_to_column(int column);
 void cursor_to_index(int index);
 
@@ -14,11 +18,15 @@ void cursor_to_index(int index);
 void cursor_to_line(LineNo lineNo);
 void center_cursor_line(LineNo lineNo);
 
+// Scrolls the cursor's line towards the middle of the pane, as far as the document fills it.
+void center_cursor_line();
+
 void cursor_to_top();
 void cursor_to_bottom();
 void cursor_page_up();
 void cursor_page_down();
 
+// Both leave the command line, and pass over protected lines. Only a move that cannot even begin is an error.
 void cursor_up(LineNo count = 1);
 void cursor_down(LineNo count = 1);
 
@@ -34,6 +42,9 @@ void snap_to_char_start();
 
 // After lines came or went, or the pane changed size: brings row, index and view back into step with line and column.
 void settle_cursor();
+
+// The same when the cursor has been taken `count` lines down or up, and its row is to go along.
+void settle_cursor_after_move(LineNo count);
 
 // Between the columns and the indexes of the working line.
 int index_to_column(int index);

@@ -11,6 +11,9 @@ extern bool gUndoEnabled;
 // Raised for each key, menu command and mouse event: the next change begins a new step.
 extern bool gUserActionStart;
 
+// For changes that are taken back exactly before any other is made: the history neither records nor minds them.
+extern bool gUndoSuspended;
+
 enum class UndoKind { LineChanged, LinesInserted, LinesDeleted };
 
 // For the line operations: these lines are about to change, to be inserted or to go.
@@ -23,5 +26,12 @@ void undo_begin();
 bool can_undo();
 bool can_redo();
 
+// For all documents. While BACKUP is off both keep their steps, which lets a macro save without losing them.
 void undo_free_all();
 void clear_redo_chain();
+
+// For when a document's lines were renumbered behind the history's back.
+void drop_undo_history(const Document& document);
+
+// Moves every saved line into the listing, the newest first. Nothing is left to undo.
+void list_undo_history(Document& listing);

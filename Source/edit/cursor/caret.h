@@ -1,0 +1,37 @@
+// How the cursor shows itself: the caret's shape, its two parts of the status bar, and its place on the screen.
+#pragma once
+
+#include "edit/typing/typing.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+// Also shows the caret again after `cursor off`.
+void set_caret_mode(TypingMode mode);
+
+// Between `cursor off` and `cursor on`.
+extern bool gCaretOff;
+
+// The first and the last scan line of the cell that the caret covers.
+struct CaretShape {
+    int top = 0;
+    int bottom = 0;
+
+    int height() const { return bottom - top + 1; }
+    bool operator==(const CaretShape&) const = default;
+};
+
+// From the typing mode, the cell height, and the options CURSORTOGGLE and CURSORHEIGHT. Empty while the caret is off.
+std::optional<CaretShape> caret_shape();
+
+// CURSORHEIGHT, in scan lines. Without it the short caret is a third of the cell.
+extern std::optional<int> gShortCaretHeight;
+
+// For StatusPart::TypingMode and StatusPart::Position.
+std::wstring cursor_mode_text();
+std::wstring cursor_position_text();
+
+// Where a popup opens, in screen coordinates: just below the caret.
+POINT caret_screen_point();
