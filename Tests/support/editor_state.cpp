@@ -1,6 +1,7 @@
 #include "support/editor_state.h"
 
 #include "StdLib/path.h"
+#include "StdLib/scope.h"
 #include "docstore/encoding/big5_table.h"
 #include "docstore/files/close.h"
 #include "docstore/files/file_commands.h"
@@ -15,6 +16,8 @@
 #include "docstore/settings/message_row.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
+#include "edit/reflow/soft_wrap.h"
+#include "edit/services.h"
 #include "macro/interpreter/macro_error.h"
 #include "macro/services.h"
 #include "macro/variables/variables.h"
@@ -33,6 +36,9 @@ const KeptGlobals kMessages(gErrorKey, gInfoKey, gErrorContext);
 const KeptGlobals kDefinitions(gDefMacros, gOpenFileMacros, gTimedMacros, gXdefs, gKeyTable, gLoadedProfiles);
 const KeptGlobals kInterpreter(gDocumentChanged, gTypedCommand, gHookNextCommand, gAbortRunRequest, gDebugStepMode,
                                gPendingAutoexec, gProfileErrorToOpen, gRunningKeyText);
+const KeptGlobals kEditing(gTypingMode, gVerticalTyping, gCaretOff, gShortCaretHeight, gGoalColumn, gUndoEnabled,
+                           gUserActionStart, gScreenReflow);
+const KeptGlobals kMargins(gMarginsOn, gLeftMargin, gRightMargin, gParaMargin);
 const KeptGlobals kResults(gString, gLen, gResult, gSearchFound, gError, gPushButton, gWaitKey, gInputChar);
 
 void clear_shown_texts() {
@@ -108,6 +114,7 @@ std::wstring scratch_folder() {
 void reset_documents() {
     const std::vector<Document*> oldDocuments = open_documents();
     Document& document = document_construct(join_path(scratch_folder(), L"NONAME"));
+    const ScopedValue noUndo(gUndoEnabled, false);
     append_line(document, {});
     document.codePage = static_cast<int>(GetACP());
     document.modified = false;

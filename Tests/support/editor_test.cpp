@@ -7,6 +7,7 @@
 #include "docstore/model/line_store.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/notices.h"
+#include "edit/services.h"
 #include "macro/interpreter/run.h"
 #include "macro/variables/variables.h"
 
@@ -51,12 +52,13 @@ EditorTest::~EditorTest() {
 void EditorTest::set_text(std::wstring_view lines) {
     Document& document = *gCurrentDocument;
     const ScopedValue keepTabs(gLoadTabWidth, 0);
+    const ScopedValue noUndo(gUndoEnabled, false);
     const LineNo oldLines = document.totalLines;
     for (const std::wstring_view line : split(lines, L'\n'))
         append_line(document, line);
     delete_lines(document, 0, oldLines);
     select_line(0);
-    document.charIndex = document.column = document.row = document.firstShownColumn = 0;
+    document.charIndex = document.column = document.row = document.firstShownColumn = gGoalColumn = 0;
     document.modified = false;
 }
 

@@ -5,6 +5,7 @@
 #include "StdLib/scope.h"
 #include "docstore/files/file_names.h"
 #include "docstore/settings/notices.h"
+#include "edit/services.h"
 #include "macro/services.h"
 
 bool gFollowPath = false;
@@ -25,7 +26,7 @@ void apply_file_colour(const Document& document) {
 }
 
 void apply_margins(const Document& document) {
-    // TODO(wire): gMarginsOn = document.marginsOn, and the vertical-typing switch from document.vTyping
+    gMarginsOn = document.marginsOn;
     if (!document.marginsOn)
         return;
     const ScopedValue activating(gActivatingDocument, true);
@@ -69,7 +70,10 @@ const Registration kVariablesRegistered(kSwitchVariables);
 
 void activate_document(Document& document) {
     make_current(document);
-    // TODO(wire): the goal column of vertical moves; select_listing_folder; cmd_form again when in form mode
+    settle_cursor();
+    gGoalColumn = document.column;
+    gVerticalTyping = document.vTyping;
+    // TODO(wire): select_listing_folder; cmd_form again when in form mode
     apply_margins(document);
     if (gFollowPath)
         follow_path(document);

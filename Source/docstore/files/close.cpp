@@ -6,6 +6,7 @@
 #include "docstore/files/save.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
+#include "edit/services.h"
 #include "macro/services.h"
 
 #include <algorithm>
@@ -46,8 +47,13 @@ bool may_close_last_document(const Document& document) {
 void quit_document(Document& document) {
     if (gDocumentCount == 1 && !may_close_last_document(document))
         return;
-    if (is_open(&document))
-        close_document(document);
+    if (!is_open(&document))
+        return;
+    if (!is_pseudo_document(document)) {
+        undo_free_all();
+        clear_redo_chain();
+    }
+    close_document(document);
 }
 
 void cmd_force_quit() {

@@ -34,7 +34,7 @@ std::vector<std::wstring> fetch_lines(std::wstring_view name) {
 }
 
 void insert_below_cursor(Document& document, const std::vector<std::wstring>& lines) {
-    // TODO(wire): record the inserted range for undo, and shift_marks_for_lines
+    // TODO(wire): shift_marks_for_lines
     const LineNo linesBelow = last_line_no(document) - document.currentLineNo;
     for (const std::wstring& line : lines)
         insert_line_at(document, document.totalLines - linesBelow, line);

@@ -11,6 +11,7 @@
 #include "docstore/model/lines.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
+#include "edit/services.h"
 #include "macro/services.h"
 
 #include <algorithm>
@@ -71,6 +72,7 @@ Document& construct_with_format(std::wstring_view name, Encoding encoding, const
 
 Document& new_document(std::wstring_view name, Encoding encoding, const FileFormat& format) {
     Document& document = construct_with_format(name, encoding, format);
+    const ScopedValue noUndo(gUndoEnabled, false);
     append_line(document, {});
     document.modified = false;
     return document;
@@ -97,6 +99,7 @@ std::int64_t read_document_lines(Document& document, InputFile& file) {
 }
 
 Loaded read_document(Document& document, InputFile& file) {
+    const ScopedValue noUndo(gUndoEnabled, false);
     document.lineEnd = detect_line_end(file, document.codePage);
     gLongLineMet = false;
     const bool damaged = read_document_lines(document, file) > 0;
@@ -144,8 +147,7 @@ void give_default_margins(Document& document) {
     if (gDefaultRightMargin == kMaxLineUnits || is_program_text(document))
         return;
     document.marginsOn = true;
-    document.marginsCommand =
-        formatted(L"[set margins %d %d %d]", gDefaultLeftMargin + 1, gDefaultRightMargin + 1, gDefaultParaMargin + 1);
+    document.marginsCommand = margins_command(gDefaultLeftMargin, gDefaultRightMargin, gDefaultParaMargin);
 }
 
 // False when the file has no such macro.

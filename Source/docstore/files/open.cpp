@@ -6,6 +6,7 @@
 #include "docstore/files/file_options.h"
 #include "docstore/files/load.h"
 #include "docstore/model/line_store.h"
+#include "edit/services.h"
 #include "macro/services.h"
 
 namespace {
@@ -23,9 +24,11 @@ Document* load_with_hook(std::wstring_view name, const std::optional<FileFormat>
         return nullptr;
     // TODO(wire): a format's fixedLength n sets the screen-reflow mode to n + 1
     Document* document = load_document(name, format);
-    // TODO(wire): dump_settings_and_keys fills ".KEYDEFS", and the undo history ".UNDO" unless reloading; no hook then
+    // TODO(wire): dump_settings_and_keys fills ".KEYDEFS"; no hook then
     // TODO(wire): a big file whose scan was cancelled is closed again, with "BigFile/LoadAbort"
-    if (document)
+    if (document && equals_ignoring_case(name, kUndoListName))
+        list_undo_history(*document);
+    else if (document)
         run_macro_quiet(L"[OnOpen]");
     return is_open(document) ? document : nullptr;
 }

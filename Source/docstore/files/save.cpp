@@ -7,6 +7,7 @@
 #include "docstore/files/load.h"
 #include "docstore/files/table_list.h"
 #include "docstore/settings/ini.h"
+#include "edit/services.h"
 #include "macro/services.h"
 
 namespace {
@@ -85,7 +86,8 @@ void finish_save(const Save& save) {
     }
     // TODO(wire): the recent-file log's entry for save.path under AUTOPOSITION
     // TODO(wire): autosave_file when autosave is on and the path lacks ".tmp"
-    // TODO(wire): free all undo groups and the redo chain
+    undo_free_all();
+    clear_redo_chain();
     gInfoKey = save.successKey;
 }
 

@@ -154,3 +154,7 @@ int store_line_text(Document& document, TextLine& line, std::wstring_view text) 
     free_text(oldText);
     return addedLines;
 }
+
+int store_line_verbatim(Document& document, TextLine& line, std::wstring_view text) {
+    return store_pieces(document, line, text);
+}

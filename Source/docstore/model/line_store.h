@@ -28,3 +28,6 @@ void release_text_line(TextLine* line);
 // Gives a node of the document its text: without the line end, with tabs expanded, and cut into further nodes linked
 // behind it when it is too long. Returns how many those are. It counts their units, and leaves the rest to the caller.
 int store_line_text(Document& document, TextLine& line, std::wstring_view text);
+
+// The same for an empty node and a text that is taken as it is.
+int store_line_verbatim(Document& document, TextLine& line, std::wstring_view text);

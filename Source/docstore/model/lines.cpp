@@ -2,6 +2,7 @@
 
 #include "docstore/model/line_store.h"
 #include "docstore/model/working_line.h"
+#include "edit/services.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,14 +57,24 @@ void join_nodes(Document& document, TextLine* upper, TextLine* lower) {
     (lower ? lower->prev : document.lastLine) = upper;
 }
 
-TextLine* insert_line(Document& document, LineNo lineNo, std::wstring_view text) {
+// How many further lines an over-long text is cut into is known only once it is stored.
+void count_cut_lines(Document& document, LineNo lineNo, int count) {
+    if (count > 0)
+        undo_record(document, UndoKind::LinesInserted, lineNo + 1, count);
+    document.totalLines += count;
+}
+
+TextLine* insert_line(Document& document, LineNo lineNo, std::wstring_view text,
+                      decltype(&store_line_text) store = store_line_text) {
+    undo_record(document, UndoKind::LinesInserted, lineNo, 1);
     TextLine* const below = find_line(document, lineNo);
     TextLine* const line = alloc_text_line();
     join_nodes(document, below ? below->prev : document.lastLine, line);
     join_nodes(document, line, below);
-    const int addedLines = 1 + store_line_text(document, *line, text);
-    document.totalLines += addedLines;
-    finish_change(document, {line, lineNo}, addedLines);
+    ++document.totalLines;
+    const int cutLines = store(document, *line, text);
+    count_cut_lines(document, lineNo, cutLines);
+    finish_change(document, {line, lineNo}, 1 + cutLines);
     return line;
 }
 
@@ -135,9 +146,10 @@ void replace_line_at(Document& document, LineNo lineNo, std::wstring_view text) 
     TextLine* const line = find_line(document, lineNo);
     if (!line)
         return;
-    const int addedLines = store_line_text(document, *line, text);
-    document.totalLines += addedLines;
-    finish_change(document, {line, lineNo}, line == document.currentLine ? 0 : addedLines);
+    undo_record(document, UndoKind::LineChanged, lineNo, 1);
+    const int cutLines = store_line_text(document, *line, text);
+    count_cut_lines(document, lineNo, cutLines);
+    finish_change(document, {line, lineNo}, line == document.currentLine ? 0 : cutLines);
 }
 
 void delete_lines(Document& document, LineNo firstLineNo, LineNo count) {
@@ -145,6 +157,7 @@ void delete_lines(Document& document, LineNo firstLineNo, LineNo count) {
     if (!first || count <= 0)
         return;
     count = std::min(count, document.totalLines - firstLineNo);
+    undo_record(document, UndoKind::LinesDeleted, firstLineNo, count);
     TextLine* const above = first->prev;
     TextLine* const below = release_lines(document, first, count);
     join_nodes(document, above, below);
@@ -154,4 +167,17 @@ void delete_lines(Document& document, LineNo firstLineNo, LineNo count) {
         document.currentLineNo = 0;
         append_line(document, {});
     }
+}
+
+void set_line_flags(Document& document, LineNo lineNo, std::uint16_t flags) {
+    TextLine* const line = find_line(document, lineNo);
+    if (!line || line->flags == flags)
+        return;
+    undo_record(document, UndoKind::LineChanged, lineNo, 1);
+    line->flags = flags;
+    ++document.revision;
+}
+
+void restore_line_at(Document& document, LineNo lineNo, std::wstring_view text, std::uint16_t flags) {
+    insert_line(document, std::clamp<LineNo>(lineNo, 0, document.totalLines), text, store_line_verbatim)->flags = flags;
 }

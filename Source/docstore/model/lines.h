@@ -2,7 +2,7 @@
 //
 // Reaching a line near the current one, near the last one reached, or near either end costs the same in any size of
 // document, so loops simply count line numbers. Every change marks the document modified and keeps the working
-// line in step. Recording undo and moving marks is the caller's part.
+// line in step, and is recorded for undo. Moving marks is the caller's part.
 #pragma once
 
 #include "docstore/model/document.h"
@@ -42,3 +42,9 @@ void delete_current_line(Document& document);
 void insert_line_at(Document& document, LineNo lineNo, std::wstring_view text); // totalLines appends
 void replace_line_at(Document& document, LineNo lineNo, std::wstring_view text);
 void delete_lines(Document& document, LineNo firstLineNo, LineNo count);
+
+// Sets TextLine::flags. Undo restores them, but they are no part of the file: the document is not marked modified.
+void set_line_flags(Document& document, LineNo lineNo, std::uint16_t flags);
+
+// Puts back a line that was stored before, exactly as it was.
+void restore_line_at(Document& document, LineNo lineNo, std::wstring_view text, std::uint16_t flags);

@@ -29,7 +29,9 @@ std::optional<CaretShape> caret_shape();
 // CURSORHEIGHT, in scan lines. Without it the short caret is a third of the cell.
 extern std::optional<int> gShortCaretHeight;
 
-// For StatusPart::TypingMode and StatusPart::Position.
+// Their parts of the status bar, and what those read.
+void show_cursor_mode();
+void show_cursor_position();
 std::wstring cursor_mode_text();
 std::wstring cursor_position_text();
 

@@ -53,12 +53,13 @@ int column_to_index_end(int column);
 
 struct SavedCursor {
     LineNo lineNo = 0;
-    int charIndex = 0;
     int column = 0;
     int row = 0;
     int firstShownColumn = 0;
     bool inCommandLine = false;
 };
+
+SavedCursor cursor_of(const Document& document);
 
 // Restoring acts on whichever document is current, and holds the place within it.
 SavedCursor save_cursor();

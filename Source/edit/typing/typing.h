@@ -14,7 +14,8 @@ extern bool gVerticalTyping;
 // One unit, as a keystroke: a tab moves on, CR and LF open a line, and half a surrogate pair waits for the other half.
 void type_char(wchar_t unit);
 
-// One whole character, with the reflow, alignment and field rules of typing. A read-only text or a full line refuses it.
+// One whole character, with the reflow, alignment and field rules of typing. A read-only text or a full line refuses
+// it.
 void put_char_at_cursor(std::wstring_view character);
 
 void type_string_in_mode(std::wstring_view text, TypingMode mode);

@@ -31,7 +31,7 @@ void undo_free_all();
 void clear_redo_chain();
 
 // For when a document's lines were renumbered behind the history's back.
-void drop_undo_history(const Document& document);
+void drop_undo_history(Document& document);
 
 // Moves every saved line into the listing, the newest first. Nothing is left to undo.
 void list_undo_history(Document& listing);

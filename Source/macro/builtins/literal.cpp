@@ -5,6 +5,7 @@
 #include "StdLib/text.h"
 #include "docstore/model/document.h"
 #include "docstore/settings/messages.h"
+#include "edit/services.h"
 #include "macro/interpreter/arguments.h"
 #include "macro/variables/expression.h"
 #include "macro/variables/results.h"
@@ -31,22 +32,22 @@ constexpr EscapeCode kEscapes[] = {
 
 void type_character(char32_t character) {
     const ScopedValue typing(gInputChar, to_utf16(character));
-    // TODO(wire): type_char for each unit
+    for (const wchar_t unit : to_utf16(character))
+        type_char(unit);
 }
 
 void perform(const Keystroke& keystroke) {
     switch (keystroke.action) {
     case Action::Type: type_character(keystroke.character); break;
-    case Action::SplitLine:   // TODO(wire): split_line
-    case Action::Down:        // TODO(wire): cursor_down
-    case Action::Left:        // TODO(wire): cursor_left
-    case Action::Right:       // TODO(wire): cursor_right
-    case Action::Up:          // TODO(wire): cursor_up
-    case Action::LineStart:   // TODO(wire): cursor_to_column(0), then run_entry_macro
-    case Action::NextTab:     // TODO(wire): cursor to the next tab column, then run_entry_macro
-    case Action::InsertMode:  // TODO(wire): gTypingMode
-    case Action::ReplaceMode: // TODO(wire): gTypingMode
-        break;
+    case Action::SplitLine: split_line(); break;
+    case Action::Down: cursor_down(); break;
+    case Action::Left: cursor_left(); break;
+    case Action::Right: cursor_right(); break;
+    case Action::Up: cursor_up(); break;
+    case Action::LineStart: cursor_to_column(0); break; // TODO(wire): run_entry_macro
+    case Action::NextTab: cursor_to_next_tab(); break;
+    case Action::InsertMode: set_caret_mode(TypingMode::Insert); break;
+    case Action::ReplaceMode: set_caret_mode(TypingMode::Replace); break;
     }
 }
 

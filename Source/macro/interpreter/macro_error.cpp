@@ -2,12 +2,13 @@
 
 #include "StdLib/text.h"
 #include "docstore/files/open.h"
-#include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
+#include "edit/services.h"
 #include "macro/interpreter/arguments.h"
 #include "macro/interpreter/run.h"
 #include "macro/interpreter/syntax.h"
+#include "macro/ui/command_line.h"
 
 #include <algorithm>
 #include <utility>
@@ -84,10 +85,8 @@ void open_profile_at_error() {
         return;
     const MessageKey pending = std::exchange(gErrorKey, {});
     if (Document* profile = open_document(error->fileName); profile && profile == gCurrentDocument) {
-        // TODO(wire): cmd_line and cmd_cursor_data (in place of these three lines)
-        select_line(error->lineNumber - 1);
-        profile->row = static_cast<int>(std::min<LineNo>(profile->row, profile->currentLineNo));
-        profile->inCommandLine = false;
+        leave_command_line();
+        cursor_to_line(error->lineNumber - 1);
         gInfoKey = {};
         show_status_text(error->message);
     }

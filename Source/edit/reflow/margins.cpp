@@ -1,0 +1,98 @@
+#include "edit/reflow/margins.h"
+
+#include "docstore/settings/messages.h"
+#include "macro/services.h"
+
+bool gMarginsOn = false;
+int gLeftMargin = 0;
+int gParaMargin = 0;
+int gRightMargin = kNoRightMargin;
+
+namespace {
+
+constexpr int kFirstValueToken = 2;
+constexpr int kLastMarginColumn = kMaxLineUnits + 1;
+
+struct Margins {
+    int& left;
+    int& right;
+    int& para;
+};
+
+// Those that documents will get, as long as none is open.
+Margins margins_to_set() {
+    if (gCurrentDocument)
+        return {gLeftMargin, gRightMargin, gParaMargin};
+    return {gDefaultLeftMargin, gDefaultRightMargin, gDefaultParaMargin};
+}
+
+// The user counts columns from 1, and keeps a margin with "*".
+std::optional<int> parse_margin(std::wstring_view word, int kept) {
+    if (word == L"*")
+        return kept;
+    const std::optional<int> number = eval_number(word);
+    return number && *number >= 1 && *number - 1 <= kLastMarginColumn ? std::optional(*number - 1) : std::nullopt;
+}
+
+// False leaves them all as they were.
+bool set_margin_columns(const OptionValue& value) {
+    if (value.word_count() < 2)
+        return false;
+    const Margins margins = margins_to_set();
+    const auto left = parse_margin(value.args.token(kFirstValueToken), margins.left);
+    const auto right = parse_margin(value.args.token(kFirstValueToken + 1), margins.right);
+    const auto para =
+        value.word_count() > 2 ? parse_margin(value.args.token(kFirstValueToken + 2), margins.para) : left;
+    if (!left || !right || !para || *left >= *right || *para >= *right)
+        return false;
+    margins.left = *left;
+    margins.right = *right;
+    margins.para = *para;
+    return true;
+}
+
+void switch_margins(Document& document, bool on) {
+    gMarginsOn = document.marginsOn = on;
+    if (on && !document.marginsCommand.empty())
+        run_text(MacroText(document.marginsCommand));
+}
+
+// In a form the margins are the field's, which the document is not to keep.
+void keep_margins(Document& document, bool on) {
+    gMarginsOn = on;
+    if (document.formMode && !document.inCommandLine)
+        return;
+    document.marginsOn = on;
+    if (on)
+        document.marginsCommand = margins_command(gLeftMargin, gRightMargin, gParaMargin);
+}
+
+void set_margins_option(const OptionValue& value) {
+    if (value.word_count() == 1 && value.word != Switch::Other) {
+        if (gCurrentDocument)
+            switch_margins(*gCurrentDocument, value.word == Switch::On);
+        return;
+    }
+    const bool valid = set_margin_columns(value);
+    if (gCurrentDocument)
+        keep_margins(*gCurrentDocument, valid);
+    if (!valid)
+        gErrorKey = L"Edit/MarginError";
+}
+
+constexpr OptionAction kMarginOptions[] = {{L"MARGINS", set_margins_option}};
+const Registration kOptionsRegistered(kMarginOptions);
+
+constexpr SysVarEntry kMarginVariables[] = {
+    {L"Margins", &gMarginsOn},
+    {L"Lmargin", +[] { return gLeftMargin + 1; }},
+    {L"Rmargin", +[] { return gRightMargin + 1; }},
+    {L"Pmargin", +[] { return gParaMargin + 1; }},
+};
+const Registration kVariablesRegistered(kMarginVariables);
+
+} // namespace
+
+std::wstring margins_command(int left, int right, int para) {
+    return formatted(L"[set margins %d %d %d]", left + 1, right + 1, para + 1);
+}

@@ -1,0 +1,258 @@
+#include "edit/typing/line_editing.h"
+
+#include "StdLib/text.h"
+#include "docstore/model/columns.h"
+#include "docstore/model/lines.h"
+#include "docstore/model/working_line.h"
+#include "docstore/settings/messages.h"
+#include "edit/cursor/cursor.h"
+#include "edit/reflow/margins.h"
+#include "edit/undo/undo.h"
+#include "macro/keys/dispatch.h"
+#include "macro/services.h"
+#include "screen/cells/grid.h"
+
+#include <algorithm>
+
+namespace {
+
+// The line deleted last.
+std::wstring gKeptLine;
+
+bool fits_line(std::wstring_view text) {
+    if (length_of(text) > kMaxLineUnits)
+        gErrorKey = L"Edit/LineTooLong";
+    return length_of(text) <= kMaxLineUnits;
+}
+
+bool on_last_line() {
+    return gCurrentDocument->currentLineNo == last_line_no(*gCurrentDocument);
+}
+
+int leading_blanks(std::wstring_view text) {
+    return length_of(text) - length_of(trim_start(text));
+}
+
+void move_current_line(LineNo count) {
+    move_lines(*gCurrentDocument, count);
+    settle_cursor_after_move(count);
+}
+
+void add_line_below(std::wstring_view text) {
+    insert_line_after(*gCurrentDocument, text);
+    // TODO(wire): shift_marks_for_lines
+    move_current_line(1);
+}
+
+void remove_line_keeping_text(LineNo lineNo) {
+    // TODO(wire): shift_marks_for_lines
+    gKeptLine = line_text(*gCurrentDocument, lineNo);
+    delete_lines(*gCurrentDocument, lineNo, 1);
+}
+
+// Splitting
+
+int indent_after_split() {
+    const int indent = gCurrentDocument->currentLine->indent;
+    if (!gMarginsOn)
+        return indent;
+    // TODO(wire): line_margins gives the paragraph's own two margins
+    const int left = gLeftMargin;
+    const int first = gParaMargin;
+    const bool byEnter = gCurrentKey == kKeyEnter || gCurrentKey == kKeyPadEnter;
+    if (byEnter && (indent >= first || gLineBuf.empty()))
+        return first;
+    return indent == first && indent < gCurrentDocument->charIndex ? left : std::min(left, indent);
+}
+
+// Joining
+
+// Two Latin words need one; a number that was broken across the lines does not.
+bool needs_blank_between(wchar_t last, wchar_t first) {
+    constexpr std::wstring_view kNumberSigns = L"-,.$";
+    const auto is_printable = [](wchar_t unit) { return unit >= L'!' && unit <= L'~'; };
+    const auto is_in_number = [&](wchar_t unit) { return is_digit(unit) || contains(kNumberSigns, unit); };
+    if (!is_printable(last) || !is_printable(first) || (last == L'-' && first == L'$'))
+        return false;
+    return !is_in_number(last) || !is_in_number(first) || (!is_digit(last) && !is_digit(first));
+}
+
+// The line without its trailing blanks, but reaching as far as the cursor.
+std::wstring text_up_to_joint() {
+    std::wstring text(trim_end(gLineBuf));
+    text.resize(std::max(length_of(text), gCurrentDocument->charIndex), L' ');
+    return text;
+}
+
+void join_within_margin() {
+    Document& document = *gCurrentDocument;
+    const std::wstring head = text_up_to_joint();
+    const int room = gRightMargin - display_width(head) + 1;
+    if (room <= 0)
+        return;
+    const std::wstring next(line_text(document, document.currentLineNo + 1));
+    const int indent = leading_blanks(next);
+    const int cut = index_at_column(next, indent + room);
+    if (cut >= length_of(next))
+        join_with_next_line();
+    else if (cut > indent && set_cursor_line_text(concat(head, slice(next, indent, cut))))
+        replace_line_at(document, document.currentLineNo + 1, concat(slice(next, 0, indent), slice(next, cut)));
+}
+
+void cmd_undelete_line() {
+    // TODO(wire): FieldJob
+    const TextEdit edit;
+    if (!edit)
+        return;
+    insert_line_before(*gCurrentDocument, gKeptLine);
+    // TODO(wire): shift_marks_for_lines
+    settle_cursor();
+}
+
+constexpr CommandEntry kLineCommands[] = {
+    {L"insert line", cmd_insert_line, kChangesDocument},
+    {L"undelete line", cmd_undelete_line, kChangesDocument},
+    {L"split", split_line, kChangesDocument},
+    {L"join", cmd_join, kChangesDocument},
+};
+const Registration kCommandsRegistered(kLineCommands);
+
+bool is_soft_row(const TextLine* line) {
+    return line && (line->flags & kSoftRow);
+}
+
+bool is_soft_head(const TextLine* line) {
+    return line && (line->flags & kSoftHead);
+}
+
+const TextLine* line_below_cursor(LineNo count) {
+    return gCurrentDocument ? find_line(*gCurrentDocument, gCurrentDocument->currentLineNo + count) : nullptr;
+}
+
+bool var_IsSoftLine() {
+    return is_soft_row(line_below_cursor(0));
+}
+
+bool var_IsSoftLineTail() {
+    const TextLine* next = line_below_cursor(1);
+    return (!is_soft_row(next) || is_soft_head(next)) && var_IsSoftLine();
+}
+
+constexpr SysVarEntry kSoftLineVariables[] = {
+    {L"IsSoftLine", var_IsSoftLine},
+    {L"IsSoftLineHead", +[] { return is_soft_head(line_below_cursor(0)); }},
+    {L"IsSoftLineTail", var_IsSoftLineTail},
+};
+const Registration kVariablesRegistered(kSoftLineVariables);
+
+} // namespace
+
+TextEdit::TextEdit()
+    : document_(gCurrentDocument), wasInCommandLine_(std::exchange(document_->inCommandLine, false)),
+      allowed_(!refuse_if_read_only()) {}
+
+TextEdit::~TextEdit() {
+    if (wasInCommandLine_ && is_open(document_))
+        document_->inCommandLine = true;
+}
+
+bool set_cursor_line_text(std::wstring_view text) {
+    if (!fits_line(text))
+        return false;
+    if (text != gLineBuf)
+        replace_line_text(*gCurrentDocument, text);
+    settle_cursor();
+    return true;
+}
+
+void open_line_below() {
+    add_line_below({});
+}
+
+void cmd_insert_line() {
+    // TODO(wire): FieldJob
+    const TextEdit edit;
+    if (!edit)
+        return;
+    open_line_below();
+    cursor_to_column(0);
+    // TODO(wire): run_entry_macro
+}
+
+bool delete_line_keep() {
+    Document& document = *gCurrentDocument;
+    if (document.inCommandLine) {
+        undo_begin();
+        document.commandLine.clear();
+        cursor_to_column(document.cmdColumn);
+        return false;
+    }
+    // TODO(wire): FieldJob
+    const bool wasLast = on_last_line();
+    if (document.totalLines > 1 || !gLineBuf.empty())
+        remove_line_keeping_text(document.currentLineNo);
+    if (wasLast)
+        document.row = document.row > 0 ? document.row - 1 : gTextRows - 1;
+    settle_cursor();
+    // TODO(wire): line_matches_pattern_rule (cursor_down from a protected line)
+    return wasLast;
+}
+
+void split_line() {
+    // TODO(wire): FieldJob
+    const TextEdit edit;
+    if (!edit)
+        return;
+    const int indent = indent_after_split();
+    // The new indent stands in for the old one, so a cut never lies within the blanks that it replaces.
+    const int oldBlanks = std::min(indent, leading_blanks(gLineBuf));
+    const int cut = std::max(gCurrentDocument->charIndex, oldBlanks);
+    const std::wstring_view tail = slice(gLineBuf, cut);
+    const std::wstring below = tail.empty() ? std::wstring() : concat(std::wstring(indent, L' '), tail);
+    if (!fits_line(below))
+        return;
+    if (!below.empty())
+        replace_line_text(*gCurrentDocument, slice(gLineBuf, 0, cut > oldBlanks ? cut : 0));
+    // TODO(wire): insert_soft_line_after and rewrap_visible_lines instead, under soft wrap
+    add_line_below(below);
+    cursor_to_column(indent);
+}
+
+void join_with_next_line() {
+    if (on_last_line())
+        return;
+    const LineNo nextLineNo = gCurrentDocument->currentLineNo + 1;
+    const std::wstring head = text_up_to_joint();
+    const std::wstring_view tail = trim_start(line_text(*gCurrentDocument, nextLineNo));
+    const bool blank = needs_blank_between(unit_at(head, length_of(head) - 1), unit_at(tail, 0));
+    if (set_cursor_line_text(concat(head, blank ? L" " : L"", tail)))
+        remove_line_keeping_text(nextLineNo);
+}
+
+void cmd_join() {
+    // TODO(wire): FieldJob
+    const TextEdit edit;
+    if (!edit || on_last_line())
+        return;
+    if (gMarginsOn)
+        join_within_margin();
+    else
+        join_with_next_line();
+}
+
+void exchange_lines(Neighbour neighbour) {
+    // TODO(wire): FieldJob
+    Document& document = *gCurrentDocument;
+    const LineNo direction = static_cast<LineNo>(neighbour);
+    const LineNo otherLineNo = document.currentLineNo + direction;
+    if (!find_line(document, otherLineNo)) {
+        gErrorKey = neighbour == Neighbour::Above ? L"Cursor/BeginOfFile" : L"Cursor/EndOfFile";
+        return;
+    }
+    if (document.inCommandLine)
+        return;
+    const std::wstring moved = gLineBuf;
+    replace_line_text(document, line_text(document, otherLineNo));
+    replace_line_at(document, otherLineNo, moved);
+    move_current_line(direction);
+}
