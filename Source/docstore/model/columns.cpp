@@ -98,6 +98,12 @@ int last_index_at_column(std::wstring_view text, int column) {
     return first < length_of(text) ? first + next_grapheme(text.substr(first)).units - 1 : first;
 }
 
+int grapheme_start(std::wstring_view text, int index) {
+    if (index >= length_of(text))
+        return std::max(index, 0);
+    return walk_graphemes(text, [&](Extent passed, Extent next) { return passed.units + next.units <= index; }).units;
+}
+
 void replace_column_range(std::wstring& line, int index, std::wstring_view text) {
     // A copy, as the text may be a view of the line.
     std::wstring replacement(text);

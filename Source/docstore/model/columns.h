@@ -29,6 +29,9 @@ int column_of_index_padded(std::wstring_view text, int index);
 int index_at_column(std::wstring_view text, int column);
 int last_index_at_column(std::wstring_view text, int column);
 
+// The first unit of the grapheme that holds an index. A negative index gives 0.
+int grapheme_start(std::wstring_view text, int index);
+
 // Overtypes by columns, so that what follows keeps its place. Blanks fill a gap before the index, and the other half
 // of a wide character.
 void replace_column_range(std::wstring& line, int index, std::wstring_view text);

@@ -1,0 +1,175 @@
+// The commands that set, extend and move the current mark.
+#include "StdLib/text.h"
+#include "docstore/model/columns.h"
+#include "docstore/model/lines.h"
+#include "docstore/model/working_line.h"
+#include "docstore/settings/messages.h"
+#include "docstore/settings/notices.h"
+#include "edit/marks/mark.h"
+#include "edit/reflow/soft_wrap.h"
+#include "macro/interpreter/command.h"
+#include "screen/paint/refresh.h"
+
+#include <algorithm>
+
+namespace {
+
+// The right half of a wide character that begins at the column; else the column itself.
+int last_column_of_character(std::wstring_view text, int column) {
+    const int index = index_at_column(text, column);
+    const int width = std::max(next_grapheme(slice(text, index)).columns, 1);
+    return column_of_index_padded(text, index) + width - 1;
+}
+
+// The two ends of a character mark take whole characters, and go no further than the end of their line.
+
+void begin_characters_at(Mark& mark, int column) {
+    const std::wstring_view text = line_text(*mark.document, mark.firstLineNo);
+    mark.firstIndex = std::min(index_at_column(text, column), length_of(text));
+    mark.firstColumn = column_of_index(text, mark.firstIndex).columns;
+}
+
+void end_characters_at(Mark& mark, int column) {
+    const std::wstring_view text = line_text(*mark.document, mark.lastLineNo);
+    column = std::min(column, display_width(text));
+    mark.lastIndex = last_index_at_column(text, column);
+    mark.lastColumn = last_column_of_character(text, column);
+}
+
+Mark mark_at_cursor(MarkType type) {
+    Document& document = *gCurrentDocument;
+    Mark mark{type, &document, document.currentLineNo, document.currentLineNo};
+    if (type == MarkType::Line) {
+        mark.firstColumn = 0;
+        mark.lastColumn = kMaxLineUnits;
+    } else if (type == MarkType::Block) {
+        mark.firstColumn = document.column;
+        mark.lastColumn = last_column_of_character(gLineBuf, document.column);
+    } else {
+        begin_characters_at(mark, document.column);
+        end_characters_at(mark, document.column);
+    }
+    return mark;
+}
+
+void extend_to_cursor(Mark& mark) {
+    const Document& document = *gCurrentDocument;
+    const auto againstFirstLine = document.currentLineNo <=> mark.firstLineNo;
+    if (againstFirstLine != 0)
+        (againstFirstLine < 0 ? mark.firstLineNo : mark.lastLineNo) = document.currentLineNo;
+
+    if (mark.type == MarkType::Block) {
+        if (document.column < mark.firstColumn)
+            mark.firstColumn = document.column;
+        else
+            mark.lastColumn = last_column_of_character(gLineBuf, document.column);
+    } else if (mark.type == MarkType::Character) {
+        const auto againstStart = againstFirstLine != 0 ? againstFirstLine : document.charIndex <=> mark.firstIndex;
+        if (againstStart < 0)
+            begin_characters_at(mark, document.column);
+        else if (againstStart > 0)
+            end_characters_at(mark, document.column);
+    }
+}
+
+void mark_by_command(MarkType type) {
+    set_mark(type);
+    gCurrentMark->isField = gCurrentMark->isSoftLine = gCurrentMark->isSelection = false;
+    gJustMarked = true;
+}
+
+// A rectangle would mean nothing in rows that wrap again.
+void cmd_mark_block() {
+    mark_by_command(gScreenReflow ? MarkType::Character : MarkType::Block);
+}
+
+void cmd_mark_char() {
+    if (*gCurrentMark || gLineBuf.empty() || gCurrentDocument->charIndex < length_of(gLineBuf))
+        return mark_by_command(MarkType::Character);
+    refresh_screen();
+    message_box(get_message_text(L"Mark/MarkEOL"));
+}
+
+void cmd_mark_softline() {
+    // TODO(wire): in form mode, mark the current field as mark_line does (gFieldSoftlineMark)
+    Mark& mark = *gCurrentMark;
+    const LineNo lineNo = gCurrentDocument->currentLineNo;
+    const bool keepsStart = mark.is_in(gCurrentDocument) && mark.type == MarkType::Character;
+    if (!keepsStart) {
+        drop_current_mark();
+        mark = {MarkType::Character, gCurrentDocument, lineNo, lineNo};
+    }
+    if (!keepsStart || lineNo < mark.firstLineNo) {
+        mark.firstLineNo = lineNo;
+        begin_characters_at(mark, 0);
+    }
+    if (!keepsStart || lineNo > mark.firstLineNo || lineNo == mark.lastLineNo) {
+        mark.lastLineNo = lineNo;
+        end_characters_at(mark, std::max(display_width(gLineBuf) - 1, 0));
+    }
+    mark.isSoftLine = true;
+    mark.isSelection = false;
+    gJustMarked = true;
+}
+
+void cmd_mark_eol() {
+    drop_current_mark();
+    const int lastColumn = std::max(display_width(gLineBuf) - 1, 0);
+    if (gCurrentDocument->column > lastColumn)
+        return;
+    cmd_mark_block();
+    gCurrentMark->lastColumn = lastColumn;
+    gCurrentMark->lastIndex = std::max(length_of(gLineBuf) - 1, 0);
+    cursor_to_mark_edge(MarkEdge::First);
+}
+
+bool ends_at_line_end(const Mark& mark) {
+    return mark.document && mark.lastIndex >= length_of(line_text(*mark.document, mark.lastLineNo));
+}
+
+// Only the start goes to the cursor. The end keeps its column, unless that would put it before the start.
+void move_character_ends(Mark& mark, const Mark& old) {
+    begin_characters_at(mark, gCurrentDocument->column);
+    const int earliestColumn = mark.line_count() == 1 ? mark.firstColumn : 0;
+    end_characters_at(mark, ends_at_line_end(old) ? INT_MAX : std::max(old.lastColumn, earliestColumn));
+}
+
+constexpr CommandEntry kMarkingCommands[] = {
+    {L"mark block", cmd_mark_block}, {L"mark line", mark_line},   {L"mark softline", cmd_mark_softline},
+    {L"mark char", cmd_mark_char},   {L"mark eol", cmd_mark_eol}, {L"remark", cmd_remark},
+};
+const Registration kCommandsRegistered(kMarkingCommands);
+
+} // namespace
+
+void set_mark(MarkType type) {
+    if (gCurrentMark->type == type && gCurrentMark->is_in(gCurrentDocument))
+        return extend_to_cursor(*gCurrentMark);
+    drop_current_mark();
+    *gCurrentMark = mark_at_cursor(type);
+}
+
+void mark_line() {
+    // TODO(wire): in form mode, mark the current field (find_field_at, gCurrentFieldBox, gFieldLineMark, cmd_form)
+    mark_by_command(MarkType::Line);
+}
+
+void cmd_remark() {
+    const Mark old = *gCurrentMark ? *gCurrentMark : gLastMark;
+    if (!old)
+        return;
+    Document& document = *gCurrentDocument;
+    Mark& mark = *gCurrentMark = old;
+    mark.document = &document;
+    mark.isSelection = false;
+    mark.firstLineNo = document.currentLineNo;
+    mark.lastLineNo = std::min(document.currentLineNo + old.line_count() - 1, last_line_no(document));
+    // TODO(wire): a field mark in form mode takes the edges of gCurrentFieldBox
+    if (mark.type == MarkType::Block) {
+        mark.firstColumn = document.column;
+        mark.lastColumn = document.column + old.column_count() - 1;
+    } else if (mark.type == MarkType::Character) {
+        move_character_ends(mark, old);
+    }
+    gJustMarked = true;
+}
