@@ -4,6 +4,8 @@
 #include "edit/cursor/caret.h"
 #include "edit/cursor/cursor.h"
 #include "edit/cursor/tab_stops.h"
+#include "edit/marks/mark.h"
+#include "edit/marks/selection.h"
 #include "edit/reflow/margins.h"
 #include "edit/typing/line_editing.h"
 #include "edit/typing/typing.h"

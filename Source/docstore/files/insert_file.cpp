@@ -4,6 +4,7 @@
 #include "docstore/files/open.h"
 #include "docstore/files/write.h"
 #include "docstore/model/lines.h"
+#include "edit/services.h"
 #include "macro/services.h"
 
 #include <algorithm>
@@ -34,10 +35,11 @@ std::vector<std::wstring> fetch_lines(std::wstring_view name) {
 }
 
 void insert_below_cursor(Document& document, const std::vector<std::wstring>& lines) {
-    // TODO(wire): shift_marks_for_lines
+    const LineNo oldLines = document.totalLines;
     const LineNo linesBelow = last_line_no(document) - document.currentLineNo;
     for (const std::wstring& line : lines)
         insert_line_at(document, document.totalLines - linesBelow, line);
+    shift_marks_for_insertion(document, oldLines - linesBelow, document.totalLines - oldLines);
 }
 
 void cmd_insert(const CommandArgs& args) {

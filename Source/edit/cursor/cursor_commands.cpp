@@ -10,6 +10,7 @@
 #include "edit/cursor/text_lines.h"
 #include "edit/reflow/margins.h"
 #include "edit/reflow/soft_wrap.h"
+#include "edit/typing/line_editing.h"
 #include "edit/typing/typing.h"
 #include "macro/interpreter/command.h"
 #include "macro/ui/command_line.h"
@@ -190,8 +191,6 @@ constexpr CommandEntry kCursorCommands[] = {
 
     {L"page up", cursor_page_up},
     {L"page down", cursor_page_down},
-    {L"top", cursor_to_top},
-    {L"bottom", cursor_to_bottom},
     {L"top edge", cmd_top_edge},
     {L"bottom edge", cmd_bottom_edge},
     {L"line", cmd_line},
@@ -208,6 +207,10 @@ constexpr CommandEntry kCursorCommands[] = {
     {L"command toggle", toggle_command_line},
     {L"cursor command", enter_command_line},
     {L"cursor data", leave_command_line},
+
+    {L"delete line", +[] { delete_line_keep(); }, kChangesDocument},
+    {L"exchange up", +[] { exchange_lines(Neighbour::Above); }, kChangesDocument},
+    {L"exchange down", +[] { exchange_lines(Neighbour::Below); }, kChangesDocument},
 };
 const Registration kCommandsRegistered(kCursorCommands);
 

@@ -3,7 +3,6 @@
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/working_line.h"
-#include "docstore/settings/messages.h"
 #include "edit/cursor/cursor.h"
 #include "macro/options/option.h"
 

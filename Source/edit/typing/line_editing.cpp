@@ -6,6 +6,7 @@
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
 #include "edit/cursor/cursor.h"
+#include "edit/marks/mark.h"
 #include "edit/reflow/margins.h"
 #include "edit/undo/undo.h"
 #include "macro/keys/dispatch.h"
@@ -40,12 +41,12 @@ void move_current_line(LineNo count) {
 
 void add_line_below(std::wstring_view text) {
     insert_line_after(*gCurrentDocument, text);
-    // TODO(wire): shift_marks_for_lines
+    shift_marks_for_lines(1);
     move_current_line(1);
 }
 
 void remove_line_keeping_text(LineNo lineNo) {
-    // TODO(wire): shift_marks_for_lines
+    shift_marks_for_deletion(*gCurrentDocument, lineNo, 1);
     gKeptLine = line_text(*gCurrentDocument, lineNo);
     delete_lines(*gCurrentDocument, lineNo, 1);
 }
@@ -105,7 +106,7 @@ void cmd_undelete_line() {
     if (!edit)
         return;
     insert_line_before(*gCurrentDocument, gKeptLine);
-    // TODO(wire): shift_marks_for_lines
+    shift_marks_for_insertion(*gCurrentDocument, gCurrentDocument->currentLineNo, 1);
     settle_cursor();
 }
 

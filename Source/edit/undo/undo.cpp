@@ -5,6 +5,7 @@
 #include "docstore/settings/messages.h"
 #include "edit/cursor/caret.h"
 #include "edit/cursor/cursor.h"
+#include "edit/marks/mark.h"
 #include "edit/undo/journal.h"
 #include "macro/services.h"
 #include "macro/ui/command_line.h"
@@ -109,6 +110,7 @@ DocumentChange take_back(const DocumentChange& change) {
     if (!is_at_last_splice(change.journal, document.currentLineNo))
         inverse.cursor = change.cursor;
     inverse.journal = change.journal.take_back(document);
+    clamp_marks(document);
     if (change.commandLine) {
         inverse.commandLine = command_line_of(document);
         put_command_line_back(*change.commandLine);
@@ -117,8 +119,15 @@ DocumentChange take_back(const DocumentChange& change) {
     return inverse;
 }
 
+bool stays_within_lines(const DocumentChange& change) {
+    return std::ranges::all_of(change.journal.splices(), [](const Splice& splice) {
+        return splice.newCount == 1 && splice.oldLines.size() == 1;
+    });
+}
+
 UndoGroup take_back(const UndoGroup& step) {
-    // TODO(wire): drop_current_mark, unless every splice of the step is one line for one line
+    if (!std::ranges::all_of(step.changes, stays_within_lines))
+        drop_current_mark();
     // TODO(wire): leave_form
     const ScopedValue suspended(gUndoSuspended, true);
     Document& current = *gCurrentDocument;

@@ -3,6 +3,7 @@
 #include "StdLib/scope.h"
 #include "docstore/model/document.h"
 #include "docstore/settings/messages.h"
+#include "edit/services.h"
 #include "macro/interpreter/arguments.h"
 #include "macro/interpreter/blocks.h"
 #include "macro/interpreter/run_command.h"
@@ -50,7 +51,7 @@ bool call_command(std::wstring_view name, std::initializer_list<std::wstring_vie
 void reset_interpreter() {
     if (gErrorKey == L"Process/UserBreak")
         discard_queued_keys();
-    // TODO(wire): pop_mark (down to the bottom record)
+    pop_pushed_marks();
     close_message();
     gPlaybackActive = false;
     gRepeatArmed = false;

@@ -117,7 +117,7 @@ void handle_key(KeyCode key) {
     // TODO(wire): dir_type_ahead, which may take the key in a listing
     if (std::exchange(gEscapeNext, false))
         return is_character_key(key) ? type_unit(key) : beep();
-    // TODO(wire): lower gJustMarked and gJustDragMarked
+    begin_marking_key();
     const MacroText binding = binding_of(key);
     // TODO(wire): column_typing_key takes a bound column key while gColumnTyping; any other bound key ends that mode
     if (!binding.empty())
@@ -126,7 +126,6 @@ void handle_key(KeyCode key) {
     if (binding.empty() || gErrorKey == kKeyNotDefined)
         handle_unbound_key(key);
     // TODO(wire): begin column typing after kMouseLeftDragEnd or kKeyAltV
-    // TODO(wire): %JustMark and %JustDragMark take the two flags, unless the key is kMouseLeftDragEnd or kMouseRight
 }
 
 // The double click that has highlighted a word, and the wheel that looks through its occurrences, leave them lit.
@@ -144,6 +143,7 @@ void run_highlight_hook() {
 }
 
 void show_outcome() {
+    end_marking_key();
     if (!is_editor_running() || gPlaybackActive)
         return;
     open_profile_at_error();
@@ -216,7 +216,7 @@ void execute_ime_char(wchar_t unit) {
 void execute_menu_macro(MacroText text) {
     note_key_read(kKeyNull);
     run_user_action([&text] {
-        // TODO(wire): lower gJustMarked
+        begin_marking_key();
         gTypedCommand = true;
         run_text_of_user_action(text);
         // A count that the menu has set is for the next key.

@@ -98,7 +98,7 @@ void cmd_copy_from_command() {
         gErrorKey = L"Process/ReadOnly";
         return;
     }
-    // TODO(wire): shift_marks_for_lines
+    shift_marks_for_insertion(document, document.currentLineNo + 1, 1);
     insert_line_after(document, trim_end(document.commandLine));
 }
 

@@ -9,8 +9,6 @@
 #include "screen/services.h"
 
 // These belong beside the state that they read.
-// TODO(wire): var_MarkText, var_InMark, var_Mark, var_MarkType, var_TopMark, var_BottomMark, var_LeftMark,
-// TODO(wire): var_RightMark, var_MarkChar1, var_MarkChar2 (marks)
 // TODO(wire): var_IsRight, var_MouseRow, var_MouseCol, var_EditH, var_EditW (text grid)
 // TODO(wire): var_WindowX, var_WindowY, var_WindowW, var_WindowH, var_IsMaxWindow (main window)
 // TODO(wire): var_IsList (listings)
