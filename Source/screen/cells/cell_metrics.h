@@ -12,6 +12,14 @@ extern int gCellHeight;
 // Left free between two rows.
 extern int gLineGap;
 
+inline int column_width() {
+    return gCellWidth / 2;
+}
+
+inline int row_pitch() {
+    return gCellHeight + gLineGap;
+}
+
 // 100 while the process is not DPI-aware.
 extern int gDpiPercent;
 

@@ -1,0 +1,24 @@
+#include "screen/cells/grid.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kCmdMsgRows = 2;
+constexpr int kScrollStepsAcross = 4;
+constexpr int kStartColumns = 80;
+constexpr int kStartRows = 25;
+} // namespace
+
+int gScreenCols = kStartColumns;
+int gTotalRows = kStartRows;
+int gTextRows = kStartRows - kCmdMsgRows;
+int gHScrollStep = kStartColumns / kScrollStepsAcross;
+bool gCmdMsgVisible = true;
+
+void set_grid(int columns, int rows) {
+    const int otherRows = gCmdMsgVisible ? kCmdMsgRows : 0;
+    gScreenCols = std::clamp(columns, kMinScreenCols, kMaxScreenCols);
+    gTotalRows = std::clamp(rows, otherRows + 1, kMaxScreenRows);
+    gTextRows = gTotalRows - otherRows;
+    gHScrollStep = gScreenCols / kScrollStepsAcross;
+}

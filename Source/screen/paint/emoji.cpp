@@ -1,0 +1,107 @@
+#include "screen/paint/emoji.h"
+
+#include "macro/options/option.h"
+#include "screen/cells/cell_metrics.h"
+
+#include <d2d1.h>
+#include <dwrite.h>
+#include <wrl/client.h>
+
+bool gColorEmoji = true;
+
+namespace {
+
+using Microsoft::WRL::ComPtr;
+
+constexpr float kEmojiSizePerPitch = 0.75f;
+constexpr float kPixelsPerInch = USER_DEFAULT_SCREEN_DPI; // so that a unit is a pixel on any monitor
+
+D2D1_COLOR_F to_color_f(COLORREF color) {
+    constexpr float kFull = 255;
+    return {GetRValue(color) / kFull, GetGValue(color) / kFull, GetBValue(color) / kFull, 1};
+}
+
+class EmojiRenderer {
+public:
+    HRESULT draw(HDC device, const RECT& box, std::span<const ScreenCell> cells, ColorPair colors);
+
+private:
+    bool create_target();
+    bool create_emoji_text_format();
+
+    ComPtr<ID2D1DCRenderTarget> target_;
+    ComPtr<IDWriteTextFormat> format_;
+    int formatPitch_ = 0;
+};
+
+bool EmojiRenderer::create_target() {
+    ComPtr<ID2D1Factory> factory;
+    const D2D1_RENDER_TARGET_PROPERTIES properties =
+        D2D1::RenderTargetProperties(D2D1_RENDER_TARGET_TYPE_DEFAULT, {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE},
+                                     kPixelsPerInch, kPixelsPerInch);
+    if (FAILED(D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, factory.GetAddressOf())) ||
+        FAILED(factory->CreateDCRenderTarget(&properties, &target_)))
+        return false;
+    target_->SetTextAntialiasMode(D2D1_TEXT_ANTIALIAS_MODE_CLEARTYPE);
+    return true;
+}
+
+bool EmojiRenderer::create_emoji_text_format() {
+    ComPtr<IDWriteFactory> factory;
+    if (FAILED(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory), &factory)))
+        return false;
+    for (const wchar_t* family : {L"Segoe UI Emoji", L"Segoe UI Symbol"}) {
+        if (FAILED(factory->CreateTextFormat(family, nullptr, DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STYLE_NORMAL,
+                                             DWRITE_FONT_STRETCH_NORMAL, kEmojiSizePerPitch * row_pitch(), L"",
+                                             format_.ReleaseAndGetAddressOf())))
+            continue;
+        format_->SetTextAlignment(DWRITE_TEXT_ALIGNMENT_CENTER);
+        format_->SetParagraphAlignment(DWRITE_PARAGRAPH_ALIGNMENT_NEAR);
+        format_->SetWordWrapping(DWRITE_WORD_WRAPPING_NO_WRAP);
+        formatPitch_ = row_pitch();
+        return true;
+    }
+    formatPitch_ = 0;
+    return false;
+}
+
+HRESULT EmojiRenderer::draw(HDC device, const RECT& box, std::span<const ScreenCell> cells, ColorPair colors) {
+    ComPtr<ID2D1SolidColorBrush> brush;
+    if ((!target_ && !create_target()) || (formatPitch_ != row_pitch() && !create_emoji_text_format()) ||
+        FAILED(target_->BindDC(device, &box)) || FAILED(target_->CreateSolidColorBrush(to_color_f(colors.fg), &brush)))
+        return E_FAIL;
+    target_->BeginDraw();
+    target_->Clear(to_color_f(colors.bg));
+    for (int offset = 0; offset < std::ssize(cells); offset += cells[offset].width) {
+        const ScreenCell& cell = cells[offset];
+        const D2D1_RECT_F place =
+            D2D1::RectF(offset * column_width(), 0, (offset + cell.width) * column_width(), row_pitch());
+        target_->DrawText(cell.text.data(), cell.text.size(), format_.Get(), place, brush.Get(),
+                          D2D1_DRAW_TEXT_OPTIONS_ENABLE_COLOR_FONT);
+    }
+    const HRESULT result = target_->EndDraw();
+    if (result == D2DERR_RECREATE_TARGET)
+        target_.Reset();
+    return result;
+}
+
+// Never destroyed: by the time that statics go, the graphics libraries may have gone before them.
+EmojiRenderer& renderer() {
+    static EmojiRenderer* const instance = std::make_unique<EmojiRenderer>().release();
+    return *instance;
+}
+
+constexpr OptionAction kEmojiOptions[] = {{L"COLOREMOJI", &gColorEmoji}};
+const Registration kOptionsRegistered(kEmojiOptions);
+
+} // namespace
+
+bool draw_emoji_cells(HDC device, const RECT& box, std::span<const ScreenCell> cells, ColorPair colors) {
+    if (!gColorEmoji)
+        return false;
+    HRESULT result = renderer().draw(device, box, cells, colors);
+    if (result == D2DERR_RECREATE_TARGET)
+        result = renderer().draw(device, box, cells, colors);
+    gColorEmoji = SUCCEEDED(result);
+    return gColorEmoji;
+}

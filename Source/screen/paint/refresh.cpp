@@ -1,0 +1,33 @@
+#include "screen/paint/refresh.h"
+
+#include "StdLib/scope.h"
+#include "macro/interpreter/command.h"
+#include "screen/app/lifetime.h"
+#include "screen/bars/status_bar.h"
+#include "screen/paint/display.h"
+#include "screen/paint/pane_caret.h"
+#include "screen/panes/pane.h"
+
+namespace {
+
+bool gRefreshing = false;
+
+void cmd_redraw() {
+    refresh_screen(Repaint::Everything);
+}
+
+constexpr CommandEntry kRefreshCommands[] = {{L"redraw", cmd_redraw}};
+const Registration kCommandsRegistered(kRefreshCommands);
+
+} // namespace
+
+void refresh_screen(Repaint repaint) {
+    if (!gStartupComplete || gBatchMode || gExitDone || !gCurrentDocument || gRefreshing)
+        return;
+    const ScopedValue refreshing(gRefreshing, true);
+    gCurrentPane->view = view_of(*gCurrentDocument);
+    paint_pane(*gCurrentPane, repaint);
+    update_caret();
+    update_status_bar();
+    // TODO(wire): the other pane while the screen is split; set_scroll_bar_position; invalidate_file_name_bar
+}
