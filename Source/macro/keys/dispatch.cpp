@@ -164,6 +164,7 @@ void run_user_action(const auto& action) {
         gDocumentChanged = false;
         gAbortRunRequest = false;
         gUserActionStart = true;
+        forget_colored_areas();
         action();
     }
     if (isOutermost) {
