@@ -7,4 +7,5 @@
 #include "screen/cells/cell_metrics.h"
 #include "screen/cells/grid.h"
 #include "screen/cells/width_classes.h"
+#include "screen/paint/display.h"
 #include "screen/paint/refresh.h"

@@ -13,10 +13,9 @@ namespace {
 enum PaletteIndex { kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kBrown, kWhite, kBright };
 
 constexpr Palette kStartPalette = {
-    RGB(0, 0, 0),       RGB(0, 0, 160),   RGB(0, 140, 0),   RGB(0, 160, 160),
-    RGB(160, 0, 0),     RGB(160, 0, 160), RGB(160, 160, 0), RGB(192, 192, 192),
-    RGB(140, 140, 140), RGB(0, 0, 255),   RGB(0, 190, 0),   RGB(0, 210, 210),
-    RGB(230, 0, 0),     RGB(230, 0, 230), RGB(255, 255, 0), RGB(255, 255, 255),
+    RGB(0, 0, 0),     RGB(0, 0, 160),     RGB(0, 140, 0),     RGB(0, 160, 160),   RGB(160, 0, 0), RGB(160, 0, 160),
+    RGB(160, 160, 0), RGB(192, 192, 192), RGB(140, 140, 140), RGB(0, 0, 255),     RGB(0, 190, 0), RGB(0, 210, 210),
+    RGB(230, 0, 0),   RGB(230, 0, 230),   RGB(255, 255, 0),   RGB(255, 255, 255),
 };
 
 constexpr ColorPair start_pair(int fg, int bg) {

@@ -9,7 +9,7 @@
 #include "screen/cells/cell_metrics.h"
 #include "screen/cells/fonts.h"
 #include "screen/cells/grid.h"
-#include "screen/cells/screen_model.h"
+#include "screen/panes/pane.h"
 
 #include <algorithm>
 
@@ -225,8 +225,6 @@ bool set_vmode(const VideoMode& mode) {
 }
 
 void init_screen() {
-    debug_output(L"init_screen");
-    layout_main_window();
-    if (!gBatchMode)
-        ShowWindow(gMainWindow, IsZoomed(gMainWindow) ? SW_SHOWMAXIMIZED : SW_SHOW);
+    if (RECT area; !gBatchMode && GetClientRect(gMainWindow, &area))
+        layout_edit_area(area);
 }

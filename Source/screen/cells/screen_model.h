@@ -88,5 +88,5 @@ struct CellArea {
 void color_screen_area(Frame& frame, const CellArea& area, ColorPair colors);
 void highlight_screen_area(Frame& frame, const CellArea& area, std::uint8_t highlight);
 
-// The start-up step that gives the main window its text grid and shows it.
+// The start-up step that gives the profile and the first document a grid to work with, before there are any bars.
 void init_screen();

@@ -123,8 +123,8 @@ std::optional<Definition> read_definition(const CommandArgs& args) {
 
 std::optional<int> attribute_of(std::wstring_view word) {
     constexpr std::pair<std::wstring_view, int> kAttributeWords[] = {
-        {L"BOLD", kRuleBold},     {L"OUTLINE", kRuleOutline}, {L"UNDERLINE", kRuleUnderline},
-        {L"STRIKE", kRuleStrike}, {L"CROSS", 0},
+        {L"BOLD", kRuleBold}, {L"OUTLINE", kRuleOutline}, {L"UNDERLINE", kRuleUnderline}, {L"STRIKE", kRuleStrike},
+        {L"CROSS", 0},
     };
     for (const auto& [name, bits] : kAttributeWords)
         if (equals_ignoring_case(word, name))
@@ -186,8 +186,8 @@ void update_rule(ColorRule& known, const ColorRule& rule) {
 }
 
 void add_color_rule(Definition definition) {
-    const auto known =
-        std::ranges::find_if(gColorRules, [&](const ColorRule& rule) { return is_redefined_by(rule, definition.rule); });
+    const auto known = std::ranges::find_if(
+        gColorRules, [&](const ColorRule& rule) { return is_redefined_by(rule, definition.rule); });
     if (known == gColorRules.end()) {
         if (!definition.reset)
             gColorRules.push_back(std::move(definition.rule));
@@ -265,6 +265,7 @@ bool line_matches_pattern_rule(int direction) {
     const std::wstring_view line = trim_start(gLineBuf);
     return std::ranges::any_of(gColorRules, [&](const ColorRule& rule) {
         const std::wstring& pattern = rule.pattern.text;
-        return rule.kind == RuleKind::Protect && matches_bracket_form(pattern, 2, line).value_or(line.starts_with(pattern));
+        return rule.kind == RuleKind::Protect &&
+               matches_bracket_form(pattern, 2, line).value_or(line.starts_with(pattern));
     });
 }

@@ -36,9 +36,9 @@ private:
 
 bool EmojiRenderer::create_target() {
     ComPtr<ID2D1Factory> factory;
-    const D2D1_RENDER_TARGET_PROPERTIES properties =
-        D2D1::RenderTargetProperties(D2D1_RENDER_TARGET_TYPE_DEFAULT, {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE},
-                                     kPixelsPerInch, kPixelsPerInch);
+    const D2D1_RENDER_TARGET_PROPERTIES properties = D2D1::RenderTargetProperties(
+        D2D1_RENDER_TARGET_TYPE_DEFAULT, {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE}, kPixelsPerInch,
+        kPixelsPerInch);
     if (FAILED(D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, factory.GetAddressOf())) ||
         FAILED(factory->CreateDCRenderTarget(&properties, &target_)))
         return false;

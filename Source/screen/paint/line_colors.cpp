@@ -46,8 +46,8 @@ int end_of_quoted(std::wstring_view text, int opening) {
 // What a rule searches: the line without its outer blanks, perhaps between the ends of its neighbours.
 struct Subject {
     Subject(std::wstring_view before, std::wstring_view line, std::wstring_view after)
-        : text(concat(before, line, after)), lowerText(to_lower(text)),
-          own{length_of(before), length_of(before) + length_of(line)} {}
+        : text(concat(before, line, after)),
+          lowerText(to_lower(text)), own{length_of(before), length_of(before) + length_of(line)} {}
 
     std::wstring text;
     std::wstring lowerText;
@@ -90,7 +90,8 @@ private:
 };
 
 LinePainting::LinePainting(std::wstring_view before, std::wstring_view line, std::wstring_view after)
-    : units_(length_of(line)), indent_(length_of(line) - length_of(trim_start(line))), alone_({}, trim_blanks(line), {}),
+    : units_(length_of(line)), indent_(length_of(line) - length_of(trim_start(line))),
+      alone_({}, trim_blanks(line), {}),
       inContext_(slice(trim_end(before), length_of(trim_end(before)) - kContextUnits), alone_.text,
                  slice(trim_start(after), 0, kContextUnits)) {}
 
@@ -142,7 +143,8 @@ void LinePainting::paint(UnitRange range) {
         if (rule.attributes & kRuleUnderline)
             attr.decorations |= kUnderline;
         if (rule.attributes & kRuleOutline)
-            attr.decorations |= kFrame | (index == range.first ? kFrameLeft : 0) | (index + 1 == range.last ? kFrameRight : 0);
+            attr.decorations |=
+                kFrame | (index == range.first ? kFrameLeft : 0) | (index + 1 == range.last ? kFrameRight : 0);
     }
 }
 
@@ -206,8 +208,9 @@ void LinePainting::color_web_addresses() {
     const std::wstring& scheme = rule_->pattern.lowerText;
     for (std::size_t found = text.find(scheme); found != text.npos;) {
         const int first = static_cast<int>(found);
-        const int last = unit_at(text, first - 1) == L'<' ? static_cast<int>(std::min(text.find(L'>', found), text.size()))
-                                                          : end_of_address(text, first, kAddressSeparators);
+        const int last = unit_at(text, first - 1) == L'<'
+                             ? static_cast<int>(std::min(text.find(L'>', found), text.size()))
+                             : end_of_address(text, first, kAddressSeparators);
         paint({first, last});
         found = text.find(scheme, last);
     }
@@ -217,31 +220,17 @@ bool LinePainting::apply(const ColorRule& rule, bool& pairOpen) {
     rule_ = &rule;
     subject_ = rule.wholeContext && rule.pattern.anchor == Anchor::None ? &inContext_ : &alone_;
     switch (rule.kind) {
-    case RuleKind::Word:
-        color_words();
-        break;
-    case RuleKind::Pair:
-        pairOpen = color_pairs(pairOpen);
-        break;
-    case RuleKind::Quoted:
-        color_quoted();
-        break;
-    case RuleKind::ToEndOfLine:
-        color_to_end_of_line();
-        break;
+    case RuleKind::Word: color_words(); break;
+    case RuleKind::Pair: pairOpen = color_pairs(pairOpen); break;
+    case RuleKind::Quoted: color_quoted(); break;
+    case RuleKind::ToEndOfLine: color_to_end_of_line(); break;
     case RuleKind::WholeLine:
         if (find(rule.pattern, 0))
             paint(subject_->own);
         break;
-    case RuleKind::Protect:
-        color_protected_line();
-        break;
-    case RuleKind::MailAddress:
-        color_mail_addresses();
-        break;
-    case RuleKind::WebAddress:
-        color_web_addresses();
-        break;
+    case RuleKind::Protect: color_protected_line(); break;
+    case RuleKind::MailAddress: color_mail_addresses(); break;
+    case RuleKind::WebAddress: color_web_addresses(); break;
     }
     return !pairOpen;
 }

@@ -69,7 +69,8 @@ std::optional<RECT> caret_rectangle(const Frame& frame) {
     const ScreenRow& cells = frame.rows[row];
     const int start = find_cell_at_column(cells, std::min<int>(column, std::ssize(cells) - 1));
     const int bottom = (row + 1) * row_pitch();
-    return RECT{start * column_width(), bottom - shape->height(), (start + cells[start].width) * column_width(), bottom};
+    return RECT{start * column_width(), bottom - shape->height(), (start + cells[start].width) * column_width(),
+                bottom};
 }
 
 void update_caret() {

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr wchar_t kPaneWindowClass[] = L"Tavolex";
+
 EditPane gFirstPane;
 
 // Whatever spoilt the pixels, the last frame no longer tells what is there.
@@ -36,11 +38,8 @@ EditPane* gCurrentPane = &gFirstPane;
 
 LRESULT CALLBACK editor_pane_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT:
-        on_paint(window);
-        return 0;
-    case WM_ERASEBKGND:
-        return TRUE; // the painter covers every pixel
+    case WM_PAINT: on_paint(window); return 0;
+    case WM_ERASEBKGND: return TRUE; // the painter covers every pixel
     default:
         // TODO(wire): the mouse's buttons and moves
         return DefWindowProcW(window, message, wParam, lParam);
@@ -48,6 +47,13 @@ LRESULT CALLBACK editor_pane_proc(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 HWND create_edit_pane(HWND parent) {
+    WNDCLASSW windowClass{};
+    windowClass.style = CS_OWNDC | CS_DBLCLKS;
+    windowClass.lpfnWndProc = editor_pane_proc;
+    windowClass.hInstance = gInstance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
+    windowClass.lpszClassName = kPaneWindowClass;
+    RegisterClassW(&windowClass);
     gEditWindow = CreateWindowExW(0, kPaneWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
                                   nullptr, gInstance, nullptr);
     gCurrentPane->window = gEditWindow;

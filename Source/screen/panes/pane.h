@@ -4,8 +4,6 @@
 #include "screen/paint/painter.h"
 #include "screen/paint/refresh.h"
 
-constexpr wchar_t kPaneWindowClass[] = L"Tavolex";
-
 struct EditPane {
     HWND window = nullptr;
     View view; // the current pane's follows the cursor
@@ -15,7 +13,6 @@ struct EditPane {
 // The one with the caret; never null. Its window is gEditWindow.
 extern EditPane* gCurrentPane;
 
-// The procedure of kPaneWindowClass.
 LRESULT CALLBACK editor_pane_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Makes the current pane's window. Null on failure.
