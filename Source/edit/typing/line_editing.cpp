@@ -185,7 +185,7 @@ bool delete_line_keep() {
     if (document.inCommandLine) {
         undo_begin();
         document.commandLine.clear();
-        cursor_to_column(document.cmdColumn);
+        cursor_to_column(0);
         return false;
     }
     // TODO(wire): FieldJob

@@ -83,8 +83,10 @@ DocumentChange& newest_change(Document& document) {
 // Taking a step back
 
 bool is_at_last_splice(const Journal& journal, LineNo lineNo) {
-    return journal.splices().empty() ||
-           (lineNo >= journal.splices().back().firstLineNo && lineNo <= journal.splices().back().end_line_no());
+    if (journal.splices().empty())
+        return true;
+    const Splice& splice = journal.splices().back();
+    return lineNo == splice.firstLineNo || (lineNo > splice.firstLineNo && lineNo < splice.end_line_no());
 }
 
 // The view stays where it is if it shows the line.

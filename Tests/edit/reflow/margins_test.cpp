@@ -1,0 +1,36 @@
+#include "edit/services.h"
+#include "support/editor_test.h"
+
+namespace {
+
+class Margins : public EditorTest {
+protected:
+    static std::wstring margins() {
+        return gMarginsOn ? value(L"%Lmargin") + L' ' + value(L"%Rmargin") + L' ' + value(L"%Pmargin") : L"off";
+    }
+};
+
+TEST_F(Margins, AreSetKeptAndSwitched) {
+    struct Case {
+        std::wstring_view macro, after, error = {};
+    };
+    const Case cases[] = {
+        {L"[set margins 5 60]", L"5 60 5"},
+        {L"[set margins * 70 2+1]", L"5 70 3"},
+        {L"[set margins off]", L"off"},
+        {L"[set margins on]", L"5 70 3"},
+        {L"[e other.txt]", L"off"},
+        {L"[set margins 1 20][e]", L"5 70 3"},
+        {L"[set margins 60 10]", L"off", L"Edit/MarginError"},
+        {L"[set margins 0 10]", L"off", L"Edit/MarginError"},
+        {L"[set margins 5]", L"off", L"Edit/MarginError"},
+        {L"[set margins on]", L"5 70 3"},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(printable(step.macro));
+        EXPECT_EQ(run(step.macro), step.error);
+        EXPECT_EQ(margins(), step.after);
+    }
+}
+
+} // namespace
