@@ -7,6 +7,7 @@
 #include "macro/interpreter/command.h"
 #include "macro/ui/command_line.h"
 #include "screen/cells/grid.h"
+#include "screen/paint/color_rules.h"
 
 #include <algorithm>
 
@@ -40,8 +41,9 @@ void move_keeping_goal(LineNo count) {
     settle_cursor_after_move(document.currentLineNo - startLineNo);
 }
 
-void finish_move([[maybe_unused]] int direction) {
-    // TODO(wire): while (line_matches_pattern_rule(direction)) move_keeping_goal(direction);
+void finish_move(int direction) {
+    while (line_matches_pattern_rule(direction))
+        move_keeping_goal(direction);
     // TODO(wire): run_entry_macro
 }
 

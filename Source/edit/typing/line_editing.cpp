@@ -12,6 +12,7 @@
 #include "macro/keys/dispatch.h"
 #include "macro/services.h"
 #include "screen/cells/grid.h"
+#include "screen/paint/color_rules.h"
 
 #include <algorithm>
 
@@ -195,7 +196,8 @@ bool delete_line_keep() {
     if (wasLast)
         document.row = document.row > 0 ? document.row - 1 : gTextRows - 1;
     settle_cursor();
-    // TODO(wire): line_matches_pattern_rule (cursor_down from a protected line)
+    if (line_matches_pattern_rule(1))
+        cursor_down();
     return wasLast;
 }
 

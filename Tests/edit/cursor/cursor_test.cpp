@@ -100,6 +100,19 @@ TEST_F(Cursor, MovesThroughADocumentWithItsRow) {
     EXPECT_EQ(place(), L"3@3");
 }
 
+TEST_F(Cursor, PassesOverProtectedLinesButNotOffTheText) {
+    set_text(L"~a\nb\n~c\n~d\ne\n~f");
+    EXPECT_EQ(run(L"[set protectword ~][top]"), L"");
+    EXPECT_EQ(place(), L"1@1");
+    cursor_down();
+    EXPECT_EQ(place(), L"4@4");
+    run(L"[bottom]");
+    EXPECT_EQ(place(), L"4@4");
+    cursor_up(2);
+    cursor_up();
+    EXPECT_EQ(place(), L"0@0");
+}
+
 TEST_F(Cursor, ARestoredPlaceIsHeldWithinTheDocument) {
     set_lines(50);
     cursor_to_line(40);
