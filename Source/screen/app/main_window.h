@@ -26,5 +26,11 @@ constexpr UINT_PTR TIMER_NOTICE = 9906;
 constexpr UINT_PTR TIMER_PREVIEW_REFRESH = 9907;
 constexpr UINT_PTR TIMER_TIMED_MACROS = 9999;
 
+// Sets gMainWindow, with its bars and timers. It is not shown yet.
+void create_main_window(const RECT& rectangle);
+
+// Gives a text in the status bar its ten seconds.
+void restart_status_timer();
+
 // Places the bars and panes and works out the text grid. Call it after changing any of them.
 void layout_main_window();

@@ -1,0 +1,73 @@
+// Sharing the main window out among its bars and the text, and `netscreen toggle`, which gives the text all of it.
+#include "screen/app/main_window.h"
+
+#include "StdLib/scope.h"
+#include "edit/services.h"
+#include "macro/interpreter/command.h"
+#include "screen/app/lifetime.h"
+#include "screen/bars/status_bar.h"
+#include "screen/cells/grid.h"
+#include "screen/paint/refresh.h"
+#include "screen/panes/pane.h"
+
+namespace {
+
+bool gLayingOut = false;
+
+// What was shown before the screen was cleaned.
+struct ShownBars {
+    bool statusRows = false;
+};
+
+std::optional<ShownBars> gBarsToRestore;
+
+// Each bar takes its strip from the area.
+RECT place_bars() {
+    RECT area{};
+    GetClientRect(gMainWindow, &area);
+    // TODO(wire): gRebar, then the file-name bar (file_name_bar_proc), from the top
+    area.bottom = std::max(area.top, area.bottom - place_status_bar());
+    return area;
+}
+
+void keep_cursor_in_view() {
+    if (!gCurrentDocument->inCommandLine && gCurrentDocument->column >= gScreenCols - 1)
+        cursor_to_column(0); // TODO(wire): run_entry_macro
+    settle_cursor();
+}
+
+ShownBars hide_bars() {
+    // TODO(wire): hide the file-name bar (file_name_bar_proc), take gMenuBar off, switch the toolbar off
+    // (recreate_toolbar)
+    return {.statusRows = std::exchange(gCmdMsgVisible, false)};
+}
+
+void show_bars(const ShownBars& shown) {
+    // TODO(wire): put gMenuBar back, and the file-name bar (file_name_bar_proc) and toolbar (recreate_toolbar) if shown
+    gCmdMsgVisible |= shown.statusRows;
+}
+
+void cmd_netscreen_toggle() {
+    if (const std::optional<ShownBars> shown = std::exchange(gBarsToRestore, std::nullopt))
+        show_bars(*shown);
+    else
+        gBarsToRestore = hide_bars();
+    layout_main_window();
+}
+
+constexpr CommandEntry kLayoutCommands[] = {{L"netscreen toggle", cmd_netscreen_toggle}};
+const Registration kCommandsRegistered(kLayoutCommands);
+
+} // namespace
+
+void layout_main_window() {
+    if (gLayingOut || !gStartupComplete || gExitDone || !gCurrentDocument || IsIconic(gMainWindow))
+        return;
+    const ScopedValue layingOut(gLayingOut, true);
+    // TODO(wire): in screen-reflow mode drop_current_mark with "Mark/ReflowUnmark", and undo_free_all
+    layout_edit_area(place_bars());
+    // TODO(wire): show_side_show_window
+    keep_cursor_in_view();
+    // TODO(wire): rewrap_visible_lines; leave_form and cmd_form in form mode
+    refresh_screen(Repaint::Everything);
+}

@@ -1,0 +1,98 @@
+#include "screen/app/lifetime.h"
+
+#include "StdLib/scope.h"
+#include "docstore/files/close.h"
+#include "docstore/settings/notices.h"
+#include "macro/keys/dispatch.h"
+#include "macro/options/option.h"
+#include "macro/variables/system_variable.h"
+#include "screen/app/instances.h"
+#include "screen/app/main_window.h"
+#include "screen/cells/fonts.h"
+
+#include <mmsystem.h>
+
+bool gBatchMode = false;
+bool gConvMode = false;
+bool gNewInstance = true;
+bool gStartupComplete = false;
+bool gExitDone = false;
+decltype(&DestroyWindow) gDestroyWindowCall = DestroyWindow;
+
+namespace {
+
+// CLOSEAPWINDOW: while it is off, the close box runs a macro instead.
+bool gCloseBoxCloses = true;
+
+// The close question is up, and whoever asked it will take the window away.
+bool gClosingFromWindow = false;
+
+void cmd_closeapp() {
+    PostMessageW(gMainWindow, WM_CLOSE, 0, 0);
+}
+
+void cmd_all_quit() {
+    // TODO(wire): gFindCrossLine, written to [SET] FindCrossLine
+    exit_qx();
+}
+
+constexpr CommandEntry kExitCommands[] = {{L"closeapp", cmd_closeapp}, {L"all quit", cmd_all_quit}};
+const Registration kCommandsRegistered(kExitCommands);
+
+constexpr OptionAction kLifetimeOptions[] = {{L"CLOSEAPWINDOW", &gCloseBoxCloses}, {L"BATCHRUN", &gBatchMode}};
+const Registration kOptionsRegistered(kLifetimeOptions);
+
+constexpr SysVarEntry kLifetimeVariables[] = {{L"NewInstance", &gNewInstance}};
+const Registration kVariablesRegistered(kLifetimeVariables);
+
+} // namespace
+
+void exit_qx(MessageKey farewell) {
+    if (std::exchange(gExitDone, true))
+        return debug_trace(L"exit_qx中，但不該結束\n");
+    PlaySoundW(nullptr, nullptr, 0);
+    // TODO(wire): delete_autosave, then purge_old_autosaves, both only when an autosave interval is set
+    // TODO(wire): write the recent-file log (FILES.LOG) when it has changed
+    if (!farewell.empty())
+        message_box(get_message_text(farewell), MB_ICONINFORMATION, L"");
+    leave_instance_list();
+    if (!gClosingFromWindow)
+        PostMessageW(gMainWindow, WM_CLOSE, 0, 0);
+}
+
+void on_close_request() {
+    if (gClosingFromWindow)
+        return;
+    if (!gExitDone) {
+        if (!gCloseBoxCloses)
+            return execute_menu_macro(MacroText(L"[CloseAPWindow]"));
+        // TODO(wire): return while a MacroDialog is open
+        // TODO(wire): InDrawGrid: stuff_key(kKeyEsc), post WM_CLOSE again and return
+        const ScopedValue closing(gClosingFromWindow, true);
+        if (!confirm_close_all())
+            return;
+        exit_qx();
+    }
+    // TODO(wire): destroy the side-show window (create_side_show_window)
+    gDestroyWindowCall(gMainWindow);
+}
+
+bool may_end_session() {
+    if (gExitDone || gBatchMode)
+        return true;
+    if (gClosingFromWindow)
+        return false;
+    const ScopedValue closing(gClosingFromWindow, true);
+    const bool mayEnd = confirm_close_all();
+    // A macro of the question may have ended the program, counting on the window's being closed.
+    if (gExitDone)
+        PostMessageW(gMainWindow, WM_CLOSE, 0, 0);
+    return mayEnd;
+}
+
+// All else is owned by objects of static lifetime. Documents go first, while their observers are sure to be alive.
+void free_all_at_exit() {
+    while (gFirstDocument)
+        free_document(*gFirstDocument);
+    free_font_set();
+}

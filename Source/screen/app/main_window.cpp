@@ -1,0 +1,213 @@
+#include "screen/app/main_window.h"
+
+#include "docstore/files/open.h"
+#include "docstore/settings/notices.h"
+#include "macro/keys/dispatch.h"
+#include "macro/keys/keyboard.h"
+#include "screen/app/changed_files.h"
+#include "screen/app/environment.h"
+#include "screen/app/instances.h"
+#include "screen/app/lifetime.h"
+#include "screen/app/message_loop.h"
+#include "screen/app/placement.h"
+#include "screen/bars/art_ids.h"
+#include "screen/bars/status_bar.h"
+#include "screen/paint/refresh.h"
+
+#include <shellapi.h>
+
+HINSTANCE gInstance = GetModuleHandleW(nullptr);
+HWND gMainWindow = nullptr;
+HWND gEditWindow = nullptr;
+
+namespace {
+
+constexpr UINT kFirstStatusMilliseconds = 8000;
+constexpr UINT kStatusMilliseconds = 10000;
+
+// One button of the symbol bar for each, with consecutive ids.
+constexpr int kFirstSymbolCommand = 1241;
+constexpr std::wstring_view kSymbols = L"，。、；：！？「『（【】）』」‧◎⊙○●☆★□■▽△▼▲◇◆※";
+
+bool gRestoredBefore = false;
+
+bool accepts_input() {
+    return gStartupComplete && !gExitDone;
+}
+
+void on_create(HWND window) {
+    gMainWindow = window;
+    DragAcceptFiles(window, TRUE);
+    // TODO(wire): TIMER_AUTOSAVE_CHECK, every 3000 ms (autosave_file)
+    // TODO(wire): create_rebar_and_toolbars
+    if (!gBatchMode) {
+        create_status_bar(window);
+        SetTimer(window, TIMER_STATUS_REFRESH, kFirstStatusMilliseconds, nullptr);
+        // TODO(wire): TIMER_PREVIEW_REFRESH, every 1000 ms (render_markdown_view)
+    }
+    // TODO(wire): create the vertical scroll bar (place_vertical_scroll_bar)
+    // TODO(wire): load_menu_bar with "QX.MENU"
+}
+
+void on_destroy() {
+    save_window_placement();
+    DragAcceptFiles(gMainWindow, FALSE);
+    gMainWindow = nullptr;
+    PostQuitMessage(0);
+}
+
+void on_main_timer(UINT_PTR timer) {
+    if (IsIconic(gMainWindow) || !accepts_input())
+        return;
+    if (timer == TIMER_STATUS_REFRESH) {
+        KillTimer(gMainWindow, timer);
+        clear_status_text();
+    }
+    // TODO(wire): autosave_file on TIMER_AUTOSAVE_CHECK, when it is due
+    // TODO(wire): render_markdown_view on TIMER_PREVIEW_REFRESH
+}
+
+void on_command(int id) {
+    if (const int symbol = id - kFirstSymbolCommand; symbol >= 0 && symbol < std::ssize(kSymbols))
+        return execute_ime_char(kSymbols[symbol]);
+    // TODO(wire): the items of gMenuBar (ids 2000 to 3023) and of the popup menu (from 3024)
+    // TODO(wire): the buttons of gToolbars
+}
+
+void on_wheel(int delta) {
+    // TODO(wire): gImeComposing: only complete the composition
+    const KeyCode key = delta > 0 ? kMouseWheelAway : kMouseWheelToward;
+    // TODO(wire): under AUTOSYNC the other pane follows (refresh_other_pane), and with Ctrl find_next_instance
+    PostMessageW(gMainWindow, UM_RUN_KEY, key, 0);
+}
+
+void on_instance_key(KeyCode key) {
+    gCurrentKey = gPreviousKey = key;
+    PostMessageW(gMainWindow, UM_RUN_KEY, key, 0);
+}
+
+std::vector<std::wstring> dropped_names(HDROP drop) {
+    constexpr UINT kHowMany = 0xFFFFFFFF;
+    std::vector<std::wstring> names(DragQueryFileW(drop, kHowMany, nullptr, 0));
+    for (UINT index = 0; index < names.size(); ++index) {
+        const UINT units = DragQueryFileW(drop, index, nullptr, 0);
+        names[index].resize(units);
+        DragQueryFileW(drop, index, names[index].data(), units + 1);
+    }
+    return names;
+}
+
+void on_drop(HDROP drop) {
+    SetForegroundWindow(gMainWindow);
+    for (std::wstring& name : dropped_names(drop)) {
+        when_idle([name = std::move(name)] {
+            open_document(name);
+            show_pending_message();
+        });
+    }
+    DragFinish(drop);
+}
+
+bool belongs_to_main_window(HWND window) {
+    return window && GetAncestor(window, GA_ROOTOWNER) == gMainWindow;
+}
+
+void on_focus(HWND previous) {
+    reset_keyboard_state();
+    // TODO(wire): reset the pane's mouse-button and drag state
+    refresh_screen();
+    if (!belongs_to_main_window(previous))
+        PostMessageW(gMainWindow, UM_FILES_CHANGED, 0, 0);
+}
+
+void on_focus_lost() {
+    reset_keyboard_state();
+    // TODO(wire): on_ime_message: post WM_IME_ENDCOMPOSITION and clear gImeComposing
+    // TODO(wire): reset the pane's mouse-button and drag state
+    destroy_caret();
+}
+
+// A window that began maximised has no size of the user's to go back to. True when this has restored it.
+bool restore_to_standard_size() {
+    if (IsIconic(gMainWindow) || std::exchange(gRestoredBefore, true) || has_stored_window_place())
+        return false;
+    execute_menu_macro(MacroText(L"[set display minwindow]"));
+    return !IsZoomed(gMainWindow);
+}
+
+// False for a message that is left to the system.
+bool on_frame_message(HWND window, UINT message, WPARAM wParam) {
+    switch (message) {
+    case WM_CREATE: on_create(window); return true;
+    case WM_SIZE: layout_main_window(); return true;
+    // TODO(wire): WM_MOVE: show_side_show_window while split
+    case WM_SETFOCUS: on_focus(reinterpret_cast<HWND>(wParam)); return true;
+    case WM_KILLFOCUS: on_focus_lost(); return true;
+    case WM_TIMER: on_main_timer(wParam); return true;
+    case WM_CLOSE: on_close_request(); return true;
+    case WM_DESTROY: on_destroy(); return true;
+    case UM_DESTROY_MAIN: gDestroyWindowCall(window); return true;
+    case WM_DROPFILES: on_drop(reinterpret_cast<HDROP>(wParam)); return true;
+    case UM_FILES_CHANGED: when_idle(check_files_changed); return true;
+    case UM_NEW_COMMAND_LINE: on_new_command_line(); return true;
+    case UM_RUN_INSTANCE_CMD: when_idle([] { execute_menu_macro(MacroText(L"[doInstanceCmd]")); }); return true;
+    // TODO(wire): UM_NEWS_ARRIVED (news_thread), through when_idle
+    default: return false;
+    }
+}
+
+// The same for what the user does to a document.
+bool on_input_message(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND: on_command(LOWORD(wParam)); return true;
+    case WM_MOUSEWHEEL: on_wheel(GET_WHEEL_DELTA_WPARAM(wParam)); return true;
+    case WM_SYSCOMMAND: return GET_SC_WPARAM(wParam) == SC_RESTORE && restore_to_standard_size();
+    case UM_RUN_KEY: execute_key(static_cast<KeyCode>(wParam)); return true;
+    case UM_INSTANCE_KEY: on_instance_key(static_cast<KeyCode>(wParam)); return true;
+    // TODO(wire): WM_VSCROLL: on_vertical_scroll
+    // TODO(wire): WM_INITMENUPOPUP runs the tags of gMenuBar
+    // TODO(wire): the input method's messages: on_ime_message
+    // TODO(wire): UM_FORM_RELAYOUT: leave_form, auto_form
+    default: return on_keyboard_message(message, wParam, lParam);
+    }
+}
+
+void on_session_end() {
+    exit_qx();
+    save_window_placement();
+}
+
+LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) try {
+    if (message == WM_QUERYENDSESSION)
+        return may_end_session();
+    if (message == WM_ENDSESSION && wParam)
+        on_session_end();
+    // TODO(wire): WM_NOTIFY: on_work_view_notify, and the toolbars' (toolbar_tooltip_text)
+    if (on_frame_message(window, message, wParam) ||
+        (!gExitDone && gCurrentDocument && on_input_message(message, wParam, lParam)))
+        return 0;
+    return DefWindowProcW(window, message, wParam, lParam);
+} catch (const std::exception& error) {
+    report_exception(error);
+    return 0;
+}
+
+} // namespace
+
+void create_main_window(const RECT& rectangle) {
+    const WNDCLASSW windowClass{.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
+                                .lpfnWndProc = main_window_proc,
+                                .hInstance = gInstance,
+                                .hIcon = LoadIconW(gInstance, MAKEINTRESOURCEW(IDI_PROGRAM)),
+                                .hCursor = LoadCursorW(nullptr, IDC_ARROW),
+                                .lpszClassName = kMainWindowClass};
+    RegisterClassW(&windowClass);
+    CreateWindowW(kMainWindowClass, gProductTitle.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rectangle.left,
+                  rectangle.top, rectangle.right - rectangle.left, rectangle.bottom - rectangle.top, nullptr, nullptr,
+                  gInstance, nullptr);
+}
+
+void restart_status_timer() {
+    if (gStatusBar)
+        SetTimer(gMainWindow, TIMER_STATUS_REFRESH, kStatusMilliseconds, nullptr);
+}

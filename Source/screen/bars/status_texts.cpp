@@ -1,0 +1,135 @@
+// What the status bar and the window title say about the current document.
+#include "screen/bars/status_bar.h"
+
+#include "StdLib/path.h"
+#include "StdLib/text.h"
+#include "docstore/encoding/code_pages.h"
+#include "docstore/model/working_line.h"
+#include "docstore/settings/folders.h"
+#include "docstore/settings/messages.h"
+#include "docstore/settings/notices.h"
+#include "edit/services.h"
+#include "macro/options/option.h"
+#include "macro/variables/clock.h"
+#include "screen/app/environment.h"
+#include "screen/app/main_window.h"
+#include "screen/cells/width_classes.h"
+
+std::wstring gCaption;
+
+namespace {
+
+std::wstring gShownTitle;
+
+void show_char_code(const Document& document) {
+    if (document.inCommandLine)
+        return;
+    const CodePoint underCursor = code_point_at(gLineBuf, document.charIndex);
+    const char32_t code = underCursor.units > 0 ? underCursor.value : U' ';
+    const std::wstring text = code <= UINT8_MAX
+                                  ? formatted(L"%s %02Xh %d", to_utf16(code), code, code)
+                                  : formatted(L"%s %04Xh W%d", to_utf16(code), code, char_class(code).width);
+    set_status_part(StatusPart::Character, text);
+}
+
+std::wstring_view line_end_name(LineEnd lineEnd) {
+    return lineEnd == LineEnd::CrLf ? L"CRLF" : lineEnd == LineEnd::Lf ? L"LF" : L"CR";
+}
+
+void show_encoding_status(const Document& document) {
+    const int codePage = actual_code_page(document.codePage);
+    const std::wstring name = code_page_name(codePage).value_or(formatted(L"CP%d", codePage));
+    const bool hasMark = document.bom && is_unicode_code_page(codePage);
+    set_status_part(StatusPart::Encoding,
+                    concat(name, hasMark ? L" BOM" : L"", L" / ", line_end_name(document.lineEnd)));
+}
+
+void show_cursor_position(const Document& document) {
+    const LineNo line = document.currentLineNo + 1;
+    const int character = document.charIndex + 1;
+    const bool fitsLongForm = line < 1000 || (line < 9999 && character < 100);
+    set_status_part(StatusPart::Position, formatted(fitsLongForm ? L"Ln %I64d  Col %d  Ch %d" : L"%I64d / %d / %d",
+                                                    line, document.column + 1, character));
+}
+
+MessageKey typing_mode_key() {
+    if (gTypingMode == TypingMode::Replace)
+        return gVerticalTyping ? L"Cursor/CursorReplaceV" : L"Cursor/CursorReplace";
+    return gVerticalTyping ? L"Cursor/CursorInsertV" : L"Cursor/CursorInsert";
+}
+
+void show_cursor_mode(const Document& document) {
+    // TODO(wire): "Mark/ShiftMarkMode" while `shift mark` reads its keys
+    const std::wstring text = is_read_only(document) ? get_message_text(L"Cursor/CursorReadOnly")
+                              : gCaretHidden         ? L""
+                                                     : get_message_text(typing_mode_key());
+    set_status_part(StatusPart::TypingMode, text);
+}
+
+void show_margins(const Document& document) {
+    // TODO(wire): "Hscreen/ScrenReflow" instead, in screen-reflow mode
+    const std::wstring_view numbers = slice(document.marginsCommand, length_of(L"[set margins "));
+    set_status_part(StatusPart::Margins, gMarginsOn ? concat(get_message_text(L"Hscreen/Margin"), numbers) : L"");
+}
+
+std::wstring window_title(const Document& document) {
+    if (!gCaption.empty())
+        return formatted(L"%s -- %s (%s) %c", gProductTitle, gCaption, document.fileName,
+                         document.modified ? L'*' : L' ');
+    const bool hasFile = !is_pseudo_document(document);
+    const std::wstring_view name = hasFile ? file_name_of(document.fileName) : document.fileName;
+    const std::wstring_view folder = hasFile ? trim_end(folder_of(document.fileName), L"\\") : L"";
+    return concat(name, document.modified ? L" *" : L"", folder.empty() ? L"" : L" at ", folder, L" - ", gProductTitle);
+}
+
+void update_window_title(const Document& document) {
+    // TODO(wire): "Register/NewVersionTitle" follows once news_thread has reported a newer version
+    if (const std::wstring title = window_title(document); title != gShownTitle) {
+        gShownTitle = title;
+        SetWindowTextW(gMainWindow, title.c_str());
+    }
+}
+
+bool lies_within(std::wstring_view folder, std::wstring_view outer) {
+    return starts_with_ignoring_case(concat(folder, L"\\"), concat(trim_end(outer, L"\\"), L"\\"));
+}
+
+std::wstring working_folder_text() {
+    const std::wstring folder = current_folder();
+    if (lies_within(folder, gDocumentsDir))
+        return get_message_text(L"Hscreen/MyDocument");
+    return lies_within(folder, gDesktopDir) ? get_message_text(L"Hscreen/Desktop") : folder;
+}
+
+std::wstring date_and_folder() {
+    SYSTEMTIME now{};
+    gLocalTimeCall(&now);
+    return formatted(L"%s (%c)      %s%s", date_text(now),
+                     unit_at(get_message_text(L"Hscreen/Week"), now.wDayOfWeek, L' '),
+                     get_message_text(L"Hscreen/WorkPath"), working_folder_text());
+}
+
+void set_caption(const OptionValue& value) {
+    gCaption = value.text;
+}
+
+constexpr OptionAction kTitleOptions[] = {{L"CAPTION", set_caption}};
+const Registration kOptionsRegistered(kTitleOptions);
+
+} // namespace
+
+void update_status_bar() {
+    if (!gCurrentDocument)
+        return;
+    const Document& document = *gCurrentDocument;
+    show_char_code(document);
+    show_encoding_status(document);
+    show_cursor_position(document);
+    show_cursor_mode(document);
+    show_margins(document);
+    update_window_title(document);
+}
+
+void update_status_items() {
+    set_status_part(StatusPart::Message, status_text().empty() ? date_and_folder() : status_text());
+}
