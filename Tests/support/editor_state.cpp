@@ -21,6 +21,11 @@
 #include "macro/interpreter/macro_error.h"
 #include "macro/services.h"
 #include "macro/variables/variables.h"
+#include "screen/app/arguments.h"
+#include "screen/app/environment.h"
+#include "screen/app/instances.h"
+#include "screen/app/startup.h"
+#include "screen/services.h"
 
 #include <filesystem>
 
@@ -39,6 +44,8 @@ const KeptGlobals kInterpreter(gDocumentChanged, gTypedCommand, gHookNextCommand
 const KeptGlobals kEditing(gTypingMode, gVerticalTyping, gCaretOff, gShortCaretHeight, gGoalColumn, gUndoEnabled,
                            gUserActionStart, gScreenReflow);
 const KeptGlobals kMargins(gMarginsOn, gLeftMargin, gRightMargin, gParaMargin);
+const KeptGlobals kProgram(gExitDone, gNewInstance, gConvMode, gInstanceNdx, gProgramArguments, gProductTitle, gEdition,
+                           gCaption, gStatusWidths, gCmdMsgVisible);
 const KeptGlobals kResults(gString, gLen, gResult, gSearchFound, gError, gPushButton, gWaitKey, gInputChar);
 
 void clear_shown_texts() {
@@ -73,19 +80,57 @@ void reset_folders() {
     SetCurrentDirectoryW(scratch_folder().c_str());
 }
 
-void start_editor() {
+bool gWindowClosed = false;
+
+BOOL WINAPI note_window_closed(HWND) {
+    gWindowClosed = true;
+    return TRUE;
+}
+
+// Whatever the bars take, the text gets the same room.
+void fit_window_to_grid() {
+    if (IsZoomed(gMainWindow) || IsIconic(gMainWindow))
+        ShowWindow(gMainWindow, SW_SHOWNORMAL);
+    layout_main_window();
+    if (gScreenCols == kTestColumns && gTotalRows == kTestRows)
+        return;
+    RECT window{};
+    RECT pane{};
+    GetWindowRect(gMainWindow, &window);
+    GetClientRect(gEditWindow, &pane);
+    const int width = window.right - window.left - pane.right + kTestColumns * gCellWidth / 2;
+    const int height = window.bottom - window.top - pane.bottom + kTestRows * (gCellHeight + gLineGap);
+    SetWindowPos(gMainWindow, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
+// Keys, a close request or work that the last test left waiting.
+void drop_waiting_messages() {
+    const ScopedValue ending(gExitDone, true);
+    pump_messages();
+    gWindowClosed = false;
+}
+
+void start_test_editor() {
     wchar_t program[MAX_PATH];
     gProgramDir = folder_of({program, GetModuleFileNameW(nullptr, program, MAX_PATH)});
     gUserDir = test_folder(L"personal");
     gTempDir = test_folder(L"temp");
     gDocumentsDir = test_folder(L"documents");
     gDesktopDir = test_folder(L"desktop");
-    gMainIniFile = user_path(L"QX.INI");
-    gMessageFile = program_path(L"message.ini");
+    gMainWindowClass = L"QX under test";
+    gDestroyWindowCall = note_window_closed;
+    reset_folders();
+    if (!prepare_environment())
+        throw std::runtime_error("The editor has no personal folder.");
+    ini_write_int({L"SET", L"WindowX"}, 0);
+    ini_write_int({L"SET", L"WindowW"}, 800);
+    ini_write_int({L"SET", L"WindowH"}, 600);
+    start_editor();
+    pump_messages();
 }
 
 std::vector<std::function<void()>> start_and_take_snapshots() {
-    start_editor();
+    start_test_editor();
     for (const OptionAction& option : registered_rows<OptionAction>())
         if (bool* const* flag = std::get_if<bool*>(&option.apply))
             KeptGlobals::keep(**flag);
@@ -99,12 +144,26 @@ std::vector<std::function<void()>> start_and_take_snapshots() {
 
 void reset_editor() {
     static const auto restorers = start_and_take_snapshots();
+    drop_waiting_messages();
     for (const auto& restore : restorers)
         restore();
     for (const TestReset& row : registered_rows<TestReset>())
         row.reset();
     reset_documents();
     reset_folders();
+    fit_window_to_grid();
+}
+
+void pump_messages() {
+    for (MSG message{}; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);) {
+        route_message(message);
+        run_idle_work();
+    }
+    run_idle_work();
+}
+
+bool window_closed() {
+    return gWindowClosed;
 }
 
 std::wstring scratch_folder() {

@@ -1,4 +1,5 @@
-// The one editor that all tests share: it starts once, and is put back to that state before each test.
+// The one editor that all tests share. It starts once, as the program does, with a real window and the shipped
+// profile, and is put back to that state before each test.
 #pragma once
 
 #include "StdLib/registration.h"
@@ -26,9 +27,19 @@ struct TestReset {
     void (*reset)();
 };
 
+// The grid that each test begins with. Two of the rows are the command line and the message row.
+constexpr int kTestColumns = 80;
+constexpr int kTestRows = 25;
+
 // Leaves the start-up state, one empty document, and empty personal, temporary and scratch folders. The scratch
 // folder is the current one.
 void reset_editor();
+
+// Does what the main loop would until nothing is waiting.
+void pump_messages();
+
+// The editor has closed its window. That stays, all the same, for the next test.
+bool window_closed();
 
 std::wstring scratch_folder();
 

@@ -9,6 +9,7 @@
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
 #include "macro/interpreter/run.h"
+#include "macro/keys/dispatch.h"
 #include "macro/variables/variables.h"
 
 #include <deque>
@@ -77,6 +78,25 @@ std::wstring EditorTest::run(std::wstring_view macro) {
     gInfoKey = {};
     run_macro(macro);
     return std::wstring(std::exchange(gErrorKey, {}));
+}
+
+void EditorTest::press(std::wstring_view keyNames) {
+    for (const std::wstring_view name : split(keyNames, L' ')) {
+        const KeyDefEntry* key = find_key_by_name(name);
+        ASSERT_NE(key, nullptr) << "No key is called " << printable(name);
+        execute_key(key->code);
+    }
+}
+
+void EditorTest::type(std::wstring_view text) {
+    for (const wchar_t unit : text) {
+        if (unit == L'\n')
+            execute_key(kKeyEnter);
+        else if (unit >= L' ' && unit <= L'~')
+            execute_key(unit);
+        else
+            execute_ime_char(unit);
+    }
 }
 
 std::wstring EditorTest::value(std::wstring_view reference) {

@@ -27,6 +27,11 @@ public:
     // Returns the pending error key, empty on success, and clears it. gInfoKey is then this macro's.
     static std::wstring run(std::wstring_view macro);
 
+    // As the user would, through the shipped bindings: keys by their names, with blanks between them ("home c-z"), and
+    // text, in which "\n" is Enter. The outcome is shown, so look for it in status_text().
+    static void press(std::wstring_view keyNames);
+    static void type(std::wstring_view text);
+
     // A reference such as "%Line", as text; "(undefined)" when there is no such variable.
     static std::wstring value(std::wstring_view reference);
 

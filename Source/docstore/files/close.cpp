@@ -8,6 +8,7 @@
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
 #include "macro/services.h"
+#include "screen/services.h"
 
 #include <algorithm>
 
@@ -78,7 +79,8 @@ void cmd_file(const CommandArgs& args) {
 }
 
 void cmd_all_save() {
-    while (Document* document = gCurrentDocument) {
+    while (gDocumentCount > 0) {
+        Document* const document = gCurrentDocument;
         if (document->modified && !save_document())
             return;
         if (is_open(document))
@@ -86,7 +88,6 @@ void cmd_all_save() {
     }
 }
 
-// TODO(wire): exit_qx for `all quit`, and gMainWindow for `closeapp`, which posts WM_CLOSE to it
 constexpr CommandEntry kCloseCommands[] = {
     {L"q", cmd_q},
     {L"Q", cmd_q},
@@ -150,8 +151,10 @@ void close_document(Document& document) {
     // TODO(wire): DocumentObserver rows for remove_current_edit_item, the listing state and topDir.qx_, and the panes
     free_document(document);
     // TODO(wire): autosave_file, so that the recovery list no longer names the document
-    // TODO(wire): exit_qx when it was the last, after save_file_group and writing [SET] FindCrossLine
-    if (wasCurrent && !isLast)
+    // TODO(wire): save_file_group, and gFindCrossLine written to [SET] FindCrossLine, when it was the last
+    if (isLast)
+        exit_qx();
+    else if (wasCurrent)
         activate_document(*predecessor);
 }
 

@@ -13,6 +13,7 @@
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
 #include "macro/services.h"
+#include "screen/services.h"
 
 #include <algorithm>
 
@@ -184,7 +185,10 @@ Document* load_document(std::wstring_view name, const std::optional<FileFormat>&
     const FileFormat given = format.value_or(FileFormat{});
     const Loaded loaded =
         isPseudo ? Loaded{&new_document(name, {kCodePageUtf16Le, true}, given)} : load_file(name, given);
-    // TODO(wire): exit_qx(loaded.errorKey) and no document, when there is an error and no other document is open
+    if (gDocumentCount == 0 && !loaded.errorKey.empty()) {
+        exit_qx(loaded.errorKey);
+        return nullptr;
+    }
     if (Document* document = loaded.document) {
         // TODO(wire): add_work_view_item
         // TODO(wire): toggle_command_line takes the cursor out of the command line under the ENTRY option

@@ -64,7 +64,7 @@ Document& document_construct(std::wstring_view fileName) {
     Document& document = *std::make_unique<Document>().release();
     document.fileName = fileName;
     ++gDocumentCount;
-    if (gCurrentDocument) {
+    if (gFirstDocument) {
         link_after(*gCurrentDocument, document);
     } else {
         gFirstDocument = &document;

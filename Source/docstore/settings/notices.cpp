@@ -5,6 +5,7 @@
 #include "docstore/encoding/big5_table.h"
 #include "docstore/settings/messages.h"
 #include "macro/services.h"
+#include "screen/services.h"
 
 #include <array>
 
@@ -28,7 +29,7 @@ DWORD gLastBreakPoll = 0;
 
 void set_status_text(std::wstring_view text) {
     gStatusText = text;
-    // TODO(wire): set_status_part(StatusPart::Message, text), or update_status_items for an empty text
+    update_status_items();
 }
 
 void show_pending_key() {
@@ -46,13 +47,6 @@ int topmost_box(HWND owner, std::wstring_view text, UINT style, std::wstring_vie
     return gMessageBoxCall(owner, std::wstring(text).c_str(), std::wstring(caption).c_str(), style | MB_TOPMOST);
 }
 
-// Alt with a letter or a digit, and F10, are bound as keys and must not arrive as characters too.
-bool stays_a_key(const MSG& message) {
-    const auto key = static_cast<wchar_t>(message.wParam);
-    const bool digitOrLetter = is_digit(key) || (key >= L'A' && key <= L'Z');
-    return message.message == WM_SYSCHAR || key == VK_F10 || (message.message == WM_SYSKEYDOWN && digitOrLetter);
-}
-
 void let_one_message_through() {
     MSG message;
     if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
@@ -62,10 +56,7 @@ void let_one_message_through() {
         return;
     }
     const ScopedValue polling(gPollingForBreak, true);
-    // TODO(wire): route_message in place of these two calls and stays_a_key
-    if (!stays_a_key(message))
-        TranslateMessage(&message);
-    DispatchMessageW(&message);
+    route_message(message);
 }
 
 void cmd_message(const CommandArgs& args) {
@@ -90,7 +81,7 @@ const Registration kCommandsRegistered(kMessageCommands);
 
 void show_status_text(std::wstring_view text) {
     set_status_text(text);
-    // TODO(wire): restart TIMER_STATUS_REFRESH at 10 s; its handler calls clear_status_text
+    restart_status_timer();
 }
 
 const std::wstring& status_text() {
@@ -111,8 +102,7 @@ void show_pending_message() {
 }
 
 int message_box(std::wstring_view text, UINT style, std::wstring_view caption) {
-    // TODO(wire): gMainWindow as the owner
-    return topmost_box(nullptr, text, style, caption);
+    return topmost_box(gMainWindow, text, style, caption);
 }
 
 void show_system_error() {

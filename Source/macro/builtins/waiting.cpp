@@ -4,6 +4,7 @@
 #include "macro/interpreter/command.h"
 #include "macro/variables/clock.h"
 #include "macro/variables/expression.h"
+#include "screen/services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,13 +19,11 @@ bool ends_wait(const MSG& message) {
     switch (message.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        // TODO(wire): only for gMainWindow
-        return message.wParam != VK_SHIFT && message.wParam != VK_CONTROL && message.wParam != VK_MENU;
+        return message.hwnd == gMainWindow && message.wParam != VK_SHIFT && message.wParam != VK_CONTROL &&
+               message.wParam != VK_MENU;
     case WM_LBUTTONDOWN:
     case WM_MBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-        // TODO(wire): only for gEditWindow
-        return true;
+    case WM_RBUTTONDOWN: return message.hwnd == gEditWindow;
     default: return message.message == WM_QUIT;
     }
 }
@@ -34,9 +33,8 @@ void handle_peeked(const MSG& peeked) {
     MSG message{};
     if (!PeekMessageW(&message, peeked.hwnd, peeked.message, peeked.message, PM_REMOVE))
         return;
-    // TODO(wire): route_message in place of DispatchMessageW
     if (message.message != WM_INITMENUPOPUP)
-        DispatchMessageW(&message);
+        route_message(message);
 }
 
 void cmd_delay(const CommandArgs& args) {
@@ -51,7 +49,8 @@ const Registration kCommandsRegistered(kWaitingCommands);
 } // namespace
 
 bool wait_pumping_messages(int ticks) {
-    // TODO(wire): return at once in gBatchMode
+    if (gBatchMode)
+        return true;
     if (ticks < 0) {
         Sleep(milliseconds_of(ticks));
         return true;

@@ -9,6 +9,7 @@
 #include "macro/interpreter/run.h"
 #include "macro/interpreter/run_command.h"
 #include "macro/interpreter/syntax.h"
+#include "screen/services.h"
 
 #include <windows.h>
 
@@ -86,9 +87,7 @@ private:
         const FlowRequest request = take_flow_request();
         if (!error_pending() && gBreakKeyTest())
             gErrorKey = L"Process/UserBreak";
-        // TODO(wire): gExitDone (stops the text too)
-        const bool lastDocumentClosed = hadDocument_ && !gCurrentDocument;
-        if (error_pending() || request.endRun || gAbortRunRequest || lastDocumentClosed)
+        if (error_pending() || request.endRun || gAbortRunRequest || gExitDone)
             end_ = ScanEnd::Stopped;
         else if (request.loopBackOffset)
             at_ = *request.loopBackOffset;
@@ -97,7 +96,6 @@ private:
     const MacroText& text_;
     // From the very start, because a loop in a profile goes back to an earlier line.
     const std::wstring_view source_;
-    const bool hadDocument_ = gCurrentDocument != nullptr;
     int at_;
     std::optional<ScanEnd> end_;
 };

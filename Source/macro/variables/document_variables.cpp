@@ -10,7 +10,6 @@
 
 // These belong beside the state that they read.
 // TODO(wire): var_IsRight, var_MouseRow, var_MouseCol, var_EditH, var_EditW (text grid)
-// TODO(wire): var_WindowX, var_WindowY, var_WindowW, var_WindowH, var_IsMaxWindow (main window)
 // TODO(wire): var_IsList (listings)
 // TODO(wire): var_IsGrid (box drawing)
 // TODO(wire): var_InputChinese (input method)

@@ -21,8 +21,8 @@ constexpr IniKey kHandedOverLine{L"system", L"InstanceCmd"};
 constexpr std::wstring_view kListSection = L"Windows";
 
 BOOL CALLBACK count_instance_proc(HWND window, LPARAM count) {
-    wchar_t className[std::size(kMainWindowClass) + 1];
-    if (GetClassNameW(window, className, std::size(className)) && std::wstring_view(className) == kMainWindowClass)
+    wchar_t className[MAX_PATH];
+    if (GetClassNameW(window, className, std::size(className)) && std::wstring_view(className) == gMainWindowClass)
         ++*reinterpret_cast<int*>(count);
     return TRUE;
 }
@@ -71,7 +71,7 @@ std::optional<InstanceClaim> claim_instance(std::wstring_view commandLine) {
     InstanceClaim claim(CreateMutexW(nullptr, TRUE, L"PreventSarnokTwiceQx11"));
     if (GetLastError() != ERROR_ALREADY_EXISTS || gEdition.isConv)
         return claim;
-    const HWND first = FindWindowW(kMainWindowClass, nullptr);
+    const HWND first = FindWindowW(gMainWindowClass, nullptr);
     if (!first)
         return claim;
     debug_trace(L"SwitchToFirstInstance\n");

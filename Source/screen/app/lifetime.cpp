@@ -24,8 +24,16 @@ namespace {
 // CLOSEAPWINDOW: while it is off, the close box runs a macro instead.
 bool gCloseBoxCloses = true;
 
-// The close question is up, and whoever asked it will take the window away.
-bool gClosingFromWindow = false;
+bool gAskingToClose = false;
+
+// False when the user wants to go on, or has yet to answer.
+bool ask_about_unsaved_text() {
+    if (gAskingToClose)
+        return false;
+    const ScopedValue asking(gAskingToClose, true);
+    const ScopedValue keysWait(gInExecuteKey, true);
+    return confirm_close_all();
+}
 
 void cmd_closeapp() {
     PostMessageW(gMainWindow, WM_CLOSE, 0, 0);
@@ -56,20 +64,16 @@ void exit_qx(MessageKey farewell) {
     if (!farewell.empty())
         message_box(get_message_text(farewell), MB_ICONINFORMATION, L"");
     leave_instance_list();
-    if (!gClosingFromWindow)
-        PostMessageW(gMainWindow, WM_CLOSE, 0, 0);
+    PostMessageW(gMainWindow, WM_CLOSE, 0, 0);
 }
 
 void on_close_request() {
-    if (gClosingFromWindow)
-        return;
     if (!gExitDone) {
         if (!gCloseBoxCloses)
             return execute_menu_macro(MacroText(L"[CloseAPWindow]"));
         // TODO(wire): return while a MacroDialog is open
         // TODO(wire): InDrawGrid: stuff_key(kKeyEsc), post WM_CLOSE again and return
-        const ScopedValue closing(gClosingFromWindow, true);
-        if (!confirm_close_all())
+        if (!ask_about_unsaved_text() && !gExitDone)
             return;
         exit_qx();
     }
@@ -78,16 +82,7 @@ void on_close_request() {
 }
 
 bool may_end_session() {
-    if (gExitDone || gBatchMode)
-        return true;
-    if (gClosingFromWindow)
-        return false;
-    const ScopedValue closing(gClosingFromWindow, true);
-    const bool mayEnd = confirm_close_all();
-    // A macro of the question may have ended the program, counting on the window's being closed.
-    if (gExitDone)
-        PostMessageW(gMainWindow, WM_CLOSE, 0, 0);
-    return mayEnd;
+    return gExitDone || gBatchMode || ask_about_unsaved_text();
 }
 
 // All else is owned by objects of static lifetime. Documents go first, while their observers are sure to be alive.

@@ -19,6 +19,7 @@
 HINSTANCE gInstance = GetModuleHandleW(nullptr);
 HWND gMainWindow = nullptr;
 HWND gEditWindow = nullptr;
+const wchar_t* gMainWindowClass = L"QX";
 
 namespace {
 
@@ -200,9 +201,9 @@ void create_main_window(const RECT& rectangle) {
                                 .hInstance = gInstance,
                                 .hIcon = LoadIconW(gInstance, MAKEINTRESOURCEW(IDI_PROGRAM)),
                                 .hCursor = LoadCursorW(nullptr, IDC_ARROW),
-                                .lpszClassName = kMainWindowClass};
+                                .lpszClassName = gMainWindowClass};
     RegisterClassW(&windowClass);
-    CreateWindowW(kMainWindowClass, gProductTitle.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rectangle.left,
+    CreateWindowW(gMainWindowClass, gProductTitle.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rectangle.left,
                   rectangle.top, rectangle.right - rectangle.left, rectangle.bottom - rectangle.top, nullptr, nullptr,
                   gInstance, nullptr);
 }

@@ -8,7 +8,8 @@ extern HWND gMainWindow;
 // The pane that has the caret.
 extern HWND gEditWindow;
 
-constexpr wchar_t kMainWindowClass[] = L"QX";
+// Instances know one another by it, so the editor inside the test program has another.
+extern const wchar_t* gMainWindowClass;
 
 // Other instances send some of these, so the numbers are fixed.
 constexpr UINT UM_RUN_KEY = WM_USER + 4;

@@ -95,8 +95,6 @@ bool load_startup_profile() {
                 *document = gFirstDocument;
     });
 
-    trace_init_step(L"init_set");
-    init_set();
     choose_inline_composition();
     trace_init_step(L"do_macro");
     // Whoever chose to open the profile at an error needs the editor to mend it.

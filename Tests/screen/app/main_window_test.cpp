@@ -1,0 +1,132 @@
+#include "StdLib/text.h"
+#include "docstore/files/open.h"
+#include "docstore/settings/ini.h"
+#include "docstore/settings/notices.h"
+#include "screen/app/instances.h"
+#include "screen/services.h"
+#include "support/macro_test.h"
+
+#include <shlobj.h>
+
+namespace {
+
+class MainWindow : public MacroTest {
+protected:
+    static void send(UINT message, WPARAM wParam = 0) {
+        SendMessageW(gMainWindow, message, wParam, 0);
+        pump_messages();
+    }
+
+    // As another program would, later than the document was loaded.
+    static void change_file(Document& document, std::string_view bytes) {
+        write_file(document.fileName, bytes);
+        document.loadTime = 1;
+    }
+};
+
+TEST_F(MainWindow, WorksAtAnySize) {
+    EXPECT_EQ(std::pair(gScreenCols, gTextRows), std::pair(kTestColumns, kTestRows - 2));
+    for (const int pixels : {1, 9000}) {
+        SetWindowPos(gMainWindow, nullptr, 0, 0, pixels, pixels, SWP_NOZORDER | SWP_NOSENDCHANGING);
+        EXPECT_TRUE(gScreenCols >= kMinScreenCols && gScreenCols <= kMaxScreenCols && gTextRows >= 1);
+        EXPECT_LE(gTotalRows, kMaxScreenRows);
+        set_text(L"");
+        type(L"中文中文中文\nab");
+        press(L"pgup pgdn end");
+        EXPECT_EQ(text(), L"中文中文中文\nab");
+    }
+}
+
+TEST_F(MainWindow, CleanScreenGivesTheTextEveryRowUntilToggledBack) {
+    run(L"[netscreen toggle]");
+    EXPECT_GE(gTextRows, kTestRows);
+    run(L"[netscreen toggle]");
+    EXPECT_EQ(gTextRows, kTestRows - 2);
+}
+
+TEST_F(MainWindow, SymbolButtonsTypeUnlessTheDocumentIsReadOnly) {
+    for (const WPARAM id : {1241, 1263, 1271})
+        send(WM_COMMAND, id);
+    gCurrentDocument->readOnly = true;
+    send(WM_COMMAND, 1242);
+    EXPECT_EQ(text(), L"，□※");
+    EXPECT_EQ(status_text(), get_message_text(L"Process/ReadOnly"));
+}
+
+TEST_F(MainWindow, TurnsTheWheelIntoKeys) {
+    run(L"[def mouse-wd=[say away]][def mouse-wu=[say toward]][%@turns=''][def say=[%@turns='%@turns%1;']]");
+    send(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA));
+    send(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA));
+    EXPECT_EQ(value(L"%@turns"), L"away;toward;");
+}
+
+TEST_F(MainWindow, OpensDroppedFilesInOrderByTheirLiteralNames) {
+    const std::wstring names = concat(path(L"a][say run].txt"), L'\0', path(L"%File.txt"), L'\0');
+    const std::size_t nameBytes = names.size() * sizeof(wchar_t);
+    auto* drop = static_cast<DROPFILES*>(GlobalAlloc(GPTR, sizeof(DROPFILES) + nameBytes + sizeof(wchar_t)));
+    *drop = {.pFiles = sizeof(DROPFILES), .fWide = TRUE};
+    std::memcpy(drop + 1, names.data(), nameBytes);
+    send(WM_DROPFILES, reinterpret_cast<WPARAM>(drop));
+    EXPECT_EQ(gCurrentDocument->fileName, path(L"%File.txt"));
+    EXPECT_EQ(gCurrentDocument->prev->fileName, path(L"a][say run].txt"));
+    EXPECT_EQ(said(), L"");
+}
+
+TEST_F(MainWindow, OffersToReloadAChangedFileOnceOnReturningFromTheBackground) {
+    write_file(L"a].txt", "1\r\n2\r\n");
+    Document& changed = *open_document(L"a].txt");
+    run(L"[down]");
+    open_document(L"other.txt");
+    type(L"unsaved");
+
+    change_file(changed, "declined\r\n");
+    send(WM_SETFOCUS, reinterpret_cast<WPARAM>(gEditWindow));
+    expect_box(IDNO);
+    send(WM_SETFOCUS);
+    send(WM_SETFOCUS);
+    EXPECT_EQ(text_of(changed), L"1\n2");
+
+    change_file(changed, "one\r\ntwo\r\n");
+    expect_box(IDYES);
+    send(WM_SETFOCUS);
+    EXPECT_EQ(text(), L"unsaved");
+    Document& reloaded = *find_document(path(L"a].txt"));
+    EXPECT_EQ(text_of(reloaded), L"one\ntwo");
+    EXPECT_EQ(reloaded.currentLineNo, 1);
+}
+
+TEST_F(MainWindow, StaysWhenTheCloseQuestionIsCancelled) {
+    run(L"[def closeask=[say asked][resetdialog]]");
+    set_text(L"");
+    mark_modified(*gCurrentDocument);
+    send(WM_CLOSE);
+    EXPECT_FALSE(SendMessageW(gMainWindow, WM_QUERYENDSESSION, 0, 0));
+    EXPECT_EQ(said(), L"asked;asked;");
+    EXPECT_FALSE(gExitDone || window_closed());
+
+    gCurrentDocument->modified = false;
+    send(WM_CLOSE);
+    EXPECT_TRUE(gExitDone && window_closed());
+}
+
+TEST_F(MainWindow, CloseBoxCanBeLeftToAMacro) {
+    run(L"[set closeapwindow off][def CloseAPWindow=\"kept\"][closeapp]");
+    pump_messages();
+    EXPECT_EQ(text(), L"kept");
+    EXPECT_FALSE(window_closed());
+}
+
+TEST_F(MainWindow, EndingStopsTheMacroAndClosesUnasked) {
+    for (const std::wstring_view ending : {L"[all quit]", L"[force quit]"}) {
+        reset_editor();
+        enter_instance_list();
+        type(L"unsaved");
+        run(concat(L"[set closeapwindow off]", ending, L"[%@after=1]"));
+        pump_messages();
+        EXPECT_TRUE(window_closed());
+        EXPECT_EQ(value(L"%@after"), L"(undefined)");
+        EXPECT_EQ(ini_get_int({L"Windows", L"Count"}, 0), 0);
+    }
+}
+
+} // namespace

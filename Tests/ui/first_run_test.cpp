@@ -1,0 +1,73 @@
+#include "ui/ui_test.h"
+
+#include "docstore/settings/ini_file.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+using ShippedProgram = UiTest;
+
+TEST_F(ShippedProgram, TypesUndoesSavesAndCloses) {
+    const RunningProgram editor = start(L"notes.txt");
+    ASSERT_TRUE(editor.takes_keys_under(L"notes.txt at "));
+    type(L"中文 and English\n第二行xy");
+    press({VK_BACK});
+    press({VK_BACK});
+    press({VK_CONTROL, 'Z'});
+    ASSERT_TRUE(editor.shows_title(L"notes.txt * at "));
+    press({VK_F2});
+    ASSERT_TRUE(editor.shows_title(L"notes.txt at "));
+    press({VK_MENU, VK_F4});
+    ASSERT_TRUE(editor.ends());
+
+    EXPECT_EQ(folder.read(L"notes.txt"), "中文 and English\r\n第二行x\r\n");
+    const IniFile settings(personal_path(L"QX.INI"));
+    EXPECT_EQ(settings.get(L"SET", L"LastAutoSave"), L"7") << "the shipped settings were copied";
+    EXPECT_EQ(settings.get(L"SET", L"WindowX"), L"-999") << "it was maximised";
+    EXPECT_FALSE(settings.get(L"Windows", L"Count"));
+}
+
+TEST_F(ShippedProgram, OpensASecondStartsFileInTheFirstWindow) {
+    const RunningProgram first = start(L"");
+    ASSERT_TRUE(first.takes_keys_under(L"NONAME"));
+
+    const ScratchDirectory elsewhere;
+    EXPECT_TRUE(RunningProgram(L"/B \"b [1] %File\"", elsewhere.path()).ends());
+    EXPECT_TRUE(first.shows_title(L"b [1] %File at " + elsewhere.path()));
+}
+
+TEST_F(ShippedProgram, AsksBeforeItDropsUnsavedText) {
+    const RunningProgram editor = start(L"draft.txt");
+    ASSERT_TRUE(editor.takes_keys_under(L"draft.txt"));
+    type(L"x");
+    ASSERT_TRUE(editor.shows_title(L"draft.txt *"));
+    PostMessageW(editor.window(), WM_CLOSE, 0, 0);
+    EXPECT_THAT(editor.answer_box(IDYES), HasSubstr(L"draft.txt"));
+    EXPECT_TRUE(editor.ends());
+    EXPECT_EQ(folder.read(L"draft.txt"), "x\r\n");
+}
+
+TEST_F(ShippedProgram, EditsAFileInABatchRunAndLeavesTheSettingsAlone) {
+    folder.write(L"list.txt", "one\r\ntwo\r\n");
+    std::filesystem::create_directories(personal_path(L""));
+    std::ofstream(std::filesystem::path(personal_path(L"QX.INI"))) << "[SET]\nFontSizeW=30\nWindowX=40\n";
+
+    EXPECT_TRUE(start(L"/B /D=[delete line][file] list.txt").ends());
+    EXPECT_EQ(folder.read(L"list.txt"), "two\r\n");
+    const IniFile settings(personal_path(L"QX.INI"));
+    EXPECT_EQ(settings.get(L"SET", L"FontSizeW"), L"30");
+    EXPECT_EQ(settings.get(L"SET", L"WindowX"), L"40");
+}
+
+TEST_F(ShippedProgram, SaysWhyItCannotStart) {
+    const RunningProgram unknownSwitch = start(L"/X");
+    EXPECT_EQ(unknownSwitch.answer_box(IDOK), L"Argument Error");
+    EXPECT_TRUE(unknownSwitch.ends());
+
+    const RunningProgram noProfile = start(L"/P=missing.pro");
+    EXPECT_THAT(noProfile.answer_box(IDOK), HasSubstr(L"巨集檔"));
+    EXPECT_TRUE(noProfile.ends());
+}
+
+} // namespace
