@@ -2,6 +2,7 @@
 #include "screen/app/main_window.h"
 
 #include "StdLib/scope.h"
+#include "docstore/settings/notices.h"
 #include "edit/services.h"
 #include "macro/interpreter/command.h"
 #include "screen/app/lifetime.h"
@@ -28,6 +29,15 @@ RECT place_bars() {
     // TODO(wire): gRebar, then the file-name bar (file_name_bar_proc), from the top
     area.bottom = std::max(area.top, area.bottom - place_status_bar());
     return area;
+}
+
+// Soft-wrapped rows are about to break elsewhere, and marks and undo steps count in rows.
+void forget_wrapped_places() {
+    if (*gCurrentMark) {
+        drop_current_mark();
+        show_status_text(get_message_text(L"Mark/ReflowUnmark"));
+    }
+    undo_free_all();
 }
 
 void keep_cursor_in_view() {
@@ -64,7 +74,8 @@ void layout_main_window() {
     if (gLayingOut || !gStartupComplete || gExitDone || !gCurrentDocument || IsIconic(gMainWindow))
         return;
     const ScopedValue layingOut(gLayingOut, true);
-    // TODO(wire): in screen-reflow mode drop_current_mark with "Mark/ReflowUnmark", and undo_free_all
+    if (gScreenReflow)
+        forget_wrapped_places();
     layout_edit_area(place_bars());
     // TODO(wire): show_side_show_window
     keep_cursor_in_view();

@@ -9,6 +9,7 @@
 #include "screen/app/instances.h"
 #include "screen/app/main_window.h"
 #include "screen/cells/fonts.h"
+#include "screen/paint/pane_caret.h"
 
 #include <mmsystem.h>
 
@@ -59,6 +60,7 @@ void exit_qx(MessageKey farewell) {
     if (std::exchange(gExitDone, true))
         return debug_trace(L"exit_qx中，但不該結束\n");
     PlaySoundW(nullptr, nullptr, 0);
+    restore_caret_blink();
     // TODO(wire): delete_autosave, then purge_old_autosaves, both only when an autosave interval is set
     // TODO(wire): write the recent-file log (FILES.LOG) when it has changed
     if (!farewell.empty())

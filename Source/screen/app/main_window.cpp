@@ -12,6 +12,7 @@
 #include "screen/app/placement.h"
 #include "screen/bars/art_ids.h"
 #include "screen/bars/status_bar.h"
+#include "screen/paint/pane_caret.h"
 #include "screen/paint/refresh.h"
 
 #include <shellapi.h>

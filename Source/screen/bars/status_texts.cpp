@@ -44,30 +44,9 @@ void show_encoding_status(const Document& document) {
                     concat(name, hasMark ? L" BOM" : L"", L" / ", line_end_name(document.lineEnd)));
 }
 
-void show_cursor_position(const Document& document) {
-    const LineNo line = document.currentLineNo + 1;
-    const int character = document.charIndex + 1;
-    const bool fitsLongForm = line < 1000 || (line < 9999 && character < 100);
-    set_status_part(StatusPart::Position, formatted(fitsLongForm ? L"Ln %I64d  Col %d  Ch %d" : L"%I64d / %d / %d",
-                                                    line, document.column + 1, character));
-}
-
-MessageKey typing_mode_key() {
-    if (gTypingMode == TypingMode::Replace)
-        return gVerticalTyping ? L"Cursor/CursorReplaceV" : L"Cursor/CursorReplace";
-    return gVerticalTyping ? L"Cursor/CursorInsertV" : L"Cursor/CursorInsert";
-}
-
-void show_cursor_mode(const Document& document) {
-    // TODO(wire): "Mark/ShiftMarkMode" while `shift mark` reads its keys
-    const std::wstring text = is_read_only(document) ? get_message_text(L"Cursor/CursorReadOnly")
-                              : gCaretHidden         ? L""
-                                                     : get_message_text(typing_mode_key());
-    set_status_part(StatusPart::TypingMode, text);
-}
-
 void show_margins(const Document& document) {
-    // TODO(wire): "Hscreen/ScrenReflow" instead, in screen-reflow mode
+    if (gScreenReflow)
+        return set_status_part(StatusPart::Margins, get_message_text(L"Hscreen/ScrenReflow"));
     const std::wstring_view numbers = slice(document.marginsCommand, length_of(L"[set margins "));
     set_status_part(StatusPart::Margins, gMarginsOn ? concat(get_message_text(L"Hscreen/Margin"), numbers) : L"");
 }
@@ -124,8 +103,8 @@ void update_status_bar() {
     const Document& document = *gCurrentDocument;
     show_char_code(document);
     show_encoding_status(document);
-    show_cursor_position(document);
-    show_cursor_mode(document);
+    show_cursor_position();
+    show_cursor_mode();
     show_margins(document);
     update_window_title(document);
 }

@@ -65,7 +65,7 @@ TEST_F(MainWindow, OpensDroppedFilesInOrderByTheirLiteralNames) {
     const std::size_t nameBytes = names.size() * sizeof(wchar_t);
     auto* drop = static_cast<DROPFILES*>(GlobalAlloc(GPTR, sizeof(DROPFILES) + nameBytes + sizeof(wchar_t)));
     *drop = {.pFiles = sizeof(DROPFILES), .fWide = TRUE};
-    std::memcpy(drop + 1, names.data(), nameBytes);
+    std::ranges::copy(names, reinterpret_cast<wchar_t*>(drop + 1));
     send(WM_DROPFILES, reinterpret_cast<WPARAM>(drop));
     EXPECT_EQ(gCurrentDocument->fileName, path(L"%File.txt"));
     EXPECT_EQ(gCurrentDocument->prev->fileName, path(L"a][say run].txt"));
