@@ -13,6 +13,7 @@ namespace {
 
 using Microsoft::WRL::ComPtr;
 
+constexpr HRESULT kTargetLost = D2DERR_RECREATE_TARGET;
 constexpr float kEmojiSizePerPitch = 0.75f;
 constexpr float kPixelsPerInch = USER_DEFAULT_SCREEN_DPI; // so that a unit is a pixel on any monitor
 
@@ -80,7 +81,7 @@ HRESULT EmojiRenderer::draw(HDC device, const RECT& box, std::span<const ScreenC
                           D2D1_DRAW_TEXT_OPTIONS_ENABLE_COLOR_FONT);
     }
     const HRESULT result = target_->EndDraw();
-    if (result == D2DERR_RECREATE_TARGET)
+    if (result == kTargetLost)
         target_.Reset();
     return result;
 }
@@ -100,7 +101,7 @@ bool draw_emoji_cells(HDC device, const RECT& box, std::span<const ScreenCell> c
     if (!gColorEmoji)
         return false;
     HRESULT result = renderer().draw(device, box, cells, colors);
-    if (result == D2DERR_RECREATE_TARGET)
+    if (result == kTargetLost)
         result = renderer().draw(device, box, cells, colors);
     gColorEmoji = SUCCEEDED(result);
     return gColorEmoji;
