@@ -32,7 +32,7 @@ void empty_command_line(Document* document) {
 }
 
 void go_to_drive(std::wstring_view drive) {
-    if (change_directory(drive))
+    if (change_directory(to_upper(drive)))
         show_status_text(current_folder());
     else
         gErrorKey = L"File/DriverDirNotFound";
