@@ -102,7 +102,7 @@ TEST_F(Cursor, MovesThroughADocumentWithItsRow) {
 
 TEST_F(Cursor, PassesOverProtectedLinesButNotOffTheText) {
     set_text(L"~a\nb\n~c\n~d\ne\n~f");
-    EXPECT_EQ(run(L"[set protectword ~][top]"), L"");
+    EXPECT_EQ(run(L"[set protectword ~ red *][top]"), L"");
     EXPECT_EQ(place(), L"1@1");
     cursor_down();
     EXPECT_EQ(place(), L"4@4");
