@@ -8,7 +8,7 @@
 
 namespace {
 
-const KeptGlobals kGrid(gScreenCols, gTotalRows, gTextRows, gHScrollStep, gCmdMsgVisible);
+const KeptGlobals kGrid(gScreenCols, gTotalRows, gTextRows, gHScrollStep);
 const KeptGlobals kCellSizes(gFontWidth, gFontHeight, gCellWidth, gCellHeight, gLineGap, gUnscaledSizes);
 const KeptGlobals kLooks(gPalette, gAreaColors, gColorRules, gTrailingBlankMark, gMarginLine);
 

@@ -22,6 +22,19 @@ D2D1_COLOR_F to_color_f(COLORREF color) {
     return {GetRValue(color) / kFull, GetGValue(color) / kFull, GetBValue(color) / kFull, 1};
 }
 
+// Null when there is none. A format can be made of a missing family too, but may then draw nothing at all.
+const wchar_t* installed_emoji_family(IDWriteFactory& factory) {
+    ComPtr<IDWriteFontCollection> fonts;
+    if (FAILED(factory.GetSystemFontCollection(&fonts)))
+        return nullptr;
+    for (const wchar_t* family : {L"Segoe UI Emoji", L"Segoe UI Symbol"}) {
+        UINT32 index = 0;
+        if (BOOL exists = FALSE; SUCCEEDED(fonts->FindFamilyName(family, &index, &exists)) && exists)
+            return family;
+    }
+    return nullptr;
+}
+
 class EmojiRenderer {
 public:
     HRESULT draw(HDC device, const RECT& box, std::span<const ScreenCell> cells, ColorPair colors);
@@ -51,24 +64,23 @@ bool EmojiRenderer::create_emoji_text_format() {
     ComPtr<IDWriteFactory> factory;
     if (FAILED(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory), &factory)))
         return false;
-    for (const wchar_t* family : {L"Segoe UI Emoji", L"Segoe UI Symbol"}) {
-        if (FAILED(factory->CreateTextFormat(family, nullptr, DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STYLE_NORMAL,
-                                             DWRITE_FONT_STRETCH_NORMAL, kEmojiSizePerPitch * row_pitch(), L"",
-                                             format_.ReleaseAndGetAddressOf())))
-            continue;
-        format_->SetTextAlignment(DWRITE_TEXT_ALIGNMENT_CENTER);
-        format_->SetParagraphAlignment(DWRITE_PARAGRAPH_ALIGNMENT_NEAR);
-        format_->SetWordWrapping(DWRITE_WORD_WRAPPING_NO_WRAP);
-        formatPitch_ = row_pitch();
-        return true;
-    }
-    formatPitch_ = 0;
-    return false;
+    ComPtr<IDWriteTextFormat> format;
+    const wchar_t* family = installed_emoji_family(*factory.Get());
+    if (!family ||
+        FAILED(factory->CreateTextFormat(family, nullptr, DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STYLE_NORMAL,
+                                         DWRITE_FONT_STRETCH_NORMAL, kEmojiSizePerPitch * row_pitch(), L"", &format)))
+        return false;
+    format->SetTextAlignment(DWRITE_TEXT_ALIGNMENT_CENTER);
+    format->SetParagraphAlignment(DWRITE_PARAGRAPH_ALIGNMENT_NEAR);
+    format->SetWordWrapping(DWRITE_WORD_WRAPPING_NO_WRAP);
+    format_ = format;
+    formatPitch_ = row_pitch();
+    return true;
 }
 
 HRESULT EmojiRenderer::draw(HDC device, const RECT& box, std::span<const ScreenCell> cells, ColorPair colors) {
     ComPtr<ID2D1SolidColorBrush> brush;
-    if ((!target_ && !create_target()) || (formatPitch_ != row_pitch() && !create_emoji_text_format()) ||
+    if ((formatPitch_ != row_pitch() && !create_emoji_text_format()) || (!target_ && !create_target()) ||
         FAILED(target_->BindDC(device, &box)) || FAILED(target_->CreateSolidColorBrush(to_color_f(colors.fg), &brush)))
         return E_FAIL;
     target_->BeginDraw();

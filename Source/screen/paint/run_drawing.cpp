@@ -54,6 +54,16 @@ SpacedText spaced_text(std::span<const ScreenCell> cells) {
     return text;
 }
 
+// Box lines have to meet across the gap between rows, and not every font's even reach the edge of the cell. So a scan
+// line from a little inside is repeated out to the top, and another out to the bottom.
+void lengthen_vertical_lines(HDC strip, int width) {
+    const int top = line_thickness() - 1;
+    const int bottom = gCellHeight - 1 - line_thickness();
+    for (int y = 0; y < row_pitch(); ++y)
+        if (const int source = std::clamp(y, top, std::max(top, bottom)); source != y)
+            BitBlt(strip, 0, y, width, 1, strip, 0, source, SRCCOPY);
+}
+
 } // namespace
 
 ColorPair shown_colors(ColorPair colors, std::uint8_t highlights) {
@@ -113,7 +123,7 @@ void RunDrawer::draw_text(std::span<const ScreenCell> cells, ColorPair colors) {
                 text.advances.data());
 
     if (look.kind == CellKind::BoxDrawing)
-        BitBlt(strip, 0, gCellHeight, pixel_width(cells), gLineGap, strip, 0, gCellHeight - gLineGap, SRCCOPY);
+        lengthen_vertical_lines(strip, pixel_width(cells));
     // What hangs over into a blank would stay behind when its character goes, as the blank then has not changed.
     for (int offset = 1; offset < std::ssize(cells); ++offset)
         if (cells[offset].is_blank() && !cells[offset - 1].is_blank())

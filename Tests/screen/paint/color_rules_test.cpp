@@ -103,7 +103,8 @@ TEST_F(ColorRules, ARuleIsRedefinedOrRemovedUnlessTheUserMadeIt) {
 TEST_F(ColorRules, ProtectedLinesBeginWithAProtectedWord) {
     run(L"[set protectword ^^: red *][set protectword (ab..cd) red *][set protectword (x..y) red *]");
     const std::pair<std::wstring, bool> cases[] = {
-        {L" : a\n", true}, {L"a :\n", false}, {L":", false}, {L"ab  cd\n", true}, {L"abcde\n", false}, {L"x y\n", false},
+        {L" : a\n", true},   {L"a :\n", false},   {L":", false},
+        {L"ab  cd\n", true}, {L"abcde\n", false}, {L"x y\n", false},
     };
     for (const auto& [text, isProtected] : cases) {
         set_text(text);

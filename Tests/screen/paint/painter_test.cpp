@@ -16,7 +16,8 @@ using testing::ElementsAre;
 // A bitmap a little larger than the grid, and what was last painted on it.
 class Canvas {
 public:
-    Canvas() : bitmap_(create_bitmap()), device_(CreateCompatibleDC(nullptr)), selected_(device_.get(), bitmap_.get()) {}
+    Canvas()
+        : bitmap_(create_bitmap()), device_(CreateCompatibleDC(nullptr)), selected_(device_.get(), bitmap_.get()) {}
 
     // Returns how many rows it took.
     int paint() {
@@ -47,7 +48,7 @@ private:
         return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels_), nullptr, 0);
     }
 
-    SIZE size_{(gScreenCols + 2) * column_width(), gTotalRows * row_pitch() + 5};
+    SIZE size_{(gScreenCols + 2) * column_width(), gTotalRows* row_pitch() + 5};
     std::uint32_t* pixels_ = nullptr;
     GdiObject<HBITMAP> bitmap_;
     MemoryDc device_;
@@ -83,9 +84,9 @@ TEST_F(Painter, TypingAndScrollingByALineRepaintOneRow) {
 
 TEST_F(Painter, PaintingChangesLeavesWhatPaintingEverythingWould) {
     const std::wstring macros[] = {
-        L"'中'",        L"'ab'",       L"' '",           L"'│'",           L"[delete char]",      L"[down]",
-        L"[down]",      L"[up]",       L"[left]",        L"[right]",       L"[set lightbar on]",  L"[set lightbar off]",
-        L"[mark block]", L"[unmark]",  L"[insert line]", L"[begin line]",  L"[set marginline 7]", L"[set marginline off]",
+        L"'中'",         L"'ab'",     L"' '",           L"'│'",          L"[delete char]",      L"[down]",
+        L"[down]",       L"[up]",     L"[left]",        L"[right]",      L"[set lightbar on]",  L"[set lightbar off]",
+        L"[mark block]", L"[unmark]", L"[insert line]", L"[begin line]", L"[set marginline 7]", L"[set marginline off]",
     };
     set_text(L"一二三四五六七八九十百\na一二三四五六七八九十\nab\n\n甲 乙\n丙\nend");
     run(L"[insert mode][set paircolor ab OUTLINE red *]");
