@@ -3,6 +3,7 @@
 #include "StdLib/text.h"
 #include "docstore/model/document.h"
 #include "macro/services.h"
+#include "screen/services.h"
 
 namespace {
 
@@ -46,12 +47,13 @@ void show_hint(std::wstring_view text) {
 }
 
 void show_notice(std::wstring_view text, int milliseconds) {
-    // TODO(wire): gCmdMsgVisible, without which no notice begins
+    if (!text.empty() && !gCmdMsgVisible)
+        return;
     if (gNoticeTimer)
         KillTimer(nullptr, gNoticeTimer);
     gNotice = text;
     gNoticeTimer = text.empty() ? 0 : SetTimer(nullptr, 0, milliseconds, notice_timer_proc);
-    // TODO(wire): refresh_screen
+    refresh_screen();
 }
 
 const std::wstring& hint_text() {

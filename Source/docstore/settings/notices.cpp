@@ -96,7 +96,7 @@ void show_pending_message() {
     show_pending_key();
     gMessageShown = false;
     // TODO(wire): rewrap_visible_lines
-    // TODO(wire): refresh_screen
+    refresh_screen();
     if (std::exchange(gUnmappedMet, false))
         message_box(get_message_text(L"CodePage/ToBig5Orphan"));
 }
