@@ -1,6 +1,6 @@
 #include "macro/builtins/waiting.h"
 
-#include "StdLib/handles.h"
+#include "screen/app/main_window.h"
 #include "support/editor_test.h"
 
 namespace {
@@ -11,14 +11,12 @@ class Waiting : public EditorTest {
 protected:
     bool take_message(UINT message) {
         MSG taken{};
-        return PeekMessageW(&taken, window_.get(), message, message, PM_REMOVE);
+        return PeekMessageW(&taken, gMainWindow, message, message, PM_REMOVE);
     }
-
-    OwnedWindow window_{CreateWindowW(L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)};
 };
 
 TEST_F(Waiting, TimersRunAndAKeyEndsTheWaitAndStaysQueued) {
-    SetTimer(window_.get(), 1, USER_TIMER_MINIMUM, [](HWND window, UINT, UINT_PTR timer, DWORD) {
+    SetTimer(gMainWindow, 1, USER_TIMER_MINIMUM, [](HWND window, UINT, UINT_PTR timer, DWORD) {
         KillTimer(window, timer);
         PostMessageW(window, WM_KEYDOWN, 'A', 0);
     });
@@ -27,7 +25,7 @@ TEST_F(Waiting, TimersRunAndAKeyEndsTheWaitAndStaysQueued) {
 }
 
 TEST_F(Waiting, AModifierAloneDoesNotEndIt) {
-    PostMessageW(window_.get(), WM_KEYDOWN, VK_SHIFT, 0);
+    PostMessageW(gMainWindow, WM_KEYDOWN, VK_SHIFT, 0);
     const ULONGLONG start = GetTickCount64();
     EXPECT_EQ(run(L"[delay 1+1]"), L"");
     EXPECT_GE(GetTickCount64() - start, 109u);
@@ -35,7 +33,7 @@ TEST_F(Waiting, AModifierAloneDoesNotEndIt) {
 }
 
 TEST_F(Waiting, ANegativeCountLeavesMessagesAlone) {
-    PostMessageW(window_.get(), WM_APP, 0, 0);
+    PostMessageW(gMainWindow, WM_APP, 0, 0);
     EXPECT_TRUE(wait_pumping_messages(-1));
     EXPECT_TRUE(take_message(WM_APP));
 }

@@ -23,9 +23,9 @@ TEST_F(RunningText, RunsWhatIsInBracketsAndPassesOverTheRest) {
 }
 
 TEST_F(RunningText, AFailureEndsEveryEnclosingText) {
-    run(L"[def inner=[repeat 2][key f1][say no][end]][def outer=[if 1][inner][end][say no]]");
+    run(L"[def inner=[repeat 2][%n=1/0][say no][end]][def outer=[if 1][inner][end][say no]]");
     check_said({
-        {L"[say a][outer][say no]", L"a;", L"Process/KeyNotDefine"},
+        {L"[say a][outer][say no]", L"a;", L"Process/ExpDivideByZero"},
         {L"[%n=1/0][say no]", L"", L"Process/ExpDivideByZero"},
         {L"[if 1][say sound again][end]", L"sound again;"},
     });
@@ -51,12 +51,12 @@ TEST_F(RunningText, AnUnknownCommandIsShownAndTheRunGoesOn) {
 }
 
 TEST_F(RunningText, OverrideComesBeforeHookBeforeBuiltInBeforeMacro) {
-    run(L"[def null=[say macro]][def _null=[say hook %1]][def two words=[say %2]][def _say=[key f1]]");
+    run(L"[def null=[say macro]][def _null=[say hook %1]][def two words=[say %2]][def _say=[%n=1/0]]");
     check_said({{L"[null][two words x]", L"x;"}});
     gHookNextCommand = true;
     check_said({{L"[null a][null b]", L"hook a;"}});
     gHookNextCommand = true;
-    check_said({{L"[say no]", L"", L"Process/KeyNotDefine"}});
+    check_said({{L"[say no]", L"", L"Process/ExpDivideByZero"}});
     check_said({{L"[xdef nullify=[say xdef %1]][NULL a][Nu b]", L"xdef a;xdef b;"}});
 }
 
