@@ -44,7 +44,8 @@ TEST_F(Closing, AModifiedDocumentClosesOnlyWhenTheHookLetsIt) {
 
 TEST_F(Closing, WithoutAHookToAskUnsavedTextStaysOpen) {
     open_modified(L"a.txt", L"new");
-    expect_box(IDNO);
+    gDefMacros = {};
+    expect_box();
     run(L"[q]");
     EXPECT_EQ(current_name(), L"a.txt");
 }
