@@ -3,6 +3,8 @@
 
 #include "docstore/model/document.h"
 
+#include <functional>
+
 enum class MarkType { None, Line, Block, Character };
 
 // Every range includes both its ends.
@@ -55,6 +57,8 @@ extern std::optional<TextPlace> gDragAnchor;
 void push_mark();
 void pop_mark();
 void pop_pushed_marks();
+
+void for_each_mark_in(const Document& document, const std::function<void(Mark&)>& action);
 
 void reset_mark(Mark& mark);
 

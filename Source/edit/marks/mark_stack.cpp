@@ -14,12 +14,6 @@ namespace {
 // The bottom one always exists. A deque leaves the others where they are when one is pushed.
 std::deque<Mark> gMarkStack(1);
 
-void for_each_mark_in(const Document& document, auto action) {
-    for (Mark& mark : gMarkStack)
-        if (mark.is_in(&document))
-            action(mark);
-}
-
 void begin_at_line_start(Mark& mark) {
     mark.firstIndex = mark.firstColumn = 0;
 }
@@ -128,6 +122,12 @@ void drop_current_mark() {
         return;
     reset_mark(*gCurrentMark);
     cmd_mark_enddrag();
+}
+
+void for_each_mark_in(const Document& document, const std::function<void(Mark&)>& action) {
+    for (Mark& mark : gMarkStack)
+        if (mark.is_in(&document))
+            action(mark);
 }
 
 void shift_marks_for_insertion(Document& document, LineNo firstLineNo, LineNo count) {

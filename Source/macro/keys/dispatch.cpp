@@ -64,6 +64,14 @@ void type_unit(wchar_t unit) {
     gDocumentChanged = true;
 }
 
+// For a character that has no entry in the key table, as all Chinese ones have not. OnType is for those that have.
+void type_unlisted_unit(wchar_t unit) {
+    if (!gBatchMode && !is_low_surrogate(unit))
+        run_macro_quiet(L"[OnTypeOther]");
+    if (is_editor_running())
+        type_unit(unit);
+}
+
 void run_text_of_user_action(const MacroText& text) {
     free_key_xdefs();
     const int keptXdefs = static_cast<int>(gXdefs.size());
@@ -110,7 +118,7 @@ void handle_unbound_key(KeyCode key) {
     if (const KeyDefEntry* entry = find_key_by_code(key))
         show_message_box(format_message(kKeyNotDefined, entry->name));
     else if (key <= kLastKeyCharacter)
-        type_unit(key);
+        type_unlisted_unit(key);
 }
 
 void handle_key(KeyCode key) {
@@ -209,7 +217,7 @@ void execute_ime_char(wchar_t unit) {
     gCurrentKey = gPreviousKey = kNoKey;
     run_user_action([unit] {
         // TODO(wire): dir_type_ahead in a listing; column_typing_key while gColumnTyping
-        type_unit(unit);
+        type_unlisted_unit(unit);
         finish_key(kNoKey);
     });
 }

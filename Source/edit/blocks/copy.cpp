@@ -1,0 +1,268 @@
+// `copy mark`, `move mark`, `overlay block`, `xmove mark` and `interchange mark`.
+#include "StdLib/text.h"
+#include "docstore/model/columns.h"
+#include "docstore/model/lines.h"
+#include "docstore/settings/messages.h"
+#include "edit/blocks/blocks.h"
+#include "edit/blocks/line_batch.h"
+#include "edit/blocks/marked_text.h"
+#include "edit/clipboard/clipboard.h"
+#include "edit/clipboard/paste.h"
+#include "edit/cursor/cursor.h"
+#include "edit/typing/typing.h"
+#include "macro/interpreter/command.h"
+#include "macro/interpreter/run.h"
+
+namespace {
+
+constexpr int kMaxUnitsToCommandLine = 256;
+
+bool refuse(MessageKey reason) {
+    gErrorKey = reason;
+    return false;
+}
+
+bool refuse_conflict() {
+    return refuse(L"Mark/Conflict");
+}
+
+bool refuse_cursor_in_mark() {
+    return refuse(L"Cursor/CanNotInMark");
+}
+
+// Where a line of the mark goes when its first line goes to the cursor's.
+LineNo target_line_no(const Mark& mark, LineNo lineNo) {
+    return gCurrentDocument->currentLineNo + lineNo - mark.firstLineNo;
+}
+
+bool type_mark_into_command_line(TypingMode mode) {
+    const Mark& mark = *gCurrentMark;
+    if (mark.line_count() > 1)
+        return false;
+    const std::wstring piece = marked_piece(mark, mark.firstLineNo);
+    type_string_in_mode(truncated(piece, kMaxUnitsToCommandLine), mode);
+    return !error_pending() && length_of(piece) <= kMaxUnitsToCommandLine;
+}
+
+void place_block(LineBatch& target, const Mark& mark, BlockPlacing placing) {
+    for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo) {
+        std::wstring& line = target.line(target_line_no(mark, lineNo));
+        const int index = index_at_column(line, gCurrentDocument->column);
+        if (placing == BlockPlacing::Insert)
+            replace_span(line, {index, index}, marked_piece(mark, lineNo));
+        else
+            replace_column_range(line, index, marked_piece(mark, lineNo));
+    }
+}
+
+bool copy_block_mark() {
+    // TODO(wire): FieldJob (in a form: widen_field_prompt; a field's rows go into the job, any other block is pasted)
+    if (gCurrentMark->isField && !gCurrentDocument->inCommandLine)
+        return copy_marked_lines();
+    if (block_target_overlaps_mark(BlockTransfer::Copy))
+        return refuse_conflict();
+    return copy_or_overlay_block(BlockPlacing::Insert);
+}
+
+// The cursor stays before the copy.
+bool copy_marked_characters() {
+    if (cursor_in_mark())
+        return refuse_cursor_in_mark();
+    const ClipText text = clip_text_of_mark();
+    // The copy does not depend on the clipboard, so a busy one is no failure.
+    std::ignore = write_clipboard(text);
+    const SavedCursor before = save_cursor();
+    const bool pasted = paste_text(text);
+    restore_cursor(before);
+    return pasted;
+}
+
+// The cursor ends behind the moved text.
+void move_by_cut_and_paste() {
+    const ClipText text = clip_text_of_mark();
+    const bool isOnMarksLine = gCurrentDocument->currentLineNo == gCurrentMark->firstLineNo;
+    if (!isOnMarksLine && !can_paste_text(text))
+        return;
+    std::ignore = write_clipboard(text);
+    cmd_delete_mark();
+    paste_text(text);
+}
+
+bool move_conflicts(const Mark& mark) {
+    return mark.type == MarkType::Block ? block_target_overlaps_mark(BlockTransfer::Move) : cursor_in_mark();
+}
+
+void copy_then_delete() {
+    if (!copy_mark_body())
+        return;
+    const MessageKey earlierInfo = gInfoKey;
+    cmd_delete_mark();
+    if (gInfoKey != earlierInfo)
+        gInfoKey = L"Mark/DeleteHalhChar";
+}
+
+void cmd_copy_mark() {
+    copy_mark_body();
+}
+
+void cmd_move_mark() {
+    if (!require_writable_mark())
+        return;
+    const Mark& mark = *gCurrentMark;
+    const Document& document = *gCurrentDocument;
+    if (move_conflicts(mark)) {
+        refuse_conflict();
+        return;
+    }
+    if (document.inCommandLine || mark.type == MarkType::Line || mark.document != &document)
+        return copy_then_delete();
+    const bool isOneLine = mark.line_count() == 1;
+    const bool isAbove = document.currentLineNo < mark.firstLineNo;
+    const bool isLeft =
+        document.currentLineNo == mark.firstLineNo &&
+        (mark.type == MarkType::Block ? document.column < mark.firstColumn : document.charIndex < mark.firstIndex);
+    if (isLeft && !isOneLine)
+        call_command(L"move_mark_left");
+    else if (isLeft || (isAbove && (isOneLine || mark.type == MarkType::Character)))
+        move_by_cut_and_paste();
+    else
+        copy_then_delete();
+}
+
+void cmd_overlay_block() {
+    if (overlay_block_body() == OverlayResult::Overlaps)
+        refuse_conflict();
+}
+
+// The source is blanked first, so that the copy wins where the two overlap.
+bool move_block_over_itself(const Mark& mark) {
+    LineBatch lines(*mark.document);
+    for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo) {
+        std::wstring& line = lines.line(lineNo);
+        const Span span = marked_span(mark, lineNo, line);
+        replace_span(line, span, std::wstring(display_width(text_in_span(line, span)), L' '));
+    }
+    place_block(lines, mark, BlockPlacing::Overlay);
+    return lines.commit();
+}
+
+void cmd_xmove_mark() {
+    if (*gCurrentMark && !require_writable_mark())
+        return;
+    const OverlayResult result = overlay_block_body();
+    if (result == OverlayResult::Done)
+        fill_mark_body(L" ");
+    else if (result == OverlayResult::Refused || !move_block_over_itself(*gCurrentMark))
+        return;
+    drop_current_mark();
+}
+
+// The two may be one line. False when the pieces then overlap.
+bool exchange_spans(std::wstring& line, Span span, std::wstring& otherLine, Span otherSpan) {
+    if (span.first < otherSpan.first)
+        return exchange_spans(otherLine, otherSpan, line, span);
+    if (&line == &otherLine && otherSpan.end > span.first)
+        return false;
+    const std::wstring piece = text_in_span(line, span);
+    replace_span(line, span, text_in_span(otherLine, otherSpan));
+    replace_span(otherLine, otherSpan, piece);
+    return true;
+}
+
+bool exchange_with_target(const Mark& mark, LineNo lineNo, std::wstring& source, std::wstring& target) {
+    if (mark.type == MarkType::Line) {
+        source.swap(target);
+        return true;
+    }
+    const Span span = marked_span(mark, lineNo, source);
+    const int column = gCurrentDocument->column;
+    const int columns = display_width(text_in_span(source, span));
+    return columns == 0 || exchange_spans(source, span, target, span_of_columns(target, column, column + columns - 1));
+}
+
+bool interchange_block_body() {
+    const Mark& mark = *gCurrentMark;
+    LineBatch targets(*gCurrentDocument);
+    LineBatch otherDocument(*mark.document);
+    LineBatch& sources = mark.document == gCurrentDocument ? targets : otherDocument;
+    for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo)
+        if (!exchange_with_target(mark, lineNo, sources.line(lineNo), targets.line(target_line_no(mark, lineNo))))
+            return refuse_conflict();
+    return otherDocument.can_commit() && targets.commit() && otherDocument.commit();
+}
+
+void cmd_interchange_mark() {
+    if (!require_writable_mark())
+        return;
+    if (cursor_in_mark())
+        refuse_cursor_in_mark();
+    else
+        interchange_block_body();
+}
+
+constexpr CommandEntry kCopyCommands[] = {
+    {L"copy mark", cmd_copy_mark, kChangesDocument},
+    {L"move mark", cmd_move_mark, kChangesDocument},
+    {L"xmove mark", cmd_xmove_mark, kChangesDocument},
+    {L"overlay block", cmd_overlay_block, kChangesDocument},
+    {L"interchange mark", cmd_interchange_mark, kChangesDocument},
+};
+const Registration kCommandsRegistered(kCopyCommands);
+
+} // namespace
+
+bool copy_mark_body() {
+    if (!require_mark())
+        return false;
+    if (gCurrentDocument->inCommandLine && gCurrentMark->line_count() == 1)
+        return type_mark_into_command_line(TypingMode::Insert);
+    if (gCurrentMark->type == MarkType::Block)
+        return copy_block_mark();
+    if (gCurrentMark->type == MarkType::Character)
+        return copy_marked_characters();
+    // TODO(wire): FieldJob (after widen_field_prompt)
+    return copy_marked_lines();
+}
+
+bool copy_marked_lines() {
+    const Mark& mark = *gCurrentMark;
+    Document& document = *gCurrentDocument;
+    const LineNo firstNew = document.currentLineNo + 1;
+    if (mark.document == &document && firstNew > mark.firstLineNo && firstNew <= mark.lastLineNo)
+        return refuse_conflict();
+    if (!require_writable(document))
+        return false;
+    // Read beforehand: inserting renumbers the source, and going to and fro between the two would be slow.
+    std::vector<std::wstring> copies;
+    for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo) {
+        const std::wstring piece = marked_piece(mark, lineNo);
+        copies.emplace_back(mark.type == MarkType::Block ? trim_end(piece) : piece);
+    }
+    shift_marks_for_insertion(document, firstNew, insert_lines(document, firstNew, copies));
+    return true;
+}
+
+bool copy_or_overlay_block(BlockPlacing placing) {
+    const bool inserts = placing == BlockPlacing::Insert;
+    if (gCurrentDocument->inCommandLine)
+        return type_mark_into_command_line(inserts ? TypingMode::Insert : TypingMode::Replace);
+    LineBatch target(*gCurrentDocument);
+    place_block(target, *gCurrentMark, placing);
+    if (!target.commit())
+        return false;
+    if (inserts && gCurrentMark->document == gCurrentDocument && !gCurrentDocument->formMode)
+        shift_marks_for_lines(0);
+    return true;
+}
+
+OverlayResult overlay_block_body() {
+    const Mark& mark = *gCurrentMark;
+    if (mark.type != MarkType::Block && (mark.type != MarkType::Character || mark.line_count() > 1)) {
+        gErrorKey = L"Mark/RequireBlock";
+        return OverlayResult::Refused;
+    }
+    if (block_target_overlaps_mark(BlockTransfer::Overlay))
+        return OverlayResult::Overlaps;
+    // TODO(wire): FieldJob
+    return copy_or_overlay_block(BlockPlacing::Overlay) ? OverlayResult::Done : OverlayResult::Refused;
+}

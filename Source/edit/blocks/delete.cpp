@@ -1,0 +1,136 @@
+// `delete mark`.
+#include "StdLib/scope.h"
+#include "StdLib/text.h"
+#include "docstore/model/columns.h"
+#include "docstore/model/lines.h"
+#include "edit/blocks/blocks.h"
+#include "edit/blocks/line_batch.h"
+#include "edit/blocks/marked_text.h"
+#include "edit/cursor/cursor.h"
+#include "edit/reflow/margins.h"
+#include "edit/typing/line_editing.h"
+#include "macro/interpreter/command.h"
+
+#include <algorithm>
+
+namespace {
+
+// The cursor and the top of its view, noted before text is removed around them.
+struct View {
+    TextPoint cursor;
+    LineNo topLineNo;
+};
+
+View view_of(const Document& document) {
+    return {{document.currentLineNo, document.charIndex}, document.currentLineNo - document.row};
+}
+
+void set_cursor_column(Document& document, int column) {
+    document.column = column;
+    settle_cursor_of(document);
+    if (&document == gCurrentDocument)
+        gGoalColumn = document.column;
+}
+
+void keep_view_on_text(Document& document, View view, const Replacement& removal) {
+    goto_line(document, std::min(removal.moved(view.cursor).lineNo, last_line_no(document)));
+    const LineNo topLineNo = removal.moved({view.topLineNo, 0}).lineNo;
+    document.row = static_cast<int>(std::max<LineNo>(document.currentLineNo - topLineNo, 0));
+}
+
+Replacement removal_of_characters(const Mark& mark) {
+    Document& document = *mark.document;
+    const LineNo lastLineNo = std::min(mark.lastLineNo, last_line_no(document));
+    const auto span_in = [&](LineNo lineNo) { return marked_span(mark, lineNo, line_text(document, lineNo)); };
+    const TextPoint start{mark.firstLineNo, span_in(mark.firstLineNo).first};
+    if (covers_last_break(mark) && lastLineNo < last_line_no(document))
+        return Replacement::removal(start, {lastLineNo + 1, 0});
+    return Replacement::removal(start, {lastLineNo, span_in(lastLineNo).end});
+}
+
+// Within margins, `join` pulls up only what fits, and drops the indent of a paragraph's later line.
+void join_within_margins(Document& document, TextPoint seam) {
+    const ScopedValue inText(document.inCommandLine, false);
+    SavedCursor cursor = save_cursor();
+    const LineNo linesBefore = document.totalLines;
+    goto_line(document, seam.lineNo);
+    cursor_to_index(seam.index);
+    cmd_join();
+    if (cursor.lineNo > seam.lineNo)
+        cursor.lineNo -= linesBefore - document.totalLines;
+    restore_cursor(cursor);
+}
+
+constexpr CommandEntry kDeleteCommands[] = {{L"delete mark", cmd_delete_mark, kChangesDocument}};
+const Registration kCommandsRegistered(kDeleteCommands);
+
+} // namespace
+
+void cmd_delete_mark() {
+    if (!require_writable_mark())
+        return;
+    const Mark mark = *gCurrentMark;
+    drop_current_mark();
+    if (mark.type == MarkType::Line)
+        delete_marked_lines(mark);
+    else if (mark.type == MarkType::Block)
+        delete_marked_block(mark);
+    else
+        delete_marked_text(mark);
+    // TODO(wire): rewrap_visible_lines
+}
+
+void delete_marked_lines(Mark mark) {
+    Document& document = *mark.document;
+    const View view = view_of(document);
+    const auto removal = Replacement::removal({mark.firstLineNo, 0}, {mark.lastLineNo + 1, 0});
+    delete_lines(document, mark.firstLineNo, mark.line_count());
+    shift_marks_for_deletion(document, mark.firstLineNo, mark.line_count());
+    keep_view_on_text(document, view, removal);
+    settle_cursor_of(document);
+}
+
+void delete_marked_block(const Mark& mark) {
+    Document& document = *mark.document;
+    // TODO(wire): cmd_form on a box-drawn table; in the field at the block's corner, blanks make up for what goes
+    LineBatch lines(document);
+    for (LineNo lineNo = mark.firstLineNo; lineNo <= std::min(mark.lastLineNo, last_line_no(document)); ++lineNo) {
+        const std::wstring_view line = line_text(document, lineNo);
+        if (const Span span = marked_span(mark, lineNo, line); span.first < length_of(line))
+            replace_span(lines.line(lineNo), span, {});
+    }
+    const bool cursorInBlock = mark.covers_line(document.currentLineNo) && mark.covers_column(document.column);
+    if (!lines.commit() || !cursorInBlock)
+        return;
+    document.row -= static_cast<int>(std::min<LineNo>(document.currentLineNo - mark.firstLineNo, document.row));
+    goto_line(document, mark.firstLineNo);
+    set_cursor_column(document, mark.firstColumn);
+}
+
+void delete_marked_text(Mark mark) {
+    Document& document = *mark.document;
+    if (mark.firstLineNo > last_line_no(document))
+        return;
+    const View view = view_of(document);
+    Replacement removal = removal_of_characters(mark);
+    const auto [firstLineNo, seamIndex] = removal.start;
+    const std::wstring head(slice(line_text(document, firstLineNo), 0, seamIndex));
+    const std::wstring tail(slice(line_text(document, removal.oldEnd.lineNo), removal.oldEnd.index));
+
+    const bool hasSeam = removal.oldEnd.lineNo > firstLineNo && !head.empty() && !tail.empty();
+    const bool byMargins = hasSeam && gMarginsOn && &document == gCurrentDocument;
+    const bool staysApart = byMargins || length_of(head) + length_of(tail) > kMaxLineUnits;
+    if (staysApart) {
+        removal.newEnd = {firstLineNo + 1, 0};
+        replace_line_at(document, removal.oldEnd.lineNo, tail);
+    }
+    if (removal.oldEnd != removal.start)
+        replace_line_at(document, firstLineNo, staysApart ? head : head + tail);
+    delete_lines(document, firstLineNo + 1, removal.oldEnd.lineNo - removal.newEnd.lineNo);
+
+    keep_marks_on_text(document, removal);
+    keep_view_on_text(document, view, removal);
+    set_cursor_column(document, column_of_index_padded(document.currentLine->view(), removal.moved(view.cursor).index));
+    if (byMargins)
+        join_within_margins(document, removal.start);
+}

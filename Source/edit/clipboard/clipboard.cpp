@@ -1,0 +1,158 @@
+#include "edit/clipboard/clipboard.h"
+
+#include "StdLib/handles.h"
+#include "StdLib/scope.h"
+#include "docstore/model/lines.h"
+#include "docstore/settings/messages.h"
+#include "edit/blocks/blocks.h"
+#include "edit/blocks/marked_text.h"
+#include "macro/interpreter/command.h"
+#include "macro/variables/system_variable.h"
+#include "screen/app/main_window.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kOpenAttempts = 20;
+constexpr DWORD kOpenRetryMs = 10;
+
+MarkType gCopyMarkType = MarkType::Character;
+
+// Holds the same text as CF_UNICODETEXT, and shows that Tavolex put it there.
+UINT own_format() {
+    static const UINT format = RegisterClipboardFormatW(L"QxDoc");
+    return format;
+}
+
+bool open_clipboard() {
+    for (int attempt = 1; attempt < kOpenAttempts; ++attempt) {
+        if (OpenClipboard(gMainWindow))
+            return true;
+        Sleep(kOpenRetryMs);
+    }
+    return OpenClipboard(gMainWindow);
+}
+
+bool set_clipboard_text(UINT format, const std::wstring& text) {
+    Owned<HGLOBAL, GlobalFree> memory(GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t)));
+    auto* const units = static_cast<wchar_t*>(memory ? GlobalLock(memory.get()) : nullptr);
+    if (!units)
+        return false;
+    std::copy_n(text.c_str(), text.size() + 1, units);
+    GlobalUnlock(memory.get());
+    if (!SetClipboardData(format, memory.get()))
+        return false;
+    std::ignore = memory.release(); // the clipboard's from now on
+    return true;
+}
+
+// Another program's text need not end in a NUL.
+std::wstring get_clipboard_text(UINT format) {
+    const HANDLE memory = GetClipboardData(format);
+    const auto* const units = static_cast<const wchar_t*>(memory ? GlobalLock(memory) : nullptr);
+    if (!units)
+        return {};
+    const ScopeExit unlock([memory] { GlobalUnlock(memory); });
+    return {units, std::find(units, units + GlobalSize(memory) / sizeof(wchar_t), L'\0')};
+}
+
+ClipSource clipboard_source() {
+    if (IsClipboardFormatAvailable(own_format()))
+        return GetClipboardOwner() == gMainWindow ? ClipSource::ThisProcess : ClipSource::PlainText;
+    return IsClipboardFormatAvailable(html_clipboard_format()) ? ClipSource::WebPage : ClipSource::PlainText;
+}
+
+MarkType clipboard_type() {
+    return clipboard_source() == ClipSource::ThisProcess ? gCopyMarkType : MarkType::Character;
+}
+
+bool ends_in_break(const Mark& mark) {
+    if (mark.type == MarkType::Line)
+        return mark.lastLineNo < last_line_no(*mark.document);
+    return mark.type == MarkType::Character && covers_last_break(mark);
+}
+
+void cmd_copy_clipboard() {
+    copy_mark_to_clipboard();
+}
+
+void cmd_cut_clipboard() {
+    if (require_writable_mark() && copy_mark_to_clipboard())
+        cmd_delete_mark();
+}
+
+std::wstring var_Clipboard() {
+    return read_clipboard().value_or(ClipText()).text;
+}
+
+std::wstring var_ClipboardType() {
+    const MarkType type = clipboard_type();
+    return type == MarkType::Line ? L"LINE" : type == MarkType::Block ? L"BLOCK" : L"CHAR";
+}
+
+bool var_IsClipboardEmpty() {
+    return !IsClipboardFormatAvailable(CF_TEXT) && !IsClipboardFormatAvailable(RegisterClipboardFormatW(L"SarnokDoc"));
+}
+
+constexpr CommandEntry kClipboardCommands[] = {
+    {L"copy clipboard", cmd_copy_clipboard},
+    {L"cut clipboard", cmd_cut_clipboard, kChangesDocument},
+};
+const Registration kCommandsRegistered(kClipboardCommands);
+
+constexpr SysVarEntry kClipboardVariables[] = {
+    {L"Clipboard", var_Clipboard},
+    {L"ClipboardType", var_ClipboardType},
+    {L"IsClipboardEmpty", var_IsClipboardEmpty},
+};
+const Registration kVariablesRegistered(kClipboardVariables);
+
+} // namespace
+
+OpenedClipboard::OpenedClipboard() : isOpen_(open_clipboard()) {}
+
+OpenedClipboard::~OpenedClipboard() {
+    if (isOpen_)
+        CloseClipboard();
+}
+
+UINT html_clipboard_format() {
+    static const UINT format = RegisterClipboardFormatW(L"HTML Format");
+    return format;
+}
+
+ClipText clip_text_of_mark() {
+    const Mark& mark = *gCurrentMark;
+    // TODO(wire): reflow_range (soft_char_mark_text: within margins, characters of one paragraph go without breaks)
+    ClipText clip{.text = {}, .type = mark.type};
+    for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo) {
+        clip.text += marked_piece(mark, lineNo);
+        if (lineNo < mark.lastLineNo || ends_in_break(mark))
+            clip.text += L"\r\n";
+    }
+    return clip;
+}
+
+bool write_clipboard(const ClipText& clip) {
+    const OpenedClipboard clipboard;
+    if (!clipboard || !EmptyClipboard())
+        return false;
+    gCopyMarkType = clip.type;
+    return set_clipboard_text(CF_UNICODETEXT, clip.text) && set_clipboard_text(own_format(), clip.text);
+}
+
+std::optional<ClipText> read_clipboard() {
+    const OpenedClipboard clipboard;
+    if (!clipboard)
+        return std::nullopt;
+    const UINT format = IsClipboardFormatAvailable(own_format()) ? own_format() : CF_UNICODETEXT;
+    return ClipText{get_clipboard_text(format), clipboard_type(), clipboard_source()};
+}
+
+bool copy_mark_to_clipboard() {
+    if (!*gCurrentMark || write_clipboard(clip_text_of_mark()))
+        return true;
+    gErrorKey = L"Clipboard/Busy";
+    return false;
+}
