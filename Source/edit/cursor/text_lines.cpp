@@ -2,6 +2,7 @@
 
 #include "StdLib/text.h"
 #include "docstore/model/lines.h"
+#include "screen/paint/color_rules.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ bool is_rule(std::wstring_view text) {
 } // namespace
 
 bool is_text_line(Document& document, LineNo lineNo) {
-    // TODO(wire): line_matches_pattern_rule (a protected line is no text line)
+    if (is_protected_line(document, lineNo))
+        return false;
     const std::wstring_view text = line_text(document, lineNo);
     return !text.empty() && !contains(kCodeLineStarts, text[0]) && !is_rule(text);
 }

@@ -9,7 +9,7 @@
 #include "screen/services.h"
 
 // These belong beside the state that they read.
-// TODO(wire): var_IsRight, var_MouseRow, var_MouseCol, var_EditH, var_EditW (text grid)
+// TODO(wire): var_MouseRow, var_MouseCol (mouse)
 // TODO(wire): var_IsList (listings)
 // TODO(wire): var_IsGrid (box drawing)
 // TODO(wire): var_InputChinese (input method)

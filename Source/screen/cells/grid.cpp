@@ -1,12 +1,28 @@
 #include "screen/cells/grid.h"
 
+#include "docstore/model/document.h"
+#include "macro/variables/system_variable.h"
+
 #include <algorithm>
 
 namespace {
+
 constexpr int kCmdMsgRows = 2;
 constexpr int kScrollStepsAcross = 4;
 constexpr int kStartColumns = 80;
 constexpr int kStartRows = 25;
+
+bool var_IsRight() {
+    return gCurrentDocument && gCurrentDocument->column == gScreenCols - 1;
+}
+
+constexpr SysVarEntry kGridVariables[] = {
+    {L"EditH", &gTextRows},
+    {L"EditW", &gScreenCols},
+    {L"IsRight", var_IsRight},
+};
+const Registration kVariablesRegistered(kGridVariables);
+
 } // namespace
 
 int gScreenCols = kStartColumns;

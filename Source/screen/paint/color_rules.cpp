@@ -3,7 +3,6 @@
 #include "StdLib/path.h"
 #include "StdLib/text.h"
 #include "docstore/model/lines.h"
-#include "docstore/model/working_line.h"
 #include "macro/services.h"
 #include "screen/cells/colors.h"
 
@@ -256,16 +255,20 @@ std::optional<bool> matches_bracket_form(std::wstring_view pattern, int units, s
            unit_at(rest, units, L' ') == L' ';
 }
 
-bool line_matches_pattern_rule(int direction) {
-    if (!gCurrentDocument || gCurrentDocument->vTyping)
-        return false;
-    const LineNo nextLineNo = gCurrentDocument->currentLineNo + direction;
-    if (nextLineNo < 0 || nextLineNo > last_line_no(*gCurrentDocument))
-        return false;
-    const std::wstring_view line = trim_start(gLineBuf);
-    return std::ranges::any_of(gColorRules, [&](const ColorRule& rule) {
+bool is_protected_line(Document& document, LineNo lineNo) {
+    const std::wstring_view line = trim_start(line_text(document, lineNo));
+    return !document.vTyping && std::ranges::any_of(gColorRules, [&](const ColorRule& rule) {
         const std::wstring& pattern = rule.pattern.text;
         return rule.kind == RuleKind::Protect &&
                matches_bracket_form(pattern, 2, line).value_or(line.starts_with(pattern));
     });
+}
+
+bool line_matches_pattern_rule(int direction) {
+    if (!gCurrentDocument)
+        return false;
+    Document& document = *gCurrentDocument;
+    const LineNo nextLineNo = document.currentLineNo + direction;
+    return nextLineNo >= 0 && nextLineNo <= last_line_no(document) &&
+           is_protected_line(document, document.currentLineNo);
 }

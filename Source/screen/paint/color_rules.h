@@ -7,7 +7,7 @@
 // "PairColor" makes the patterns regular expressions.
 #pragma once
 
-#include <windows.h>
+#include "docstore/model/document.h"
 
 #include <functional>
 #include <optional>
@@ -66,6 +66,9 @@ std::vector<const ColorRule*> select_color_rules_for_file(std::wstring_view file
 // word b. Empty for any other pattern.
 std::optional<bool> matches_bracket_form(std::wstring_view pattern, int units, std::wstring_view text);
 
-// Whether the working line begins with a protected word. Never so for the last line when moving down (direction 1),
+// Whether it begins with a protected word.
+bool is_protected_line(Document& document, LineNo lineNo);
+
+// The same for the current line. Never so for the last line when moving down (direction 1),
 // or the first when moving up (-1).
 bool line_matches_pattern_rule(int direction);

@@ -60,6 +60,7 @@ TEST_F(ScreenModel, TheGridAlwaysHasRoomForText) {
     EXPECT_EQ(std::tuple(gScreenCols, gTextRows, gHScrollStep), std::tuple(4, 1, 1));
     set_grid(9999, 9999);
     EXPECT_EQ(std::tuple(gScreenCols, gTotalRows, gTextRows), std::tuple(512, 256, 254));
+    EXPECT_EQ(value(L"%EditW") + L" " + value(L"%EditH"), L"512 254");
 }
 
 } // namespace
