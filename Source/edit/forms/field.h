@@ -1,0 +1,41 @@
+// A field is a rectangle of a document, usually a cell of a box-drawn table. Finding fields, and the text in them.
+#pragma once
+
+#include "docstore/model/document.h"
+
+// Every range includes both its ends, and none includes a border.
+struct FormField {
+    LineNo top_line = 0;
+    LineNo bottom_line = -1;
+    int left_column = 0;
+    int right_column = -1;
+    bool opened_at_joint = false;  // a cell of the table
+    bool opened_by_marker = false; // made by "<" or "^" in a table file
+
+    bool operator==(const FormField&) const = default;
+
+    int width() const { return right_column - left_column + 1; }
+    LineNo height() const { return bottom_line - top_line + 1; }
+    bool is_valid() const { return width() > 0 && height() > 0; }
+    bool covers_line(LineNo lineNo) const { return lineNo >= top_line && lineNo <= bottom_line; }
+    bool covers_column(int column) const { return column >= left_column && column <= right_column; }
+    bool holds(int column, LineNo lineNo) const { return covers_column(column) && covers_line(lineNo); }
+};
+
+// The cells of the table that begins at this line, by line and then by column. It ends before the first line without
+// a box glyph. A cell that is not closed is left out.
+std::vector<FormField> scan_table_cells(Document& document, LineNo topLineNo);
+
+// The field's share of one line, as it stands.
+std::wstring_view field_part(std::wstring_view line, const FormField& field);
+
+// The field's lines, each without its trailing blanks and ideographic spaces.
+std::vector<std::wstring> field_lines(Document& document, const FormField& field);
+
+// Puts a text of at most the field's width into its share of a line, and blanks the rest of that share. A line that
+// already reads so is not stored again.
+void set_field_line(Document& document, const FormField& field, LineNo lineNo, std::wstring_view text);
+
+// Adds empty lines to the table below one of its lines, continuing every line that runs down from there. Marks keep
+// to their text; gFormFields is the caller's part.
+void grow_table_below(Document& document, LineNo lineNo, LineNo count);

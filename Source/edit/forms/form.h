@@ -1,0 +1,43 @@
+// Form mode: the cursor moves from field to field of a table, and editing stays inside the current one.
+//
+// The fields describe the text as it was when form mode was entered. Whoever changes a table's lines leaves form mode
+// first and enters it again afterwards.
+#pragma once
+
+#include "edit/forms/field.h"
+
+// By line and then by column. Empty outside form mode.
+extern std::vector<FormField> gFormFields;
+extern int gCurrentField;
+// A copy of the current field, which outlasts form mode.
+extern FormField gCurrentFieldBox;
+
+// The AUTOFORM option.
+extern bool gAutoForm;
+
+// Never while the cursor is in the command line, and never inside a FieldJob.
+bool in_form_mode();
+
+// Also gives the document its own margins back. Nothing happens outside form mode.
+void leave_form();
+
+enum class FieldKinds { All, CellsOnly };
+
+// The index of the field that holds a place, or -1. Of several, the one whose top-left corner is nearest.
+int find_field_at(int column, LineNo lineNo, FieldKinds kinds = FieldKinds::All);
+
+// The index is held within the fields. The cursor goes to the field's start unless it already was the current one.
+void goto_field(int index);
+
+// What `form` does, on the table as it is now, whether or not form mode was on. It stays off when the cursor is in no
+// field. The cursor goes to the start of its field, unless that is the first.
+void enter_form();
+
+// The same without moving the cursor.
+void reenter_form();
+
+// From the box lines alone, and also when the cursor is on a border.
+void force_form();
+
+// Enters form mode when the cursor has come to rest in a cell, while AUTOFORM is on.
+void auto_form();

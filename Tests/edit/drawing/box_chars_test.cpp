@@ -1,0 +1,28 @@
+#include "edit/drawing/box_chars.h"
+
+#include "support/editor_test.h"
+
+namespace {
+
+using BoxChars = EditorTest;
+
+TEST_F(BoxChars, ASharedGlyphBelongsToTheLowestSet) {
+    EXPECT_EQ(classify_box_char(L'│'), (BoxGlyph{0, BoxPosition::Vertical}));
+    EXPECT_EQ(classify_box_char(L'═'), (BoxGlyph{1, BoxPosition::Horizontal}));
+    EXPECT_EQ(classify_box_char(L'╭'), (BoxGlyph{4, BoxPosition::TopLeft}));
+}
+
+TEST_F(BoxChars, DotsAndBlocksCountOnlyWhenAskedFor) {
+    EXPECT_FALSE(classify_box_char(L'：'));
+    EXPECT_EQ(classify_box_char(L'‧', BoxSets::WithDotsAndBlocks), (BoxGlyph{kDottedSet, BoxPosition::BottomLeft}));
+    EXPECT_FALSE(classify_box_char(L'\u3000', BoxSets::WithDotsAndBlocks));
+}
+
+TEST_F(BoxChars, NeitherARuleNorADrawnEnterSignIsATableLine) {
+    EXPECT_TRUE(line_has_box_joint(L"  甲│"));
+    EXPECT_TRUE(line_has_box_joint(L"──┘"));
+    EXPECT_FALSE(line_has_box_joint(L"────"));
+    EXPECT_FALSE(line_has_box_joint(L"按 ←─┘ 鍵"));
+}
+
+} // namespace
