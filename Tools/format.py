@@ -2,6 +2,7 @@
 """Formats the C++ sources, or with --check names those that need it. Files known to be in shape are skipped."""
 
 import hashlib
+import os
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
@@ -9,7 +10,8 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 STYLE = (ROOT / ".clang-format").read_bytes()
-KNOWN_GOOD = ROOT / "build" / "formatted.txt"
+# One digest a line, shared by every checkout.
+KNOWN_GOOD = Path(os.environ.get("XDG_CACHE_HOME") or Path.home() / ".cache") / "tavolex" / "formatted.txt"
 
 
 def digest(content):
@@ -30,8 +32,9 @@ def main():
         results = dict(zip(doubtful, pool.map(formatted, doubtful)))
 
     untidy = [path for path in doubtful if results[path] != sources[path]]
-    KNOWN_GOOD.parent.mkdir(exist_ok=True)
-    KNOWN_GOOD.write_text("\n".join(digest(content) for path, content in sources.items() if path not in untidy))
+    KNOWN_GOOD.parent.mkdir(parents=True, exist_ok=True)
+    with KNOWN_GOOD.open("a") as digests:
+        digests.writelines(digest(content) + "\n" for content in results.values())
     for path in untidy:
         if check_only:
             print(f"{path.relative_to(ROOT)}: needs ./dev format")
