@@ -28,6 +28,32 @@ TEST_F(ShippedProgram, TypesUndoesSavesAndCloses) {
     EXPECT_FALSE(settings.get(L"Windows", L"Count"));
 }
 
+TEST_F(ShippedProgram, GoesToALineFromTheCommandLineAndRecallsThatCommand) {
+    std::string lines;
+    for (int number = 1; number <= 200; ++number)
+        lines += "line " + std::to_string(number) + "\r\n";
+    folder.write(L"long.txt", lines);
+    const RunningProgram editor = start(L"long.txt");
+    ASSERT_TRUE(editor.takes_keys_under(L"long.txt at "));
+    press({VK_ESCAPE});
+    type(L"120\nx");
+    press({VK_CONTROL, VK_HOME});
+    press({VK_ESCAPE});
+    press({VK_UP});
+    type(L"\n");
+    press({VK_HOME});
+    type(L"y");
+    ASSERT_TRUE(editor.shows_title(L"long.txt * at "));
+    press({VK_F2});
+    ASSERT_TRUE(editor.shows_title(L"long.txt at "));
+    press({VK_MENU, VK_F4});
+    ASSERT_TRUE(editor.ends());
+
+    const std::string saved = folder.read(L"long.txt");
+    EXPECT_THAT(saved, HasSubstr("\r\nline 119\r\nyxline 120\r\nline 121\r\n"));
+    EXPECT_TRUE(saved.starts_with("line 1\r\n"));
+}
+
 TEST_F(ShippedProgram, OpensASecondStartsFileInTheFirstWindow) {
     const RunningProgram first = start(L"");
     ASSERT_TRUE(first.takes_keys_under(L"NONAME"));
