@@ -39,12 +39,14 @@ double seconds_for(int live, Allocate allocate, Release release) {
 }
 
 // Both slow down as the blocks outgrow the processor's caches, so each is compared with the other at a size.
+void report_against_heap(std::string_view what, int live) {
+    report_ratio(what, seconds_for(live, pool_alloc_checked, pool_release), seconds_for(live, std::malloc, std::free),
+                 1.0);
+}
+
 const Benchmark kPool("pool", [] {
-    for (const int live : {10'000, 1'000'000}) {
-        report_ratio(
-            live == 10'000 ? "replacing small blocks among 10,000, against the C heap" : "the same among 1,000,000",
-            seconds_for(live, pool_alloc_checked, pool_release), seconds_for(live, std::malloc, std::free), 1.0);
-    }
+    report_against_heap("replacing small blocks among 10,000, against the C heap", 10'000);
+    report_against_heap("the same among 1,000,000", 1'000'000);
 });
 
 } // namespace
