@@ -79,6 +79,7 @@ struct SortRange {
 
 std::optional<SortRange> range_to_sort(Document& document) {
     const Mark& mark = *gCurrentMark;
+    // TODO(wire): is_directory_listing, whose entries are sorted from line 2, or 4 when line 2 begins with "\\"
     if (!mark.is_in(&document))
         return SortRange{0, document.totalLines};
     if (mark.type == MarkType::Character)
