@@ -105,6 +105,14 @@ std::wstring_view line_text(Document& document, LineNo lineNo) {
     return line ? line->view() : std::wstring_view();
 }
 
+std::vector<std::wstring_view> line_texts(Document& document, LineNo firstLineNo, LineNo count) {
+    std::vector<std::wstring_view> texts;
+    texts.reserve(static_cast<std::size_t>(std::clamp<LineNo>(count, 0, document.totalLines)));
+    for (const TextLine* line = find_line(document, firstLineNo); line && std::ssize(texts) < count; line = line->next)
+        texts.push_back(line->view());
+    return texts;
+}
+
 TextLine* goto_line(Document& document, LineNo lineNo) {
     if (!has_line(document, lineNo))
         return nullptr;

@@ -8,12 +8,17 @@
 #include "docstore/model/document.h"
 
 #include <span>
+#include <string_view>
+#include <vector>
 
 // Null when there is no such line. The cursor stays where it is.
 TextLine* find_line(Document& document, LineNo lineNo);
 
 // Empty when there is no such line. The view lasts until the document changes or another line is reached.
 std::wstring_view line_text(Document& document, LineNo lineNo);
+
+// Of `count` lines from firstLineNo on, as far as they exist. These views all last until the document changes.
+std::vector<std::wstring_view> line_texts(Document& document, LineNo firstLineNo, LineNo count);
 
 inline LineNo last_line_no(const Document& document) {
     return document.totalLines - 1;

@@ -119,17 +119,12 @@ bool is_table_row_line(std::wstring_view line) {
 
 // Views of the lines, which last as long as the document is not changed. Columns are taken in each line by itself.
 std::vector<std::wstring_view> sort_keys(Document& document, const SortRange& range) {
-    std::vector<std::wstring_view> keys;
-    keys.reserve(static_cast<std::size_t>(range.count));
-    for (LineNo offset = 0; offset < range.count; ++offset) {
-        const std::wstring_view line = line_text(document, range.firstLineNo + offset);
-        if (!range.byColumns) {
-            keys.push_back(line);
-            continue;
+    std::vector<std::wstring_view> keys = line_texts(document, range.firstLineNo, range.count);
+    if (range.byColumns)
+        for (std::wstring_view& key : keys) {
+            const Span span = span_of_columns(key, range.firstColumn, range.lastColumn);
+            key = slice(key, span.first, span.end);
         }
-        const Span span = span_of_columns(line, range.firstColumn, range.lastColumn);
-        keys.push_back(slice(line, span.first, span.end));
-    }
     return keys;
 }
 
