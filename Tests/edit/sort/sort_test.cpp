@@ -62,6 +62,12 @@ TEST_F(Sort, ReportsSuccessAndMarksTheDocumentModified) {
     EXPECT_EQ(gInfoKey, L"Sort/SortOK");
     EXPECT_TRUE(gCurrentDocument->modified);
     EXPECT_EQ(value(L"%Line"), L"2");
+
+    set_text(L"b\na");
+    gCurrentDocument->readOnly = true;
+    EXPECT_EQ(run(L"[sort]"), L"Process/ReadOnly");
+    EXPECT_EQ(text(), L"b\na");
+    gCurrentDocument->readOnly = false;
 }
 
 TEST_F(Sort, OnlyTheDataRowsOfATableMove) {
