@@ -11,7 +11,6 @@
 // These belong beside the state that they read.
 // TODO(wire): var_MouseRow, var_MouseCol (mouse)
 // TODO(wire): var_IsList (listings)
-// TODO(wire): var_IsGrid (box drawing)
 // TODO(wire): var_InputChinese (input method)
 
 namespace {
