@@ -2,8 +2,11 @@
 
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
+#include "docstore/model/document.h"
+#include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
 #include "macro/options/option.h"
+#include "macro/variables/system_variable.h"
 
 #include <algorithm>
 
@@ -44,6 +47,15 @@ void set_border(const OptionValue& value) {
 
 constexpr OptionAction kDrawingOptions[] = {{L"BORDER", set_border}};
 const Registration kOptionsRegistered(kDrawingOptions);
+
+// Whether the cursor stands on a table's line.
+bool var_IsGrid() {
+    return gCurrentDocument && !gCurrentDocument->inCommandLine &&
+           is_box_char(unit_at(gLineBuf, gCurrentDocument->charIndex));
+}
+
+constexpr SysVarEntry kDrawingVariables[] = {{L"IsGrid", var_IsGrid}};
+const Registration kVariablesRegistered(kDrawingVariables);
 
 } // namespace
 
