@@ -153,9 +153,9 @@ FileOutcome search_file(const std::wstring& path) {
                 from = *hit + 1;
                 continue;
             }
-            write_file_hit(lineNo, length_of(text) > kMaxSearchedUnits - 1
-                                       ? concat(text.substr(0, kShownLineUnits), L"...")
-                                       : text,
+            write_file_hit(lineNo,
+                           length_of(text) > kMaxSearchedUnits - 1 ? concat(text.substr(0, kShownLineUnits), L"...")
+                                                                   : text,
                            outcome.hits);
             ++outcome.hits;
             if (!replacing)

@@ -122,7 +122,8 @@ void run_pieces(LoopState& loop) {
     Document& document = *gCurrentDocument;
     const int at = document.charIndex;
     std::wstring line = gLineBuf;
-    line.erase(at, std::min<std::size_t>(gSearchState.patternLength, line.size() - std::min<std::size_t>(at, line.size())));
+    line.erase(at,
+               std::min<std::size_t>(gSearchState.patternLength, line.size() - std::min<std::size_t>(at, line.size())));
     gLineBuf = line;
     store_line();
     const TypingMode mode = gTypingMode;

@@ -162,9 +162,8 @@ void cmd_goto_found_line() {
     if (gCurrentDocument->inCommandLine)
         leave_command_line();
     cursor_to_line(reference->lineNo);
-    const auto index = reference->pattern.empty()
-                           ? std::nullopt
-                           : find_forward(gLineBuf, reference->pattern, 0, MatchCase::Ignore);
+    const auto index =
+        reference->pattern.empty() ? std::nullopt : find_forward(gLineBuf, reference->pattern, 0, MatchCase::Ignore);
     if (!index) {
         cursor_to_column(0);
         // TODO(wire): run_entry_macro

@@ -71,12 +71,13 @@ extern int gSearchCount;          // %Count: hits of the last run
 extern bool gSearchIsRegex;       // the pattern is a regular expression
 extern int gRegexMatchLength;     // of the last regular-expression match; 0 after none or an error
 extern int gLastRegexMatchLength; // kept at the end of a regular-expression run, to step over its last hit
-extern std::wstring gSearchLineEnd; // what a regular expression across lines sees between them: "\r\n", "\r", "\n" or ""
-extern FoundPlace gSearchStart;     // where the running search began
-extern bool gCrossLineHit;          // the last forward hit ran into the next line
-extern bool gFindNextRunning;       // the running command is `find next`
-extern bool gSearchMissed;          // the last search or replace found nothing; key repetition stops on it
-extern bool gCrossLineDefault;      // the dialogs' across-lines box, and the FINDCROSSLINE option
+extern std::wstring
+    gSearchLineEnd;             // what a regular expression across lines sees between them: "\r\n", "\r", "\n" or ""
+extern FoundPlace gSearchStart; // where the running search began
+extern bool gCrossLineHit;      // the last forward hit ran into the next line
+extern bool gFindNextRunning;   // the running command is `find next`
+extern bool gSearchMissed;      // the last search or replace found nothing; key repetition stops on it
+extern bool gCrossLineDefault;  // the dialogs' across-lines box, and the FINDCROSSLINE option
 
 // What the screen shows of the last hit until the cursor leaves it.
 enum class FoundHighlight { None, Search, Replace, FoundLine };
@@ -87,4 +88,3 @@ void apply_search_options(std::wstring_view letters);
 
 // A cursor move forgets the last hit, so that the next search goes on from the cursor.
 void forget_found_place();
-

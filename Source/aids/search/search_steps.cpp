@@ -10,8 +10,8 @@
 #include "docstore/settings/notices.h"
 #include "edit/marks/mark.h"
 #include "macro/variables/results.h"
-#include "screen/app/progress.h"
 #include "screen/app/lifetime.h"
+#include "screen/app/progress.h"
 #include "screen/paint/refresh.h"
 
 bool gReportRegexErrors = true;

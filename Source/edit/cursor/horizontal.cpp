@@ -1,8 +1,8 @@
 // Moves along the cursor's line, or along the command line.
 #include "edit/cursor/cursor.h"
 
-#include "aids/services.h"
 #include "StdLib/text.h"
+#include "aids/services.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"

@@ -2,9 +2,9 @@
 
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "aids/services.h"
 #include "docstore/model/document.h"
 #include "docstore/settings/messages.h"
-#include "aids/services.h"
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
 #include "macro/builtins/sound.h"

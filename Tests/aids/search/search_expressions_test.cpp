@@ -1,7 +1,7 @@
 #include "StdLib/scope.h"
 #include "aids/search/replace_loop.h"
-#include "edit/services.h"
 #include "aids/search/search_state.h"
+#include "edit/services.h"
 #include "support/editor_test.h"
 
 namespace {
@@ -167,7 +167,8 @@ TEST_F(Replacing, RefusesWhatItCannotDoWhole) {
 
 TEST_F(Replacing, AsksWhenToldAndUndoesInOneStep) {
     std::vector<ReplaceAnswer> answers;
-    const ScopedValue ask(gAskReplace, +[] { return ReplaceAnswer::Yes; });
+    const ScopedValue ask(
+        gAskReplace, +[] { return ReplaceAnswer::Yes; });
     static std::vector<ReplaceAnswer>* queue = &answers;
     gAskReplace = +[] {
         const ReplaceAnswer answer = queue->front();
