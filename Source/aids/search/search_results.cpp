@@ -109,6 +109,10 @@ void write_search_result(ResultKind kind, int count) {
         record_hit(lineNo + 1, std::wstring(line_text(document, lineNo + 1)), count + 1);
 }
 
+bool is_result_list(const Document& document) {
+    return equals_ignoring_case(document.fileName, kResultName);
+}
+
 void write_file_hit(LineNo lineNo, std::wstring_view text, int count) {
     record_hit(lineNo, text, count);
 }

@@ -15,6 +15,9 @@ void write_search_result(ResultKind kind, int count);
 void write_file_hit(LineNo lineNo, std::wstring_view text, int count);
 void write_file_summary(std::wstring_view fileName, int count);
 
+// The list itself, which a run with option R must not search beyond the lines it had.
+bool is_result_list(const Document& document);
+
 // After a run that listed hits, its current line goes back to the first line.
 void rewind_result_document();
 // After a run that found nothing.

@@ -202,6 +202,8 @@ int run_search(RunStart start) {
     show_status_text(format_message(L"String/Searching", shortened(state.pattern, kShownPatternUnits)));
     take_anchors_off_pattern();
     gSearchStart = cursor_place();
+    const ScopedValue endLine(gSearchEndLineNo,
+                              state.toResults && is_result_list(document) ? last_line_no(document) : LineNo{-1});
     if (state.fromEdge)
         go_to_starting_edge();
     if (state.operation == SearchOperation::Replace)

@@ -52,6 +52,23 @@ TEST_F(ManyFiles, SearchListsHitLinesOnceAndTakesSubfolders) {
     EXPECT_EQ(gFoundHighlight, FoundHighlight::FoundLine);
 }
 
+TEST_F(ManyFiles, KeepAFileWhoseChangeTheCodePageCannotHold) {
+    const std::string big5 = bytes(L"舊\r\n", kCodePageBig5);
+    write_file(L"many\\a.txt", big5);
+    write_file(L"many\\b.txt", "\xEF\xBB\xBF" + bytes(L"舊\r\n", kCodePageUtf8));
+    EXPECT_EQ(run(concat(L"[C/舊/😀/<", spec(L"*.txt"), L"]")), L"File/SaveError");
+    EXPECT_EQ(read_file(L"many\\a.txt"), big5);
+    EXPECT_EQ(read_file(L"many\\b.txt"), "\xEF\xBB\xBF" + bytes(L"😀\r\n", kCodePageUtf8));
+}
+
+TEST_F(ManyFiles, ASearchInTheListStopsAtItsOldEnd) {
+    write_file(L"many\\a.txt", "cat\ncat\n");
+    EXPECT_EQ(run(concat(L"[L/cat/<", spec(L"*.txt"), L"]")), L"");
+    EXPECT_EQ(value(L"%FullName"), L".SEARCH");
+    EXPECT_EQ(run(L"[top][/cat/*r]"), L"");
+    EXPECT_EQ(value(L"%Count"), L"3");
+}
+
 TEST_F(ManyFiles, RefuseAFolderThatIsNotThereAndAnEmptyPattern) {
     set_text(L"abc");
     EXPECT_EQ(run(concat(L"[L/abc/<", path(L"nowhere\\*.txt"), L"]")), L"File/NameError");

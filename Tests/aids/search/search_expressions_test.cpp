@@ -35,6 +35,7 @@ TEST_F(SearchExpressions, FindTheirPatternsInEachForm) {
         {L"x x", L"[right][/x/a]", L"|x x"},
         {L"x ^x", L"[/\\^x/]", L"x |^x"},
         {L"x$ x", L"[right][/x\\$/a]", L"|x$ x"},
+        {L"ab x$", L"[S/x\\$/]", L"ab |x$"},
     });
 }
 
@@ -143,6 +144,16 @@ TEST_F(Replacing, ChangesTheHitsOfEachForm) {
     });
     EXPECT_EQ(run(L"[%v='a/b']"), L"");
     check_edits({{L"a/b", L"[C/%v/c/]", L"c"}});
+}
+
+TEST_F(Replacing, UndoesAHitAcrossLinesInOneStep) {
+    set_text(L"abc\n   de");
+    gUserActionStart = true;
+    EXPECT_EQ(run(L"[C/cd/X/c]"), L"");
+    EXPECT_EQ(text(), L"abX\n   e");
+    gUserActionStart = true;
+    EXPECT_EQ(run(L"[undo]"), L"");
+    EXPECT_EQ(text(), L"abc\n   de");
 }
 
 TEST_F(Replacing, KeepsPiecesForFindNext) {
