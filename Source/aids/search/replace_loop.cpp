@@ -86,7 +86,7 @@ bool replace_plain(Document& document) {
     const int at = document.charIndex;
     const std::wstring_view replacement = gSearchState.replacement;
     const int patternLength = gSearchState.patternLength;
-    std::wstring line = gLineBuf;
+    std::wstring& line = gLineBuf;
     // TODO(wire): gCurrentFieldBox (in form mode the field's columns bound the change, and its borders stay)
     if (gCrossLineHit && lineNo < last_line_no(document)) {
         // The hit ends in the next line, behind its leading blanks.
@@ -94,23 +94,21 @@ bool replace_plain(Document& document) {
         std::wstring next(line_text(document, lineNo + 1));
         const int indent = static_cast<int>(std::min(next.find_first_not_of(L' '), next.size()));
         next.erase(indent, std::min<std::size_t>(inNextLine, next.size() - indent));
-        line = concat(line.substr(0, at), replacement);
-        if (length_of(line) > kMaxLineUnits) {
+        if (at + length_of(replacement) > kMaxLineUnits) {
             gErrorKey = L"Edit/LineTooLong";
             return false;
         }
-        gLineBuf = line;
+        line = concat(line.substr(0, at), replacement);
         store_line();
         replace_line_at(document, lineNo + 1, next);
         load_working_line();
     } else {
-        line.replace(at, std::min<std::size_t>(patternLength, line.size() - std::min<std::size_t>(at, line.size())),
-                     replacement);
-        if (length_of(line) > kMaxLineUnits) {
+        const int replaced = std::min(patternLength, std::max(length_of(line) - at, 0));
+        if (length_of(line) - replaced + length_of(replacement) > kMaxLineUnits) {
             gErrorKey = L"Edit/LineTooLong";
             return false;
         }
-        gLineBuf = line;
+        line.replace(std::min<std::size_t>(at, line.size()), replaced, replacement);
         store_line();
     }
     if (!gSearchState.upward)

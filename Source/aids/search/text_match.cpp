@@ -3,14 +3,24 @@
 #include "StdLib/text.h"
 #include "edit/cursor/words.h"
 
+#include <algorithm>
 #include <list>
 #include <regex>
 #include <unordered_map>
 
+namespace {
+
+// Most Chinese patterns have no letter with a case, and then the exact search serves.
+bool has_cased_units(std::wstring_view pattern) {
+    return std::ranges::any_of(pattern, [](wchar_t unit) { return to_upper(unit) != to_lower(unit); });
+}
+
+} // namespace
+
 std::optional<int> find_forward(std::wstring_view text, std::wstring_view pattern, int from, MatchCase matchCase) {
     if (from < 0 || from > length_of(text) || pattern.empty())
         return std::nullopt;
-    if (matchCase == MatchCase::Match) {
+    if (matchCase == MatchCase::Match || !has_cased_units(pattern)) {
         const std::size_t index = text.find(pattern, from);
         return index == std::wstring_view::npos ? std::nullopt : std::optional(static_cast<int>(index));
     }
@@ -36,6 +46,10 @@ int find_backward_in_line(std::wstring_view text, std::wstring_view pattern, int
     end = std::min(end, length_of(text));
     if (length == 0 || end < length)
         return -1;
+    if (matchCase == MatchCase::Match || !has_cased_units(pattern)) {
+        const std::size_t index = text.substr(0, end).rfind(pattern);
+        return index == std::wstring_view::npos ? -1 : static_cast<int>(index);
+    }
     const auto same = [matchCase](wchar_t a, wchar_t b) {
         return a == b || (matchCase == MatchCase::Ignore && to_upper(a) == to_upper(b));
     };
