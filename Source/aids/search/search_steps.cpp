@@ -223,9 +223,9 @@ StepResult search_step_forward() {
     while (true) {
         if (!keep_going(document, lineNo))
             return finish(document, StepResult::Broken, {}, stepStart);
-        const std::wstring_view line = line_text(document, lineNo);
         if (across)
             crossText = build_cross_line_text(document, lineNo);
+        const std::wstring_view line = line_text(document, lineNo);
         const std::wstring_view text = across ? std::wstring_view(crossText) : line;
         while (true) {
             const auto hit = find_hit(text, from);
