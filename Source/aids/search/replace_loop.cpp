@@ -119,6 +119,7 @@ bool replace_plain(Document& document) {
 void run_pieces(LoopState& loop) {
     Document& document = *gCurrentDocument;
     const int at = document.charIndex;
+    cursor_to_index(at); // the commands go by the column too
     std::wstring line = gLineBuf;
     line.erase(at,
                std::min<std::size_t>(gSearchState.patternLength, line.size() - std::min<std::size_t>(at, line.size())));
@@ -147,6 +148,7 @@ void run_pieces(LoopState& loop) {
 // Option D. False when the run is at its end.
 bool delete_found_line(Document& document) {
     const LineNo lineNo = document.currentLineNo;
+    cursor_to_index(document.charIndex);
     const bool wasLast = delete_line_keep();
     forget_found_place();
     if (gSearchState.upward) {

@@ -94,20 +94,22 @@ bool keep_going(Document& document, LineNo lineNo) {
     return true;
 }
 
-// Puts the cursor of the current document on a place, with the working line loaded there.
-void place_cursor(Document& document, const Place& place) {
+// Puts the cursor of the current document on a place, with the working line loaded there. The column of a hit is
+// worked out once the run shows it (show_search_place): over many hits, that would take most of the time.
+void place_cursor(Document& document, const Place& place, bool withColumn) {
     select_line(place.lineNo);
     document.charIndex = place.charIndex;
-    document.column = column_of_index_padded(gLineBuf, place.charIndex);
+    if (withColumn)
+        document.column = column_of_index_padded(gLineBuf, place.charIndex);
 }
 
 StepResult finish(Document& document, StepResult result, const Place& found, const Place& stepStart) {
     if (result == StepResult::Found) {
-        place_cursor(document, found);
+        place_cursor(document, found, false);
     } else {
         const Place back = gSearchCount == 0 ? Place{gSearchStart.lineNo, gSearchStart.charIndex} : stepStart;
         if (back.lineNo >= 0 && back.lineNo <= last_line_no(document))
-            place_cursor(document, back);
+            place_cursor(document, back, true);
         else
             load_working_line();
     }
