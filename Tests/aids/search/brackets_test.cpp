@@ -90,3 +90,24 @@ TEST_F(SearchDialogs, PrepareTheSearchFromTheirChoices) {
 }
 
 } // namespace
+
+namespace {
+
+class ShippedSearchKeys : public EditorTest {
+protected:
+    ShippedSearchKeys() { run(L"[insert mode]"); }
+};
+
+TEST_F(ShippedSearchKeys, FindAgainAndJumpBetweenBrackets) {
+    set_text(L"ab ab ab");
+    EXPECT_EQ(run(L"[/ab/]"), L"");
+    press(L"c-l c-l c-b");
+    type(L"|");
+    EXPECT_EQ(text(), L"ab |ab ab");
+    set_text(L"x(甲\n乙)");
+    press(L"right a-rbracket");
+    type(L"|");
+    EXPECT_EQ(text(), L"x(甲\n乙|)");
+}
+
+} // namespace
