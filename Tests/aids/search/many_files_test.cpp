@@ -69,6 +69,16 @@ TEST_F(ManyFiles, ASearchInTheListStopsAtItsOldEnd) {
     EXPECT_EQ(value(L"%Count"), L"3");
 }
 
+TEST_F(ManyFiles, ARunInADocumentListsEachHitLineOnce) {
+    set_text(L"a a\nb\na");
+    EXPECT_EQ(run(L"[/a/*r]"), L"");
+    EXPECT_EQ(value(L"%Count"), L"3");
+    Document* list = find_document(L".SEARCH");
+    ASSERT_NE(list, nullptr);
+    EXPECT_THAT(printable(text_of(*list)), testing::HasSubstr("\n1:a a\n3:a\n"));
+    EXPECT_THAT(printable(text_of(*list)), testing::HasSubstr(" : found 2\x1B=> a\n"));
+}
+
 TEST_F(ManyFiles, RefuseAFolderThatIsNotThereAndAnEmptyPattern) {
     set_text(L"abc");
     EXPECT_EQ(run(concat(L"[L/abc/<", path(L"nowhere\\*.txt"), L"]")), L"File/NameError");
