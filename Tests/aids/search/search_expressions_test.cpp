@@ -105,6 +105,8 @@ TEST_F(SearchExpressions, StopAtEveryEmptyHitOnce) {
 TEST_F(SearchExpressions, SurviveALongLineAndABadPattern) {
     set_text(std::wstring(16000, L'x'));
     EXPECT_EQ(run(L"[S/^(.|x)*$/]"), L"");
+    set_text(std::wstring(16000, L'x') + L"\n" + std::wstring(16000, L'x'));
+    EXPECT_EQ(run(L"[S/(.|x)*/c]"), L"");
     set_text(L"ab");
     expect_box();
     EXPECT_EQ(run(L"[right][S/a(/]'|'"), L"Process/SyntaxError");
