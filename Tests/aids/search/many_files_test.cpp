@@ -45,8 +45,9 @@ TEST_F(ManyFiles, SearchListsHitLinesOnceAndTakesSubfolders) {
     EXPECT_THAT(printable(list), testing::HasSubstr(": found 2\x1B=> cat"));
     EXPECT_THAT(printable(list), testing::HasSubstr("1:cat\n"));
 
-    // The list opens a file at its hit, with the hit marked.
-    EXPECT_EQ(run(L"[top][down][goto found line]"), L"");
+    // Enter in the list opens a file at its hit, with the hit marked.
+    EXPECT_EQ(run(L"[top][down]"), L"");
+    press(L"enter");
     EXPECT_EQ(std::wstring(file_name_of(value(L"%FullName"))), L"a.txt");
     EXPECT_EQ(value(L"%CharNdx"), L"1");
     EXPECT_EQ(gFoundHighlight, FoundHighlight::FoundLine);
