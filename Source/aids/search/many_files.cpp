@@ -222,19 +222,20 @@ void start_file_progress() {
 }
 
 void search_in_files(std::wstring_view fileSpec) {
-    std::wstring_view spec = trim_blanks(fileSpec);
+    std::wstring_view wanted = trim_blanks(fileSpec);
     bool subfolders = false;
-    if (const std::size_t slash = spec.find(L'/');
-        slash != std::wstring_view::npos && to_upper(unit_at(spec, static_cast<int>(slash) + 1)) == L'S') {
+    if (const std::size_t slash = wanted.find(L'/');
+        slash != std::wstring_view::npos && to_upper(unit_at(wanted, static_cast<int>(slash) + 1)) == L'S') {
         subfolders = true;
-        spec = trim_blanks(spec.substr(0, slash));
+        wanted = trim_blanks(wanted.substr(0, slash));
     }
     // An empty pattern would find something everywhere and change nothing.
     if (gSearchState.pattern.empty())
         return;
-    const std::wstring fullPattern = normalize_path_pattern(spec, ExpandFolder::Yes);
+    const std::wstring fullPattern = normalize_path_pattern(wanted, ExpandFolder::Yes);
     const std::size_t lastSlash = fullPattern.find_last_of(L'\\');
-    if (spec.empty() || lastSlash == std::wstring::npos || !is_existing_folder(fullPattern.substr(0, lastSlash + 1))) {
+    if (wanted.empty() || lastSlash == std::wstring::npos ||
+        !is_existing_folder(fullPattern.substr(0, lastSlash + 1))) {
         gErrorKey = L"File/NameError";
         return;
     }

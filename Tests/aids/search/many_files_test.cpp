@@ -10,7 +10,7 @@ class ManyFiles : public EditorTest {
 protected:
     static std::string bytes(std::wstring_view text, int codePage) { return encode(text, codePage); }
 
-    static std::wstring spec(std::wstring_view pattern) { return path(concat(L"many\\", pattern)); }
+    static std::wstring in_folder(std::wstring_view pattern) { return path(concat(L"many\\", pattern)); }
 };
 
 TEST_F(ManyFiles, ReplaceKeepsEachEncodingAndEveryLineWithoutAHit) {
@@ -24,7 +24,7 @@ TEST_F(ManyFiles, ReplaceKeepsEachEncodingAndEveryLineWithoutAHit) {
     write_file(L"many\\d.txt", untouched);
     write_file(L"many\\sub\\e.txt", bytes(L"舊\n", kCodePageUtf8));
 
-    EXPECT_EQ(run(concat(L"[C/舊/新/<", spec(L"*.txt"), L"]")), L"");
+    EXPECT_EQ(run(concat(L"[C/舊/新/<", in_folder(L"*.txt"), L"]")), L"");
     EXPECT_EQ(read_file(L"many\\a.txt"), bytes(L"新的一行\r\n有\t定位\r\n只\r有 CR\r\n", kCodePageBig5));
     EXPECT_EQ(read_file(L"many\\b.txt"), "\xEF\xBB\xBF" + bytes(L"x新y 新\nno\n", kCodePageUtf8));
     EXPECT_EQ(read_file(L"many\\c.txt"), "\xFF\xFE" + bytes(L"新\r\n無\r\n", kCodePageUtf16Le));
@@ -38,7 +38,7 @@ TEST_F(ManyFiles, ReplaceKeepsEachEncodingAndEveryLineWithoutAHit) {
 TEST_F(ManyFiles, SearchListsHitLinesOnceAndTakesSubfolders) {
     write_file(L"many\\a.txt", "cats cat\ncat cat\nnone\n");
     write_file(L"many\\sub\\b.txt", "cat\n");
-    EXPECT_EQ(run(concat(L"[L/cat/<W", spec(L"*.txt"), L" /s]")), L"");
+    EXPECT_EQ(run(concat(L"[L/cat/<W", in_folder(L"*.txt"), L" /s]")), L"");
     EXPECT_EQ(value(L"%Count"), L"3");
     const std::wstring list = text();
     EXPECT_THAT(printable(list), testing::HasSubstr("1:cats cat\n2:cat cat\n"));
@@ -57,14 +57,14 @@ TEST_F(ManyFiles, KeepAFileWhoseChangeTheCodePageCannotHold) {
     const std::string big5 = bytes(L"舊\r\n", kCodePageBig5);
     write_file(L"many\\a.txt", big5);
     write_file(L"many\\b.txt", "\xEF\xBB\xBF" + bytes(L"舊\r\n", kCodePageUtf8));
-    EXPECT_EQ(run(concat(L"[C/舊/😀/<", spec(L"*.txt"), L"]")), L"File/SaveError");
+    EXPECT_EQ(run(concat(L"[C/舊/😀/<", in_folder(L"*.txt"), L"]")), L"File/SaveError");
     EXPECT_EQ(read_file(L"many\\a.txt"), big5);
     EXPECT_EQ(read_file(L"many\\b.txt"), "\xEF\xBB\xBF" + bytes(L"😀\r\n", kCodePageUtf8));
 }
 
 TEST_F(ManyFiles, ASearchInTheListStopsAtItsOldEnd) {
     write_file(L"many\\a.txt", "cat\ncat\n");
-    EXPECT_EQ(run(concat(L"[L/cat/<", spec(L"*.txt"), L"]")), L"");
+    EXPECT_EQ(run(concat(L"[L/cat/<", in_folder(L"*.txt"), L"]")), L"");
     EXPECT_EQ(value(L"%FullName"), L".SEARCH");
     EXPECT_EQ(run(L"[top][/cat/*r]"), L"");
     EXPECT_EQ(value(L"%Count"), L"3");
@@ -84,7 +84,7 @@ TEST_F(ManyFiles, RefuseAFolderThatIsNotThereAndAnEmptyPattern) {
     set_text(L"abc");
     EXPECT_EQ(run(concat(L"[L/abc/<", path(L"nowhere\\*.txt"), L"]")), L"File/NameError");
     write_file(L"many\\a.txt", "abc\n");
-    EXPECT_EQ(run(concat(L"[C///<", spec(L"*.txt"), L"]")), L"");
+    EXPECT_EQ(run(concat(L"[C///<", in_folder(L"*.txt"), L"]")), L"");
     EXPECT_EQ(read_file(L"many\\a.txt"), "abc\n");
 }
 
