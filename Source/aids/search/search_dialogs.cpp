@@ -205,14 +205,14 @@ void fill_dialog(HWND dialog, const SearchDialogRecord& record) {
     std::wstring letters = record.letters;
     write_options(dialog, letters);
     set_option_boxes(dialog, letters);
-    std::wstring files_text = record.fileSpec;
-    const bool files = !files_text.empty();
+    std::wstring filesText = record.fileSpec;
+    const bool files = !filesText.empty();
     check(dialog, layout.subfolders, false);
-    if (const std::size_t slash = to_lower(files_text).find(L"/s"); slash != std::wstring::npos) {
-        files_text.erase(slash, 2);
+    if (const std::size_t slash = to_lower(filesText).find(L"/s"); slash != std::wstring::npos) {
+        filesText.erase(slash, 2);
         check(dialog, layout.subfolders, true);
     }
-    SetDlgItemTextW(dialog, layout.fileSpec, std::wstring(trim_blanks(files_text)).c_str());
+    SetDlgItemTextW(dialog, layout.fileSpec, std::wstring(trim_blanks(filesText)).c_str());
     show_files_choice(dialog, files);
 }
 
