@@ -9,6 +9,10 @@
 #include "docstore/settings/messages.h"
 #include "edit/cursor/cursor.h"
 #include "edit/cursor/tab_stops.h"
+#include "edit/reflow/margins.h"
+#include "edit/reflow/paragraph.h"
+#include "edit/reflow/reflow_rules.h"
+#include "edit/reflow/soft_wrap.h"
 #include "edit/typing/line_editing.h"
 #include "edit/typing/vertical_typing.h"
 #include "edit/undo/undo.h"
@@ -171,9 +175,18 @@ void put_char_at_cursor(std::wstring_view character) {
     // TODO(wire): gInEntryMarker (lower it)
     if (types_vertically())
         return put_char_down_column(character);
-    place_character(character, gTypingMode);
-    // TODO(wire): rewrap_line_at (the cursor follows onto the next row), run_entry_macro
-    // TODO(wire): adjust_while_typing, reflow_while_typing
+    if (!place_character(character, gTypingMode) || gCurrentDocument->inCommandLine)
+        return;
+    Document& document = *gCurrentDocument;
+    if (gScreenReflow != 0)
+        rewrap_line_at(document, document.currentLineNo);
+    // TODO(wire): run_entry_macro
+    // TODO(wire): adjust_while_typing
+    const bool blank = character == L" ";
+    if (!gMarginsOn || !gAutoReflow || (blank && (gTypingMode == TypingMode::Replace || !gReflowChoices.latinBlank)))
+        return;
+    const ScopedValue blankTyped(gReflowBlankTyped, blank);
+    reflow_while_typing(false);
 }
 
 void type_string_in_mode(std::wstring_view text, TypingMode mode) {

@@ -1,0 +1,231 @@
+// `adjust` and `center in margins`: each marked line's text moves sideways within the margins, a block or the cursor's
+// column, without being reflowed. All placing is by display column, so Chinese text lands where Latin text would.
+#include "StdLib/scope.h"
+#include "StdLib/text.h"
+#include "docstore/model/columns.h"
+#include "docstore/model/lines.h"
+#include "docstore/model/working_line.h"
+#include "docstore/settings/messages.h"
+#include "edit/cursor/cursor.h"
+#include "edit/marks/mark.h"
+#include "edit/reflow/margins.h"
+#include "macro/services.h"
+#include "screen/services.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMostMatchUnits = 19;
+constexpr int kMostSpreadCharacters = 127;
+
+enum class Region { Margins, Block, Cursor, Cell };
+
+struct Adjustment {
+    wchar_t mode = L'.';
+    std::wstring match; // mode ".": the text to put on the cursor's column
+    int cursorColumn = 0;
+    int left = 0; // the region's first and last column
+    int right = kMaxLineUnits;
+};
+
+// The text and the blanks around it, by columns.
+struct Placed {
+    std::wstring before; // up to the region
+    int textColumn = 0;  // where the text begins now
+    std::wstring text;
+    std::wstring after; // behind the region
+};
+
+std::wstring blanks(int count) {
+    return std::wstring(std::max(count, 0), L' ');
+}
+
+int start_column(const Adjustment& a, int width, int textColumn, std::wstring_view text) {
+    const int regionWidth = a.right - a.left + 1;
+    switch (a.mode) {
+    case L'1': return gLeftMargin;
+    case L'2': return gRightMargin - width + 1;
+    case L'3': return gLeftMargin + (gRightMargin - gLeftMargin + 1 - width) / 2 + 1;
+    case L'4': return a.left;
+    case L'5': return a.right - width + 1;
+    case L'6':
+    case L'A': return a.left + (regionWidth - width) / 2;
+    case L'7': return a.cursorColumn + width <= a.right + 1 ? a.cursorColumn : textColumn;
+    case L'8': return a.cursorColumn - width + 1;
+    case L'9': {
+        const int centred = a.cursorColumn - width / 2;
+        return centred + width > a.right + 1 ? a.right + 1 - width : centred;
+    }
+    default: break;
+    }
+    const std::size_t at = text.find(a.match);
+    int start = at == text.npos ? a.cursorColumn - width : a.cursorColumn - display_width(text.substr(0, at));
+    return start + width > a.right + 1 ? a.right + 1 - width : start;
+}
+
+// B spreads the characters with equal gaps and a margin at both ends; C from edge to edge.
+std::wstring spread(std::wstring_view text, wchar_t mode, int regionWidth) {
+    std::vector<std::wstring_view> characters;
+    int width = 0;
+    for (int i = 0; i < length_of(text) && characters.size() < kMostSpreadCharacters;) {
+        const Extent g = next_grapheme(slice(text, i));
+        const std::wstring_view c = slice(text, i, i + std::max(g.units, 1));
+        if (c != L" " && c != L"　") {
+            characters.push_back(c);
+            width += g.columns;
+        }
+        i += std::max(g.units, 1);
+    }
+    const int k = static_cast<int>(characters.size());
+    if (k == 0)
+        return {};
+    if (mode == L'C' && k == 1)
+        return std::wstring(characters[0]);
+    const int room = std::max(regionWidth - width, 0);
+    const int gap = mode == L'B' ? room / (k + 1) : room / std::max(k - 1, 1);
+    std::wstring spread = mode == L'B' ? blanks(room % (k + 1) / 2) : L"";
+    for (int i = 0; i < k; ++i) {
+        if (mode == L'B' || i > 0)
+            spread += blanks(gap);
+        spread += characters[i];
+    }
+    return spread;
+}
+
+// Places the text of one line; lines that end before the region stay as they are.
+std::wstring adjusted_line(std::wstring_view line, const Adjustment& a, bool wholeLine) {
+    const int leftIndex = wholeLine ? 0 : index_at_column(line, a.left);
+    if (leftIndex >= length_of(line))
+        return std::wstring(line);
+    const int rightIndex = wholeLine ? length_of(line) : index_at_column(line, a.right + 1);
+    const std::wstring_view region = slice(line, leftIndex, rightIndex);
+    const std::wstring_view text = trim_blanks(region);
+    if (text.empty())
+        return std::wstring(line);
+    const std::wstring_view before = slice(line, 0, leftIndex);
+    const std::wstring_view after = slice(line, rightIndex);
+    const int regionStart = display_width(before);
+    if (a.mode == L'B' || a.mode == L'C')
+        return concat(before, spread(text, a.mode, a.right - a.left + 1), after);
+    const int textColumn = regionStart + display_width(slice(region, 0, static_cast<int>(region.find(text))));
+    const int width = display_width(text);
+    const int start = std::max(start_column(a, width, textColumn, text), regionStart);
+    std::wstring placed = concat(before, blanks(start - regionStart), text);
+    if (!after.empty())
+        placed += concat(blanks(a.right + 1 - display_width(placed)), after);
+    placed.resize(last_non_blank(placed) + 1);
+    return placed;
+}
+
+std::optional<wchar_t> mode_of(std::wstring_view argument) {
+    if (argument.size() == 1) {
+        const wchar_t mode = to_upper(argument[0]);
+        if (is_digit(mode) || (mode >= L'A' && mode <= L'C'))
+            return mode;
+    }
+    return std::nullopt;
+}
+
+std::wstring match_of(std::wstring_view argument) {
+    if (argument == L"$$space##")
+        return L" ";
+    if (argument.size() == 5 && argument.starts_with(L"$$") && argument.ends_with(L"##"))
+        return std::wstring(argument.substr(2, 1));
+    return std::wstring(truncated(argument, kMostMatchUnits));
+}
+
+// The region, or none with the reason pending. The mark's lines are those adjusted.
+bool choose_region(Adjustment& a, Mark& mark) {
+    const Document* document = gCurrentDocument;
+    if (!mark.is_in(document)) {
+        gErrorKey = L"Mark/RequireAny";
+        return false;
+    }
+    switch (a.mode) {
+    case L'1':
+    case L'2':
+    case L'3':
+        if (!gMarginsOn) {
+            gErrorKey = L"Mark/RequireLineMargin";
+            return false;
+        }
+        mark.type = MarkType::Line;
+        return true;
+    case L'4':
+    case L'5':
+    case L'6':
+        if (mark.type != MarkType::Block) {
+            gErrorKey = L"Mark/RequireBlock";
+            return false;
+        }
+        break;
+    case L'A':
+    case L'B':
+    case L'C':
+        // TODO(wire): force_form and the current field when the cursor stands in no mark
+        if (mark.type != MarkType::Block) {
+            gErrorKey = L"Mark/RequireTableBlock";
+            return false;
+        }
+        break;
+    default:
+        if (mark.type == MarkType::Block && !mark.covers_column(a.cursorColumn)) {
+            gErrorKey = L"Mark/CursorOutOfRange";
+            return false;
+        }
+    }
+    if (mark.type == MarkType::Block)
+        a.left = mark.firstColumn, a.right = mark.lastColumn;
+    return true;
+}
+
+void cmd_adjust(const CommandArgs& args) {
+    Document& document = *gCurrentDocument;
+    const ScopedValue inText(document.inCommandLine, false);
+    const std::wstring_view argument = args.rest(1);
+    if (argument.empty()) {
+        run_text(MacroText(L"[popupmenu adjust.pop]"));
+        return;
+    }
+    Adjustment a;
+    a.cursorColumn = document.column;
+    if (const auto mode = mode_of(argument)) {
+        a.mode = *mode;
+        if (a.mode == L'0') {
+            fail_syntax(L"[adjust]");
+            return;
+        }
+    } else {
+        a.match = match_of(argument);
+    }
+    Mark& mark = *gCurrentMark;
+    if (!choose_region(a, mark))
+        return;
+    const bool wholeLine = mark.type == MarkType::Line;
+    const SavedCursor cursor = save_cursor();
+    for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo) {
+        std::wstring line(line_text(document, lineNo));
+        // Each ideographic space is two blanks, which can move.
+        if (a.mode != L'.')
+            line = replace_all(line, L"　", L"  ");
+        const std::wstring placed = adjusted_line(line, a, wholeLine);
+        if (placed != line_text(document, lineNo))
+            replace_line_at(document, lineNo, placed);
+    }
+    restore_cursor(cursor);
+    load_working_line();
+    update_status_bar();
+}
+
+void cmd_center_in_margins() {
+    run_text(MacroText(L"[adjust 3]"));
+}
+
+constexpr CommandEntry kAdjustCommands[] = {
+    {L"adjust", cmd_adjust, kChangesDocument},
+    {L"center in margins", cmd_center_in_margins, kChangesDocument},
+};
+const Registration kCommandsRegistered(kAdjustCommands);
+
+} // namespace
