@@ -1,5 +1,6 @@
 // `adjust` and `center in margins`: each marked line's text moves sideways within the margins, a block or the cursor's
 // column, without being reflowed. All placing is by display column, so Chinese text lands where Latin text would.
+#include "edit/reflow/adjust.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
@@ -7,16 +8,21 @@
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
 #include "edit/cursor/cursor.h"
+#include "edit/drawing/box_chars.h"
 #include "edit/marks/mark.h"
 #include "edit/reflow/margins.h"
+#include "edit/undo/undo.h"
 #include "macro/services.h"
 #include "screen/services.h"
 
 #include <algorithm>
 
+AdjustChars gAdjustChars;
+
 namespace {
 
 constexpr int kMostMatchUnits = 19;
+constexpr std::size_t kMostAdjustColumns = 20;
 constexpr int kMostSpreadCharacters = 127;
 
 enum class Region { Margins, Block, Cursor, Cell };
@@ -222,10 +228,88 @@ void cmd_center_in_margins() {
     run_text(MacroText(L"[adjust 3]"));
 }
 
+// "on" and "off" switch it for a while; characters and columns set it; nothing takes the character at the cursor.
+void set_adjust_option(const OptionValue& value) {
+    AdjustChars& adjust = gAdjustChars;
+    if (value.word_count() == 1 && value.word != Switch::Other) {
+        adjust.on = value.word == Switch::On && !adjust.columns.empty();
+        return;
+    }
+    if (value.word_count() < 2) {
+        const std::wstring_view here = slice(gLineBuf, gCurrentDocument ? gCurrentDocument->charIndex : 0);
+        adjust.chars = std::wstring(slice(here, 0, std::max(next_grapheme(here).units, 1)));
+        adjust.columns = {gCurrentDocument ? gCurrentDocument->column : 0};
+        adjust.on = true;
+        return;
+    }
+    adjust.chars = std::wstring(truncated(unquoted(value.args.token(2)), kMostMatchUnits));
+    adjust.columns.clear();
+    for (const std::wstring_view word : split(replace_all(value.args.rest(3), L"]", L" "), L' '))
+        if (const auto column = eval_number(word); column && *column >= 1 && adjust.columns.size() < kMostAdjustColumns)
+            adjust.columns.push_back(*column - 1);
+    adjust.on = !adjust.columns.empty();
+}
+
+// The column that the word before the cursor is to end on.
+int target_column(const std::vector<int>& columns, int cursorColumn) {
+    if (columns.size() == 1 || columns.front() >= cursorColumn)
+        return columns.front();
+    if (cursorColumn < columns.back())
+        for (const int column : columns)
+            if (column >= cursorColumn)
+                return column;
+    return columns.back();
+}
+
+int word_start(std::wstring_view line, int end) {
+    int start = end;
+    while (start > 0) {
+        const int previous = grapheme_start(line, start - 1);
+        const auto glyph = classify_box_char(line[previous]);
+        if (line[previous] == L' ' || (glyph && glyph->position == BoxPosition::Vertical))
+            break;
+        start = previous;
+    }
+    return start;
+}
+
 constexpr CommandEntry kAdjustCommands[] = {
     {L"adjust", cmd_adjust, kChangesDocument},
     {L"center in margins", cmd_center_in_margins, kChangesDocument},
 };
 const Registration kCommandsRegistered(kAdjustCommands);
 
+constexpr OptionAction kAdjustOptions[] = {{L"ADJUSTCHAR", set_adjust_option}};
+const Registration kOptionsRegistered(kAdjustOptions);
+
 } // namespace
+
+void adjust_while_typing(std::wstring_view typed) {
+    const AdjustChars& adjust = gAdjustChars;
+    if (!adjust.on || adjust.columns.empty() || typed.empty() || !adjust.chars.starts_with(typed))
+        return;
+    Document& document = *gCurrentDocument;
+    const int cursor = document.charIndex;
+    const int cursorColumn = document.column;
+    const std::wstring line = gLineBuf;
+    const int last = adjust.columns.back();
+    if (last < cursorColumn && slice(line, index_at_column(line, last)).starts_with(adjust.chars.substr(0, 1)))
+        return;
+    const int target = target_column(adjust.columns, cursorColumn);
+    const int start = word_start(line, std::min(cursor, length_of(line)));
+    const std::wstring_view word = slice(line, start, cursor);
+    const int width = display_width(word);
+    const int newStart = target - width + 1;
+    if (newStart < 0)
+        return;
+    std::wstring placed = concat(slice(line, 0, start), blanks(width), slice(line, cursor));
+    const int padding = newStart - display_width(placed);
+    if (padding > 0)
+        placed += blanks(padding);
+    replace_column_range(placed, index_at_column(placed, newStart), word);
+    placed.resize(last_non_blank(placed) + 1);
+    undo_begin();
+    gLineBuf = placed;
+    store_line();
+    cursor_to_column(target + 1);
+}

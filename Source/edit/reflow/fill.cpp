@@ -11,8 +11,11 @@ bool is_wide_at(std::wstring_view text, int index) {
     return index >= 0 && index < length_of(text) && next_grapheme(slice(text, index)).columns >= 2;
 }
 
+// Only the end of the text is looked at, which no grapheme is longer than, so that joining takes linear time.
 bool last_is_wide(std::wstring_view text) {
-    return is_wide_at(text, grapheme_start(text, length_of(text) - 1));
+    constexpr int kLongestGrapheme = 32;
+    const std::wstring_view tail = slice(text, std::max(length_of(text) - kLongestGrapheme, 0));
+    return is_wide_at(tail, grapheme_start(tail, length_of(tail) - 1));
 }
 
 // "exam-" at a line's end and "ple" at the next one's start are one word.

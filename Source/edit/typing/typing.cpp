@@ -9,6 +9,7 @@
 #include "docstore/settings/messages.h"
 #include "edit/cursor/cursor.h"
 #include "edit/cursor/tab_stops.h"
+#include "edit/reflow/adjust.h"
 #include "edit/reflow/margins.h"
 #include "edit/reflow/paragraph.h"
 #include "edit/reflow/reflow_rules.h"
@@ -136,8 +137,15 @@ void delete_character() {
     const int units = next_grapheme(slice(target.text, target.index)).units;
     if (units == 0)
         return;
-    store_target(target, std::wstring(target.text).erase(target.index, units));
-    // TODO(wire): reflow_while_typing and rewrap_line_at, when the key was Delete or Backspace
+    if (!store_target(target, std::wstring(target.text).erase(target.index, units)) || target.isCommandLine)
+        return;
+    Document& document = *gCurrentDocument;
+    if (gScreenReflow != 0)
+        rewrap_line_at(document, document.currentLineNo);
+    if (gMarginsOn && gAutoReflow) {
+        const ScopedValue pullBack(gReflowPullBack, true);
+        reflow_while_typing(true);
+    }
 }
 
 void cmd_rubout(const CommandArgs& args) {
@@ -181,7 +189,7 @@ void put_char_at_cursor(std::wstring_view character) {
     if (gScreenReflow != 0)
         rewrap_line_at(document, document.currentLineNo);
     // TODO(wire): run_entry_macro
-    // TODO(wire): adjust_while_typing
+    adjust_while_typing(character);
     const bool blank = character == L" ";
     if (!gMarginsOn || !gAutoReflow || (blank && (gTypingMode == TypingMode::Replace || !gReflowChoices.latinBlank)))
         return;

@@ -82,6 +82,19 @@ TEST(ReflowFill, NoLineIsWiderThanTheMarginsAndEachTakesText) {
     }
 }
 
+TEST(ReflowFill, KeepsTheWholeOfALongParagraph) {
+    std::wstring text;
+    for (int word = 0; word < 40'000; ++word)
+        text += word % 2 ? L"字，" : L"ab ";
+    const std::wstring_view line = text;
+    std::wstring filled;
+    for (const std::wstring& row : reflow_text({&line, 1}, {0, 0, 59}))
+        filled += row;
+    std::erase(filled, L' ');
+    std::erase(text, L' ');
+    EXPECT_EQ(filled, text);
+}
+
 TEST(ReflowFill, JoinsLinesChineseWithoutBlanksAndSplitWordsWhole) {
     const std::wstring_view lines[] = {L"中文", L"  字 ab", L"exam-", L"ple 1-", L"2"};
     EXPECT_EQ(printable(join_paragraph_lines(lines)), printable(L"中文字 ab example 1- 2"));
@@ -333,7 +346,27 @@ TEST_F(Adjust, RefusesWithoutChangingTheText) {
     });
 }
 
+TEST_F(Adjust, MovesTheWordBeforeTypedPunctuationToItsColumn) {
+    gTypingMode = TypingMode::Insert;
+    check_edits({
+        {L"", LR"([set adjustchar : 10]'ab:'"|")", L"       ab:|"},
+        {L"", LR"([set adjustchar : 10 20]'ab: cd:'"|")", L"       ab:       cd:|"},
+        {L"", LR"([set adjustchar : 10 20][set adjustchar off]'甲:'"|")", L"甲:|"},
+        {L"", LR"([set adjustchar on]'中文:'"|")", L"     中文:|"},
+    });
+}
+
+TEST_F(Reflow, PullsTheNextLineUpAfterADeletion) {
+    check_edits({{L"一二三四\n五六", L"[set margins 1 8][set autoreflow on][delete char]", L"二三四五\n六"}});
+}
+
 class SoftWrap : public EditorTest {};
+
+TEST_F(SoftWrap, TheCursorFollowsTheTextOntoTheNextRow) {
+    gTypingMode = TypingMode::Insert;
+    check_edits({{L"一二三四五六七八九", LR"([set screenreflow 8][line 2]'甲'"|"[set screenreflow off])",
+                  L"一二三四甲|五六七八九"}});
+}
 
 TEST_F(SoftWrap, RowsStayOneLineInMemoryAndOnDisk) {
     const std::wstring line = L"這一行很長，" + std::wstring(30, L'字') + L" and some English words at its end";
