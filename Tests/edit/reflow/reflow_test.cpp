@@ -259,6 +259,18 @@ TEST_F(ParaHeaders, NextFollowsTheStyleOfTheModel) {
     check_edits({{L"plain", L"[next paraheader]'%String'", L"1. plain"}});
 }
 
+TEST_F(ParaHeaders, TheShippedKeysReflowAndNumberTheNextItem) {
+    gTypingMode = TypingMode::Insert;
+    set_text(L"一、甲乙丙丁\n    戊己");
+    run(L"[set margins 1 12][bottom][end line]");
+    press(L"a-n");
+    EXPECT_EQ(printable(text()), printable(L"一、甲乙丙丁\n    戊己\n二、"));
+    set_text(L"甲乙丙丁戊己庚辛");
+    run(L"[set margins 1 8 5][set marginquery change]");
+    press(L"a-r");
+    EXPECT_EQ(printable(text()), printable(L"    甲乙\n丙丁戊己\n庚辛"));
+}
+
 TEST_F(ParaHeaders, AreFoundWhereTheLineAboveEndsAParagraph) {
     struct Case {
         std::wstring text;
