@@ -10,9 +10,11 @@
 #include "edit/cursor/cursor.h"
 #include "edit/drawing/box_chars.h"
 #include "edit/marks/mark.h"
+#include "edit/reflow/adjust_ids.h"
 #include "edit/reflow/margins.h"
 #include "edit/undo/undo.h"
 #include "macro/services.h"
+#include "screen/app/main_window.h"
 #include "screen/services.h"
 
 #include <algorithm>
@@ -273,9 +275,51 @@ int word_start(std::wstring_view line, int end) {
     return start;
 }
 
+// The dialog shows five columns and takes the characters of a list of up to 18.
+constexpr int kDialogColumns = 5;
+constexpr int kDialogCharUnits = 18;
+constexpr int kDialogNumberUnits = 9;
+constexpr int kLastAdjustColumn = 16379;
+
+std::wstring control_text(HWND dialog, int id, int units) {
+    std::wstring text(units + 1, L'\0');
+    text.resize(GetDlgItemTextW(dialog, id, text.data(), units + 1));
+    return text;
+}
+
+void enable_adjust_edits(HWND dialog, bool on) {
+    EnableWindow(GetDlgItem(dialog, IDC_ADJUST_CHARS), on);
+    for (int k = 0; k < kDialogColumns; ++k)
+        EnableWindow(GetDlgItem(dialog, IDC_ADJUST_COLUMN1 + k), on);
+}
+
+void read_adjust_dialog(HWND dialog) {
+    AdjustChars& adjust = gAdjustChars;
+    adjust.on = IsDlgButtonChecked(dialog, IDC_ADJUST_OFF) != BST_CHECKED;
+    if (!adjust.on)
+        return;
+    adjust.chars = control_text(dialog, IDC_ADJUST_CHARS, kDialogCharUnits);
+    adjust.columns.clear();
+    for (int k = 0; k < kDialogColumns && !adjust.chars.empty(); ++k) {
+        const std::wstring number = control_text(dialog, IDC_ADJUST_COLUMN1 + k, kDialogNumberUnits);
+        if (number.empty())
+            break;
+        const int column = to_int(number);
+        if (column >= 1 && column <= kLastAdjustColumn)
+            adjust.columns.push_back(column - 1);
+    }
+    adjust.on = !adjust.columns.empty();
+}
+
+void cmd_setadjust() {
+    if (!gBatchMode)
+        DialogBoxParamW(gInstance, L"QX_ADJUSTCHAR", gMainWindow, adjust_char_dialog_proc, 0);
+}
+
 constexpr CommandEntry kAdjustCommands[] = {
     {L"adjust", cmd_adjust, kChangesDocument},
     {L"center in margins", cmd_center_in_margins, kChangesDocument},
+    {L"setadjust", cmd_setadjust},
 };
 const Registration kCommandsRegistered(kAdjustCommands);
 
@@ -312,4 +356,31 @@ void adjust_while_typing(std::wstring_view typed) {
     gLineBuf = placed;
     store_line();
     cursor_to_column(target + 1);
+}
+
+INT_PTR CALLBACK adjust_char_dialog_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    const AdjustChars& adjust = gAdjustChars;
+    switch (message) {
+    case WM_INITDIALOG:
+        SendDlgItemMessageW(dialog, IDC_ADJUST_CHARS, EM_LIMITTEXT, kDialogCharUnits, 0);
+        SetDlgItemTextW(dialog, IDC_ADJUST_CHARS, adjust.chars.c_str());
+        for (int k = 0; k < kDialogColumns && k < std::ssize(adjust.columns); ++k)
+            SetDlgItemInt(dialog, IDC_ADJUST_COLUMN1 + k, adjust.columns[k] + 1, FALSE);
+        CheckDlgButton(dialog, IDC_ADJUST_OFF, adjust.on ? BST_UNCHECKED : BST_CHECKED);
+        enable_adjust_edits(dialog, adjust.on);
+        SetFocus(GetDlgItem(dialog, IDOK));
+        return FALSE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDC_ADJUST_OFF:
+            enable_adjust_edits(dialog, IsDlgButtonChecked(dialog, IDC_ADJUST_OFF) != BST_CHECKED);
+            return TRUE;
+        case IDOK: read_adjust_dialog(dialog); [[fallthrough]];
+        case IDCANCEL: EndDialog(dialog, LOWORD(wParam)); return TRUE;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+    return FALSE;
 }

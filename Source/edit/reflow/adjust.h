@@ -1,6 +1,8 @@
 // Adjusting while typing: punctuation such as the colons of a list moves to fixed columns as it is typed.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,3 +16,6 @@ extern AdjustChars gAdjustChars;
 
 // After the characters were typed at the cursor.
 void adjust_while_typing(std::wstring_view typed);
+
+// Of the dialog QX_ADJUSTCHAR, which `setadjust` shows: OK takes its characters and columns.
+INT_PTR CALLBACK adjust_char_dialog_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

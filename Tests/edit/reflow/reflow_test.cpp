@@ -1,16 +1,19 @@
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
+#include "edit/reflow/adjust.h"
+#include "edit/reflow/adjust_ids.h"
 #include "edit/reflow/fill.h"
 #include "edit/reflow/paraheaders.h"
 #include "edit/reflow/soft_wrap.h"
 #include "edit/services.h"
+#include "screen/app/main_window.h"
 #include "support/editor_test.h"
 
 #include <random>
 
 namespace {
 
-const KeptGlobals kReflowSettings(gReflowChoices, gAutoReflow, gMarginQuery, gHeaderLists);
+const KeptGlobals kReflowSettings(gReflowChoices, gAutoReflow, gMarginQuery, gHeaderLists, gAdjustChars);
 
 std::vector<std::wstring> texts_of(const std::vector<ReflowToken>& tokens) {
     std::vector<std::wstring> texts;
@@ -370,6 +373,27 @@ TEST_F(Adjust, MovesTheWordBeforeTypedPunctuationToItsColumn) {
 
 TEST_F(Reflow, PullsTheNextLineUpAfterADeletion) {
     check_edits({{L"一二三四\n五六", L"[set margins 1 8][set autoreflow on][delete char]", L"二三四五\n六"}});
+}
+
+TEST_F(Adjust, TheDialogShowsAndTakesTheCharactersAndColumns) {
+    run(L"[set adjustchar ：, 10 20]");
+    const HWND dialog = CreateDialogParamW(gInstance, L"QX_ADJUSTCHAR", nullptr, adjust_char_dialog_proc, 0);
+    ASSERT_TRUE(dialog);
+    const auto text_of_control = [&](int id) {
+        wchar_t text[32] = {};
+        GetDlgItemTextW(dialog, id, text, 32);
+        return std::wstring(text);
+    };
+    EXPECT_EQ(text_of_control(IDC_ADJUST_CHARS), L"：,");
+    EXPECT_EQ(text_of_control(IDC_ADJUST_COLUMN1 + 1), L"20");
+    SetDlgItemTextW(dialog, IDC_ADJUST_CHARS, L"=");
+    SetDlgItemTextW(dialog, IDC_ADJUST_COLUMN1, L"8");
+    SetDlgItemTextW(dialog, IDC_ADJUST_COLUMN1 + 1, L"");
+    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    DestroyWindow(dialog);
+    EXPECT_EQ(gAdjustChars.chars, L"=");
+    EXPECT_EQ(gAdjustChars.columns, std::vector{7});
+    EXPECT_TRUE(gAdjustChars.on);
 }
 
 class SoftWrap : public EditorTest {};
