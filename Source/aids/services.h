@@ -2,3 +2,6 @@
 #pragma once
 
 #include "aids/phrases/number_spelling.h"
+#include "aids/search/brackets.h"
+#include "aids/search/search_expressions.h"
+#include "aids/search/search_state.h"

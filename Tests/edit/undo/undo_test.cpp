@@ -123,6 +123,14 @@ TEST_F(Undo, RedoOutlivesNewEditsAndStaysWithinTheText) {
     EXPECT_EQ(act({L"[undo]", L"[undo]"}), L"1\n2\n3\n4");
 }
 
+// Redo deletes the line that undo brought back, not the one above it.
+TEST_F(Undo, RedoingTheDeletionOfTheLastLineDeletesThatLine) {
+    set_text(L"a\nb\nc");
+    EXPECT_EQ(act({L"[bottom][delete line]", L"[undo]"}), L"a\nb\nc");
+    EXPECT_EQ(act({L"[redo]"}), L"a\nb");
+    EXPECT_EQ(act({L"[undo]"}), L"a\nb\nc");
+}
+
 TEST_F(Undo, WorksOnTheCurrentDocumentWhileRedoVisitsAny) {
     Document& first = *gCurrentDocument;
     act({L"'a'", L"[e b.txt]", L"[undo]"});
@@ -143,7 +151,8 @@ TEST_F(Undo, WorksOnTheCurrentDocumentWhileRedoVisitsAny) {
 
 TEST_F(Undo, SavingAndClosingEndTheHistory) {
     EXPECT_EQ(act({L"[e a.txt]'a'", L"'b'", L"[undo]", L"[save]", L"[undo]", L"[redo]"}), L"a");
-    EXPECT_EQ(act({L"'c'", L"[e b.txt][q]", L"[undo]"}), L"ac");
+    // Closing the current document takes only the redo chain, but closing another one by name takes all.
+    EXPECT_EQ(act({L"'c'", L"[e b.txt][e a.txt][q b.txt]", L"[undo]"}), L"ac");
     // A report takes only its own steps with it.
     EXPECT_EQ(act({L"'d'", L"[e .report]'x'", L"'y'", L"[undo]", L"[q]", L"[redo]", L"[undo]"}), L"ac");
 
