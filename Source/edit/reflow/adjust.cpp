@@ -193,7 +193,8 @@ void cmd_adjust(const CommandArgs& args) {
     const ScopedValue inText(document.inCommandLine, false);
     const std::wstring_view argument = args.rest(1);
     if (argument.empty()) {
-        run_text(MacroText(L"[popupmenu adjust.pop]"));
+        // Until popup menus are read, this reports that there is no such command.
+        call_command(L"popupmenu", {L"adjust.pop"});
         return;
     }
     Adjustment a;

@@ -197,6 +197,21 @@ int rewrap_line_at(Document& document, LineNo lineNo) {
     return rows;
 }
 
+int rewrap_visible_lines(Document& document) {
+    if (gScreenReflow == 0 || document.bigFile)
+        return -1;
+    const LineNo top = std::max<LineNo>(document.currentLineNo - document.row, 0);
+    int rows = 0;
+    LineNo lineNo = run_head(document, top);
+    for (int logical = 0; logical < gTextRows && lineNo <= last_line_no(document); ++logical) {
+        const int made = std::max(rewrap_line_at(document, lineNo), 1);
+        rows += made;
+        lineNo = run_head(document, lineNo) + made;
+    }
+    settle_cursor();
+    return rows;
+}
+
 void wrap_all_lines(Document& document) {
     if (gScreenReflow == 0 || document.bigFile)
         return;

@@ -20,4 +20,7 @@ std::vector<std::wstring> wrap_rows(std::wstring_view text, int width);
 int rewrap_line_at(Document& document, LineNo lineNo);
 
 void wrap_all_lines(Document& document);
+
+// The lines that the pane shows, for when its width has changed; the rows they now have.
+int rewrap_visible_lines(Document& document);
 void join_all_soft_lines(Document& document);

@@ -421,6 +421,17 @@ TEST_F(SoftWrap, RowsStayOneLineInMemoryAndOnDisk) {
     EXPECT_FALSE(can_undo()) << "switching renumbers the lines that the history names";
 }
 
+TEST_F(SoftWrap, RowsFollowThePanesWidth) {
+    set_text(std::wstring(150, L'字'));
+    run(L"[set screenreflow on]");
+    const LineNo rows = gCurrentDocument->totalLines;
+    EXPECT_GT(rows, 1);
+    run(L"[set display 40 25]");
+    EXPECT_GT(gCurrentDocument->totalLines, rows);
+    run(L"[set screenreflow off]");
+    EXPECT_EQ(printable(text()), printable(std::wstring(150, L'字')));
+}
+
 TEST(SoftWrapRows, CarryAWordWholeAndCutWideTextAnywhere) {
     using Rows = std::vector<std::wstring>;
     EXPECT_EQ(wrap_rows(L"hello world", 9), (Rows{L"hello", L" world"}));
