@@ -142,7 +142,7 @@ void delete_character() {
     Document& document = *gCurrentDocument;
     if (gScreenReflow != 0)
         rewrap_line_at(document, document.currentLineNo);
-    if (gMarginsOn && gAutoReflow) {
+    if (gMarginsOn && gAutoReflow && !document.formMode) {
         const ScopedValue pullBack(gReflowPullBack, true);
         reflow_while_typing(true);
     }
@@ -191,7 +191,8 @@ void put_char_at_cursor(std::wstring_view character) {
     // TODO(wire): run_entry_macro
     adjust_while_typing(character);
     const bool blank = character == L" ";
-    if (!gMarginsOn || !gAutoReflow || (blank && (gTypingMode == TypingMode::Replace || !gReflowChoices.latinBlank)))
+    if (!gMarginsOn || !gAutoReflow || document.formMode ||
+        (blank && (gTypingMode == TypingMode::Replace || !gReflowChoices.latinBlank)))
         return;
     const ScopedValue blankTyped(gReflowBlankTyped, blank);
     reflow_while_typing(false);

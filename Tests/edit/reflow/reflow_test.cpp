@@ -76,6 +76,10 @@ TEST(ReflowFill, NoLineIsWiderThanTheMarginsAndEachTakesText) {
         // An indentation past the right margin still leaves a character on every line.
         {L"一二", {30, 30, 9}, {std::wstring(30, L' ') + L"一", std::wstring(30, L' ') + L"二"}},
         {L"𠀀𠀁𠀂", {0, 0, 3}, {L"𠀀𠀁", L"𠀂"}},
+        {L"a b c d e f g h", {0, 0, 7, {.keepBlanks = false, .fill = true}}, {L"a  b c d", L"e f g h"}},
+        {L"a b c d e f g h",
+         {0, 0, 7, {.keepBlanks = false, .alignWide = true, .fill = true}},
+         {L"a b c d", L"e f g h"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(printable(c.text));
@@ -186,6 +190,11 @@ TEST_F(Reflow, FillsAParagraphUnderThePunctuationRules) {
         {L"一二三四五六七八\n九十", L"[set margins 1 4][reflow]'|'", L"一二\n三四\n五六\n七八\n|九十"},
         {L"text", L"[set margins off][reflow]", L"text", L"Edit/RequireMargin"},
     });
+}
+
+TEST_F(Reflow, FillsTheLinesOfALineMark) {
+    check_edits({{L"甲\n乙丙\n丁戊己\n\n庚", L"[line 2][mark line][line 3][mark line][set margins 1 4][reflow]",
+                  L"甲\n乙丙\n丁戊\n己\n\n庚"}});
 }
 
 TEST_F(Reflow, IsOneStepOfUndo) {
