@@ -27,22 +27,12 @@ constexpr int kMostMatchUnits = 19;
 constexpr std::size_t kMostAdjustColumns = 20;
 constexpr int kMostSpreadCharacters = 127;
 
-enum class Region { Margins, Block, Cursor, Cell };
-
 struct Adjustment {
     wchar_t mode = L'.';
     std::wstring match; // mode ".": the text to put on the cursor's column
     int cursorColumn = 0;
     int left = 0; // the region's first and last column
     int right = kMaxLineUnits;
-};
-
-// The text and the blanks around it, by columns.
-struct Placed {
-    std::wstring before; // up to the region
-    int textColumn = 0;  // where the text begins now
-    std::wstring text;
-    std::wstring after; // behind the region
 };
 
 std::wstring blanks(int count) {
