@@ -411,6 +411,8 @@ TEST_F(SoftWrap, TheCursorFollowsTheTextOntoTheNextRow) {
     gTypingMode = TypingMode::Insert;
     check_edits({{L"一二三四五六七八九", LR"([set screenreflow 8][line 2]'甲'"|"[set screenreflow off])",
                   L"一二三四甲|五六七八九"}});
+    check_edits({{L"一二三四五六七八九", L"[set screenreflow 8][line 2]'甲乙'[undo][set screenreflow off]",
+                  L"一二三四五六七八九"}});
 }
 
 TEST_F(SoftWrap, RowsStayOneLineInMemoryAndOnDisk) {
