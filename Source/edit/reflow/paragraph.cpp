@@ -57,7 +57,7 @@ bool is_blank_line(Document& document, LineNo lineNo) {
     return trim_end(line_text(document, lineNo)).empty();
 }
 
-// Step 8 of the rules of line_margins, which step 9 may come back to.
+// The rules of line_margins that weigh the lines below, which a first line at the paragraph margin also comes to.
 LineMargins margins_by_neighbours(const LineFacts& p, const LineFacts& c, const LineFacts& n, const LineFacts& n2,
                                   std::wstring_view line) {
     const LineMargins defaults{gLeftMargin, gParaMargin};
