@@ -95,6 +95,24 @@ TEST_F(Undo, PutsBackTheCursorAndTheTypingMode) {
     EXPECT_EQ(act({L"[undo]", L"[redo]", L"'y'"}), L"甲|yx乙\n丙丁");
 }
 
+TEST_F(Undo, LinesOpenedByTypingOrUndeletingMoveTheMarksAndAreUndone) {
+    set_text(L"a\nb\nc");
+    act({L"[bottom][mark line][top]"});
+    const std::wstring markedLine = value(L"%TopMark");
+    gUserActionStart = true;
+    type_char(L'\r');
+    EXPECT_EQ(text(), L"a\n\nb\nc");
+    EXPECT_EQ(value(L"%TopMark"), std::to_wstring(std::stoi(markedLine) + 1));
+    EXPECT_EQ(act({L"[down][delete line]"}), L"a\n\nc");
+    EXPECT_EQ(act({L"[undelete line]"}), L"a\n\nb\nc");
+    EXPECT_EQ(value(L"%TopMark"), std::to_wstring(std::stoi(markedLine) + 1));
+    EXPECT_EQ(act({L"[undo]"}), L"a\n\nc");
+    EXPECT_EQ(act({L"[undo]"}), L"a\n\nb\nc");
+    EXPECT_EQ(act({L"[undo]"}), L"a\nb\nc");
+    // Taking lines back leaves a mark nothing to hold to.
+    EXPECT_EQ(value(L"%Mark"), L"0");
+}
+
 TEST_F(Undo, RestoresLinesExactlyWhateverTheOptionsAreNow) {
     set_text(L"a\tb\nc");
     gUserActionStart = true;
