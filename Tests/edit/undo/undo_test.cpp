@@ -164,6 +164,10 @@ TEST_F(Undo, SavingAndClosingEndTheHistory) {
     EXPECT_EQ(act({L"'c'", L"[e b.txt][q]", L"[undo]"}), L"ac");
     // A report takes only its own steps with it.
     EXPECT_EQ(act({L"'d'", L"[e .report]'x'", L"'y'", L"[undo]", L"[q]", L"[redo]", L"[undo]"}), L"ac");
+    // Also while nothing is recorded, and the steps of the documents left open stay theirs.
+    EXPECT_EQ(act({L"'d'", L"[e .report]'x'", L"[set backup off][q][set backup on]", L"[undo]"}), L"ac");
+    EXPECT_EQ(act({L"[e .report]", L"[undo]"}), L"");
+    EXPECT_EQ(act({L"[q]"}), L"ac");
 
     EXPECT_EQ(act({L"[save]", L"'e'", L"[set backup off][save][undo][set backup on]"}), L"ace");
     EXPECT_EQ(act({L"[undo]"}), L"ac");
