@@ -1,6 +1,7 @@
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/model/line_store.h"
+#include "edit/drawing/box_chars.h"
 #include "edit/services.h"
 #include "edit/undo/journal.h"
 #include "screen/app/lifetime.h"
@@ -93,6 +94,13 @@ TEST_F(Undo, PutsBackTheCursorAndTheTypingMode) {
     EXPECT_EQ(gTypingMode, TypingMode::Insert);
     EXPECT_EQ(act({L"[undo]", L"[undo]", L"[redo]", L"'|'"}), L"甲|x乙\n丙丁");
     EXPECT_EQ(act({L"[undo]", L"[redo]", L"'y'"}), L"甲|yx乙\n丙丁");
+
+    // And it ends a drawing, with free movement about a table.
+    gDrawModeFlag = true;
+    gBoxDrawDepth = 1;
+    act({L"[undo]"});
+    EXPECT_FALSE(gDrawModeFlag);
+    EXPECT_EQ(gBoxDrawDepth, 0);
 }
 
 TEST_F(Undo, LinesOpenedByTypingOrUndeletingMoveTheMarksAndAreUndone) {
