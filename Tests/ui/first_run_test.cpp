@@ -65,6 +65,55 @@ TEST_F(ShippedProgram, TheCaretStandsWhereTheNextCharacterGoesInAnyFontSize) {
     EXPECT_EQ(*larger - *lineStart, 3 * largerColumn);
 }
 
+TEST_F(ShippedProgram, GoesToALineFromTheCommandLineAndRecallsIt) {
+    std::string text;
+    for (int line = 1; line <= 150; ++line)
+        text += "line " + std::to_string(line) + "\r\n";
+    folder.write(L"long.txt", text);
+    const RunningProgram editor = start(L"long.txt");
+    ASSERT_TRUE(editor.takes_keys_under(L"long.txt at "));
+    press({VK_ESCAPE});
+    type(L"120\nA");
+    press({VK_CONTROL, VK_HOME});
+    type(L"B");
+    press({VK_ESCAPE});
+    press({VK_UP});
+    type(L"\nC");
+    ASSERT_TRUE(editor.shows_title(L"long.txt * at "));
+    press({VK_F2});
+    ASSERT_TRUE(editor.shows_title(L"long.txt at "));
+    press({VK_MENU, VK_F4});
+    ASSERT_TRUE(editor.ends());
+
+    const std::string saved = folder.read(L"long.txt");
+    // Lines are reached in the cursor's column.
+    EXPECT_THAT(saved, testing::StartsWith("lBine 1\r\nline 2\r\n"));
+    EXPECT_THAT(saved, HasSubstr("\r\nline 119\r\nAlCine 120\r\nline 121\r\n"));
+    EXPECT_EQ(saved.size(), text.size() + 3);
+}
+
+TEST_F(ShippedProgram, KeepsWorkingAtItsSmallestAndLargestSize) {
+    const RunningProgram editor = start(L"size.txt");
+    ASSERT_TRUE(editor.takes_keys_under(L"size.txt at "));
+    const HWND window = editor.window();
+    ShowWindow(window, SW_RESTORE);
+    const auto resize = [window](int width, int height) {
+        SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    };
+    resize(1, 1);
+    type(L"a\n");
+    resize(30000, 30000);
+    type(L"b");
+    resize(640, 480);
+    type(L"c");
+    ASSERT_TRUE(editor.shows_title(L"size.txt * at "));
+    press({VK_F2});
+    ASSERT_TRUE(editor.shows_title(L"size.txt at "));
+    press({VK_MENU, VK_F4});
+    ASSERT_TRUE(editor.ends());
+    EXPECT_EQ(folder.read(L"size.txt"), "a\r\nbc\r\n");
+}
+
 TEST_F(ShippedProgram, OpensASecondStartsFileInTheFirstWindow) {
     const RunningProgram first = start(L"");
     ASSERT_TRUE(first.takes_keys_under(L"NONAME"));

@@ -11,6 +11,11 @@ namespace {
 
 constexpr char32_t kZeroWidthJoiner = 0x200D;
 
+// The letters that make a flag go in pairs, so that two flags side by side stay two.
+bool is_regional_indicator(char32_t codePoint) {
+    return codePoint >= 0x1F1E6 && codePoint <= 0x1F1FF;
+}
+
 Extent operator+(Extent a, Extent b) {
     return {a.columns + b.columns, a.units + b.units};
 }
@@ -48,11 +53,16 @@ Extent next_grapheme(std::wstring_view text) {
     Extent grapheme;
     bool afterJoiner = false;
     bool afterJoining = false;
+    bool oneRegionalIndicator = false; // and nothing else so far
     while (grapheme.units < length_of(text)) {
         const CodePoint point = code_point_at(text, grapheme.units);
         const CharClass kind = char_class(point.value);
+        const bool regional = is_regional_indicator(point.value);
+        const bool nothingShownYet = grapheme.columns == 0;
         const bool alwaysJoins = kind.joining == Joining::Always && grapheme.units > 0;
-        const bool joins = afterJoiner || kind.width == 0 || (kind.joining == Joining::AfterCluster && afterJoining);
+        const bool clusterJoins =
+            regional ? oneRegionalIndicator : kind.joining == Joining::AfterCluster && afterJoining;
+        const bool joins = afterJoiner || kind.width == 0 || clusterJoins;
         if (alwaysJoins) {
             if (grapheme.columns == 1)
                 grapheme.columns = 2;
@@ -61,6 +71,7 @@ Extent next_grapheme(std::wstring_view text) {
                 break;
             grapheme.columns = kind.width;
         }
+        oneRegionalIndicator = regional && nothingShownYet;
         afterJoiner = alwaysJoins && point.value == kZeroWidthJoiner;
         afterJoining = kind.joining != Joining::Never;
         grapheme.units += point.units;

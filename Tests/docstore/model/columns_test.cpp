@@ -18,12 +18,13 @@ TEST_F(Columns, AGraphemeTakesWhatJoinsItAndNoMore) {
         {L"\u0301e", 1},
         {L"#\uFE0F\u20E3", 2},
         {L"🇹🇼", 2},
+        {L"\u0301🇹🇼", 2},
         {L"👍🏽", 2},
         {L"👨\u200D🦰", 2},
         {L"👨\u200D👩\u200D👧", 2},
     };
     for (const auto& [grapheme, columns] : cases)
-        for (const auto following : {L"", L"x", L"👍"})
+        for (const auto following : {L"", L"x", L"👍", L"🇯🇵", L"🇯"})
             EXPECT_EQ(next_grapheme(grapheme + following), (Extent{columns, static_cast<int>(grapheme.size())}))
                 << printable(grapheme + following);
     EXPECT_EQ(next_grapheme(L""), Extent{});

@@ -29,6 +29,8 @@ TEST_F(ScreenModel, EachGraphemeTakesTheColumnsThatTheCursorGivesIt) {
         {L"\u0301ex", 0, L"\u0301e|x| | |"},
         {L"1\uFE0F\u20E3x", 0, L"1\uFE0F\u20E3||x| |"},
         {L"👩\u200D💻x", 0, L"👩\u200D💻||x| |"},
+        {L"🇹🇼🇯🇵", 0, L"🇹🇼||🇯🇵||"},
+        {L"👍🏽🇹🇼", 0, L"👍🏽||🇹🇼||"},
         {L"𠀀x", 0, L"𠀀||x| |"},
         {L"abcd\u0301e", 0, L"a|b|c|d\u0301|"},
     };
