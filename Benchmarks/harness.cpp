@@ -1,5 +1,8 @@
 #include "harness.h"
 
+#include "StdLib/path.h"
+#include "docstore/settings/folders.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -80,6 +83,10 @@ void report_ratio(std::string_view what, double measuredSeconds, double baseline
 }
 
 int wmain(int argc, wchar_t** argv) {
+    // What the program keeps beside itself, such as its width cache, goes beside the benchmarks and not into the
+    // folder they were started from.
+    wchar_t program[MAX_PATH];
+    gProgramDir = folder_of({program, GetModuleFileNameW(nullptr, program, MAX_PATH)});
     const std::string filter = argc > 1 ? std::filesystem::path(argv[1]).string() : "";
     bool completed = true;
     for (const auto& [name, run] : benchmarks())

@@ -65,6 +65,20 @@ TEST_F(ShippedProgram, TheCaretStandsWhereTheNextCharacterGoesInAnyFontSize) {
     EXPECT_EQ(*larger - *lineStart, 3 * largerColumn);
 }
 
+TEST_F(ShippedProgram, SavesWhatBig5LacksAsUtf8AndKeepsTheBig5Copy) {
+    folder.write(L"letter.txt", "\xa4\xa4\xa4\xe5\r\n"); // 中文, as iconv writes it in Big5
+    const RunningProgram editor = start(L"letter.txt");
+    ASSERT_TRUE(editor.takes_keys_under(L"letter.txt at "));
+    type(L"한");
+    ASSERT_TRUE(editor.shows_title(L"letter.txt * at "));
+    press({VK_F3});
+    EXPECT_THAT(editor.answer_box(IDOK), HasSubstr(L"#1 => (한)中文"));
+    ASSERT_TRUE(editor.ends());
+
+    EXPECT_EQ(folder.read(L"letter.txt"), "\xed\x95\x9c\xe4\xb8\xad\xe6\x96\x87\r\n");
+    EXPECT_EQ(folder.read(L"letter.ansi.txt"), "?\xa4\xa4\xa4\xe5\r\n");
+}
+
 TEST_F(ShippedProgram, GoesToALineFromTheCommandLineAndRecallsIt) {
     std::string text;
     for (int line = 1; line <= 150; ++line)

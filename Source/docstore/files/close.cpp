@@ -50,8 +50,10 @@ void quit_document(Document& document) {
         return;
     if (!is_open(&document))
         return;
+    // Only a document closed by name takes every document's history with it.
     if (!is_pseudo_document(document)) {
-        undo_free_all();
+        if (&document != gCurrentDocument)
+            undo_free_all();
         clear_redo_chain();
     }
     close_document(document);

@@ -1,6 +1,7 @@
 #include "docstore/files/files_test.h"
 
 #include "docstore/files/close.h"
+#include "edit/services.h"
 
 namespace {
 
@@ -79,6 +80,18 @@ TEST_F(Closing, TheLastDocumentMayBeKeptOrReplaced) {
     run(L"[q]");
     EXPECT_EQ(current_name(), L"fresh.txt");
     EXPECT_EQ(gDocumentCount, 1);
+}
+
+TEST_F(Closing, ClosingTheCurrentDocumentKeepsWhatTheOthersCanUndo) {
+    open(L"a.txt", "one\r\ntwo");
+    gUserActionStart = true;
+    ASSERT_EQ(run(L"[delete line]"), L"");
+    open(L"b.txt", "b");
+    ASSERT_EQ(run(L"[q]"), L"");
+    ASSERT_EQ(current_name(), L"a.txt");
+    gUserActionStart = true;
+    EXPECT_EQ(run(L"[undo]"), L"");
+    EXPECT_EQ(text(), L"one\ntwo");
 }
 
 TEST_F(Closing, AllSaveStopsAtTheFirstFailure) {

@@ -169,7 +169,8 @@ TEST_F(Undo, WorksOnTheCurrentDocumentWhileRedoVisitsAny) {
 
 TEST_F(Undo, SavingAndClosingEndTheHistory) {
     EXPECT_EQ(act({L"[e a.txt]'a'", L"'b'", L"[undo]", L"[save]", L"[undo]", L"[redo]"}), L"a");
-    EXPECT_EQ(act({L"'c'", L"[e b.txt][q]", L"[undo]"}), L"ac");
+    // Closing the current document takes only the redo chain, but closing another one by name takes all.
+    EXPECT_EQ(act({L"'c'", L"[e b.txt][e a.txt][q b.txt]", L"[undo]"}), L"ac");
     // A report takes only its own steps with it.
     EXPECT_EQ(act({L"'d'", L"[e .report]'x'", L"'y'", L"[undo]", L"[q]", L"[redo]", L"[undo]"}), L"ac");
     // Also while nothing is recorded, and the steps of the documents left open stay theirs.

@@ -110,6 +110,19 @@ TEST_F(ShippedProfile, OpensNewAndNamedDocumentsFromTheKeyboard) {
     EXPECT_EQ(value(L"%FullName"), program_path(L"QX.TXT"));
 }
 
+TEST_F(ShippedProfile, MovesBetweenTheOpenDocumentsFromTheKeyboard) {
+    for (const std::wstring_view name : {L"a.txt", L"b.txt", L"c.txt"})
+        open_document(path(name));
+    press({L"s-f10"});
+    EXPECT_EQ(value(L"%File"), L"b.txt");
+    press({L"f10", L"f10"});
+    EXPECT_EQ(value(L"%File"), L"NONAME");
+    press({L"a-f10"});
+    EXPECT_EQ(value(L"%File"), L"c.txt");
+    press({L"a-f10"});
+    EXPECT_EQ(value(L"%File"), L"NONAME");
+}
+
 TEST_F(ShippedProfile, TheHelpTextHoldsEachHeadingThatIsSearchedForOnce) {
     const std::wstring help = read_text_file(program_path(L"QX.TXT")).value();
     for (const MessageKey key : {L"Errmsg/ContextHelpCmd", L"Errmsg/ContextHelpVar"}) {
