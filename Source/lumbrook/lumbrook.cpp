@@ -7,6 +7,8 @@
 
 namespace {
 
+// The browser control of a 64-bit program reads this key. Like the editor, this program is built for 64 bits, so it
+// is never redirected to the Wow6432Node branch that 32-bit programs read.
 constexpr wchar_t kEmulationKey[] =
     L"SOFTWARE\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION";
 constexpr DWORD kStandardsMode = 10000;

@@ -86,6 +86,27 @@ TEST_F(SafeReplacement, AFailureAtAnyStageLeavesTheOldFileAlone) {
     }
 }
 
+TEST(SafeReplacementOnAFullDisk, KeepsTheOldFileAndFreesTheSpace) {
+    const wchar_t* disk = _wgetenv(L"TAVOLEX_FULL_DISK");
+    if (!disk)
+        GTEST_SKIP() << "there is no full disk to test with";
+    const std::wstring target = std::wstring(disk) + L"\\稿.txt";
+    ASSERT_TRUE(replace_file(target, "old"));
+
+    FileReplacement replacement(target);
+    for (int piece = 0; piece < 8; ++piece)
+        replacement.write(std::string(300000, 'x'));
+    EXPECT_FALSE(replacement.commit());
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_DISK_FULL});
+    EXPECT_EQ(read_whole_file(target), "old");
+
+    // The temporary file has gone, or this would not fit.
+    const std::string most(900000, 'y');
+    ASSERT_TRUE(replace_file(target, most));
+    EXPECT_TRUE(read_whole_file(target) == most);
+    DeleteFileW(target.c_str());
+}
+
 TEST_F(SafeReplacement, AFailedWriteIsNotForgottenWhenLaterOnesCouldSucceed) {
     FileReplacement replacement(target);
     {

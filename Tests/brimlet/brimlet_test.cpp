@@ -27,6 +27,8 @@ TEST(Brimlet, AnswersEachCommandLine) {
         {{L"/SLEEP", L"1", L"2"}, L"語法錯誤：brimlet /sleep 千分秒數\n"},
         {{L"/playwav"}, L"語法錯誤：brimlet /playwav 聲音檔名\n"},
         {{L"/playwav", L"c:\\missing.wav"}, L"播放聲音失敗\n"},
+        {{L"/playwav", beside_test_program(L"QX.PRO")}, L"播放聲音失敗\n"},
+        {{L"/PlayWav", beside_test_program(L"ca.wav")}, L""},
         {{L"/merge", L"功*.txt", L"c:\\missing\\all.txt"}, L"必須使用全路徑檔名\n"},
         {{L"/merge", L"c:\\*.txt", L"c:\\missing\\all.txt"}, L"目的檔檔名錯誤\n"},
     };
