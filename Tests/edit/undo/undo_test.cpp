@@ -149,6 +149,14 @@ TEST_F(Undo, RedoOutlivesNewEditsAndStaysWithinTheText) {
     EXPECT_EQ(act({L"[undo]", L"[undo]"}), L"1\n2\n3\n4");
 }
 
+// Redo deletes the line that undo brought back, not the one above it.
+TEST_F(Undo, RedoingTheDeletionOfTheLastLineDeletesThatLine) {
+    set_text(L"a\nb\nc");
+    EXPECT_EQ(act({L"[bottom][delete line]", L"[undo]"}), L"a\nb\nc");
+    EXPECT_EQ(act({L"[redo]"}), L"a\nb");
+    EXPECT_EQ(act({L"[undo]"}), L"a\nb\nc");
+}
+
 TEST_F(Undo, WorksOnTheCurrentDocumentWhileRedoVisitsAny) {
     Document& first = *gCurrentDocument;
     act({L"'a'", L"[e b.txt]", L"[undo]"});
