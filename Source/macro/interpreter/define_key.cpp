@@ -2,6 +2,7 @@
 
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "aids/services.h"
 #include "docstore/settings/messages.h"
 #include "macro/interpreter/blocks.h"
 #include "macro/interpreter/definitions.h"
@@ -128,8 +129,10 @@ private:
     }
 
     void parse_bracket() {
-        // TODO(wire): run_search_expression (measure one first)
-        parse_enclosed(find_matching_bracket(rest().substr(1)), L"Process/NotMatchBreket");
+        const std::wstring_view inside = rest().substr(1);
+        if (const int end = run_search_expression(inside, ExpressionRun::MeasureOnly); end > 0)
+            return parse_enclosed(end, L"Process/NotMatchBreket");
+        parse_enclosed(find_matching_bracket(inside), L"Process/NotMatchBreket");
     }
 
     void parse_enclosed(std::optional<int> innerLength, MessageKey ifUnclosed) {
