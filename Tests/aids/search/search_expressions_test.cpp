@@ -2,6 +2,7 @@
 #include "aids/search/replace_loop.h"
 #include "aids/search/search_state.h"
 #include "edit/services.h"
+#include "macro/variables/variables.h"
 #include "support/editor_test.h"
 
 namespace {
@@ -151,7 +152,13 @@ TEST_F(Replacing, ChangesTheHitsOfEachForm) {
         {L"a\nb", L"[C/$/;/*]", L"a;\nb;"},
     });
     EXPECT_EQ(run(L"[%v='a/b']"), L"");
-    check_edits({{L"a/b", L"[C/%v/c/]", L"c"}});
+    set_user_variable(L"w", std::wstring(L"\\[up]Q"));
+    check_edits({
+        {L"a/b", L"[C/%v/c/]", L"c"},
+        {L"ab\nxy", L"[down][C/x/%w/]", L"ab\n\\[up]Qy"},
+        {L"ab\nxy", L"[down][C/x/\\n%w/]", L"ab\n\n\\[up]Qy"},
+        {L"ab\ncd", L"[S/x\\r\\ny/][C/bc/Z/]", L"ab\ncd"},
+    });
 }
 
 TEST_F(Replacing, UndoesAHitAcrossLinesInOneStep) {
