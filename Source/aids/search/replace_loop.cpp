@@ -80,7 +80,7 @@ bool replace_by_regex(Document& document, LoopState& loop) {
 
 // What a regular expression put in is never searched again: going down, the run goes on at the next line. False when
 // there is none.
-bool move_past_replaced_line(Document& document, LoopState& loop, std::optional<FoundPlace>& resumeAt) {
+bool move_past_replaced_line(Document& document, LoopState& loop, FoundPlace& resumeAt) {
     loop.lineReplaced = false;
     if (gSearchState.upward)
         return true;
@@ -222,19 +222,19 @@ void replace_loop() {
         ++document.charIndex;
         loop.stepped = true;
     }
-    std::optional<FoundPlace> resumeAt; // where the last regular-expression replacement left the cursor
+    FoundPlace resumeAt; // where the last regular-expression replacement left the cursor
     while (true) {
         if (loop.lineReplaced && !move_past_replaced_line(document, loop, resumeAt))
             break;
         const StepResult result = state.upward ? search_step_backward() : search_step_forward();
         if (result != StepResult::Found) {
-            if (resumeAt) {
-                select_line(resumeAt->lineNo);
-                document.charIndex = resumeAt->charIndex;
+            if (!resumeAt.is_none()) {
+                select_line(resumeAt.lineNo);
+                document.charIndex = resumeAt.charIndex;
             }
             break;
         }
-        resumeAt.reset();
+        resumeAt = {};
         if (gSearchIsRegex)
             state.patternLength = gRegexMatchLength;
         if (state.ask || !state.allHits) {
