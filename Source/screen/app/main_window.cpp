@@ -4,6 +4,7 @@
 #include "docstore/settings/notices.h"
 #include "macro/keys/dispatch.h"
 #include "macro/keys/keyboard.h"
+#include "macro/ui/menus.h"
 #include "screen/app/changed_files.h"
 #include "screen/app/environment.h"
 #include "screen/app/instances.h"
@@ -48,7 +49,8 @@ void on_create(HWND window) {
         // TODO(wire): TIMER_PREVIEW_REFRESH, every 1000 ms (render_markdown_view)
     }
     // TODO(wire): create the vertical scroll bar (place_vertical_scroll_bar)
-    // TODO(wire): load_menu_bar with "QX.MENU"
+    if (load_menu_bar(L"QX.MENU"))
+        SetMenu(window, gMenuBar);
 }
 
 void on_destroy() {
@@ -72,7 +74,8 @@ void on_main_timer(UINT_PTR timer) {
 void on_command(int id) {
     if (const int symbol = id - kFirstSymbolCommand; symbol >= 0 && symbol < std::ssize(kSymbols))
         return execute_ime_char(kSymbols[symbol]);
-    // TODO(wire): the items of gMenuBar (ids 2000 to 3023) and of the popup menu (from 3024)
+    if (is_menu_command(id))
+        return run_menu_command(id);
     // TODO(wire): the buttons of gToolbars
 }
 
@@ -167,7 +170,7 @@ bool on_input_message(UINT message, WPARAM wParam, LPARAM lParam) {
     case UM_RUN_KEY: execute_key(static_cast<KeyCode>(wParam)); return true;
     case UM_INSTANCE_KEY: on_instance_key(static_cast<KeyCode>(wParam)); return true;
     // TODO(wire): WM_VSCROLL: on_vertical_scroll
-    // TODO(wire): WM_INITMENUPOPUP runs the tags of gMenuBar
+    case WM_INITMENUPOPUP: run_menu_open_tags(); return false;
     // TODO(wire): the input method's messages: on_ime_message
     // TODO(wire): UM_FORM_RELAYOUT: leave_form, auto_form
     default: return on_keyboard_message(message, wParam, lParam);
