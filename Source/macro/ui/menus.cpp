@@ -29,6 +29,7 @@ int gCurrentMenuItem = 0;
 bool gPopupTracking = false;
 std::wstring gMenuFile;
 std::wstring gMenuText;
+decltype(&TrackPopupMenu) gTrackPopupMenuCall = TrackPopupMenu;
 
 namespace {
 
@@ -311,7 +312,7 @@ void cmd_popupmenu(const CommandArgs& args) {
     // TODO(wire): the editor pane's remembered mouse position, and resetting its button and drag state afterwards
     const POINT point = popup_point();
     const ScopedValue tracking(gPopupTracking, true);
-    TrackPopupMenu(gPopupMenu, TPM_LEFTALIGN | TPM_TOPALIGN, point.x, point.y, 0, gMainWindow, nullptr);
+    gTrackPopupMenuCall(gPopupMenu, TPM_LEFTALIGN | TPM_TOPALIGN, point.x, point.y, 0, gMainWindow, nullptr);
 }
 
 constexpr CommandEntry kMenuCommands[] = {

@@ -56,6 +56,9 @@ void free_popup_menu();
 // Drops a trailing ";;" comment with the blanks before it. False for a line to skip: empty, or a ";" comment.
 bool clean_menu_line(std::wstring& line);
 
+// The system call that shows a popup menu, which tests replace.
+extern decltype(&TrackPopupMenu) gTrackPopupMenuCall;
+
 // The main window's share: a chosen item, and a drop-down menu that is about to open.
 bool is_menu_command(int id);
 void run_menu_command(int id);
