@@ -290,8 +290,8 @@ Statement read_statement(ControlKind kind, const CommandArgs& args) {
     }
     auto fields = split_fields(text, 7);
     const bool shortForm =
-        kind == ControlKind::Icon || (is_check(kind) && (fields.size() < 6 || !is_number(fields[4]) ||
-                                                         !is_number(split_fields(fields[5], 2)[0])));
+        kind == ControlKind::Icon ||
+        (is_check(kind) && (fields.size() < 6 || !is_number(fields[4]) || !is_number(split_fields(fields[5], 2)[0])));
     const int fieldCount = shortForm ? 5 : 7;
     fields = split_fields(text, fieldCount);
     statement.text = field(fields, 0);
@@ -363,10 +363,10 @@ void add_control(Statement statement) {
     const Placement place = place_control(kind, text, statement.x, statement.y, statement.w, statement.h);
     const bool textless = is_list(kind) || is_edit(kind) || kind == ControlKind::Icon;
     const int controlId = is_label(kind) ? -1 : statement.id;
-    control.window = CreateWindowExW(0, row_of(kind).windowClass, textless ? L"" : text.c_str(),
-                                     WS_CHILD | WS_VISIBLE | style, place.x, place.y, place.width, place.height,
-                                     gMacroDialogWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
-                                     gInstance, nullptr);
+    control.window =
+        CreateWindowExW(0, row_of(kind).windowClass, textless ? L"" : text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                        place.x, place.y, place.width, place.height, gMacroDialogWindow,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), gInstance, nullptr);
     if (!control.window)
         return;
     SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(gDialogFont.font.get()), FALSE);
@@ -593,9 +593,8 @@ DialogFont gDialogFont;
 
 void reset_dialog_font() {
     const std::wstring face(gDialogFont.description.lfFaceName);
-    gDialogFont.description = LOGFONTW{.lfHeight = scale_for_dpi(kFontHeightPixels),
-                                       .lfWeight = FW_NORMAL,
-                                       .lfCharSet = CHINESEBIG5_CHARSET};
+    gDialogFont.description =
+        LOGFONTW{.lfHeight = scale_for_dpi(kFontHeightPixels), .lfWeight = FW_NORMAL, .lfCharSet = CHINESEBIG5_CHARSET};
     std::ranges::copy(truncated(face.empty() ? kDefaultFace : face, LF_FACESIZE - 1),
                       gDialogFont.description.lfFaceName);
     gDialogFont.madeBySetfont = false;

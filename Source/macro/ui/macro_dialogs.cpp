@@ -62,8 +62,8 @@ std::wstring list_item_text(const DialogControl& control, int item) {
     if (units < 0)
         return {};
     std::wstring text(static_cast<std::size_t>(units) + 1, L'\0');
-    const LRESULT got = SendMessageW(control.window, isList ? LB_GETTEXT : CB_GETLBTEXT, item,
-                                     reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT got =
+        SendMessageW(control.window, isList ? LB_GETTEXT : CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(std::max<LRESULT>(got, 0)));
     return text;
 }
@@ -273,8 +273,8 @@ void move_focus_by_tab(const DialogControl& from, bool backwards) {
     for (int step = 0; step < count; ++step) {
         index = (index + (backwards ? count - 1 : 1)) % count;
         const DialogControl& next = *order[index];
-        const bool sameRadioGroup = from.kind == ControlKind::RadioButton &&
-                                    next.kind == ControlKind::RadioButton && next.group == from.group;
+        const bool sameRadioGroup =
+            from.kind == ControlKind::RadioButton && next.kind == ControlKind::RadioButton && next.group == from.group;
         if (!sameRadioGroup || &next == &from)
             break;
     }
@@ -309,8 +309,7 @@ bool use_access_key(wchar_t key) {
         if (is_button_kind(kind)) {
             SetFocus(control.window);
             on_enter(control.window);
-        } else if (kind == ControlKind::LeftText || kind == ControlKind::RightText ||
-                   kind == ControlKind::CenterText) {
+        } else if (kind == ControlKind::LeftText || kind == ControlKind::RightText || kind == ControlKind::CenterText) {
             if (index + 1 < controls.size()) {
                 const ControlKind next = controls[index + 1].kind;
                 if (next == ControlKind::ListBox || next == ControlKind::ComboBox || next == ControlKind::EditText ||
@@ -351,7 +350,8 @@ bool on_control_key(const DialogControl& control, WPARAM key) {
         move_focus_by_arrow(control, key == VK_DOWN || key == VK_RIGHT);
         return true;
     default:
-        if (arrowKind && key < 128 && (is_ascii_letter(static_cast<wchar_t>(key)) || is_digit(static_cast<wchar_t>(key))) &&
+        if (arrowKind && key < 128 &&
+            (is_ascii_letter(static_cast<wchar_t>(key)) || is_digit(static_cast<wchar_t>(key))) &&
             use_access_key(static_cast<wchar_t>(key)))
             return true;
         break;
@@ -462,8 +462,8 @@ HWND first_focus() {
         return found == controls.end() ? nullptr : found->window;
     };
     const auto of_kind = [](ControlKind kind) { return [kind](const DialogControl& c) { return c.kind == kind; }; };
-    for (const ControlKind kind : {ControlKind::EditText, ControlKind::EditPassword, ControlKind::ComboBox,
-                                   ControlKind::ListBox})
+    for (const ControlKind kind :
+         {ControlKind::EditText, ControlKind::EditPassword, ControlKind::ComboBox, ControlKind::ListBox})
         if (const HWND window = first(of_kind(kind)))
             return window;
     if (gDialogWork.defaultFocusId != 0)
@@ -637,14 +637,14 @@ std::wstring without_ampersands(std::wstring_view text) {
 void cmd_gettext(const CommandArgs& args) {
     const auto fields = two_fields_and_rest(arguments_of(args));
     const DialogControl* control = find_dialog_control(fields[0], fields[1]);
-    set_string_result(control ? std::wstring(truncated(without_ampersands(window_text(control->window)),
-                                                       kMaxControlTextUnits))
-                              : L"NULL");
+    set_string_result(
+        control ? std::wstring(truncated(without_ampersands(window_text(control->window)), kMaxControlTextUnits))
+                : L"NULL");
 }
 
 constexpr CommandEntry kDialogCommands[] = {
-    {L"enddialog", cmd_enddialog},    {L"resetdialog", cmd_resetdialog}, {L"dlg.settext", cmd_settext},
-    {L"setdlgtext", cmd_settext},     {L"dlg.gettext", cmd_gettext},     {L"getdlgtext", cmd_gettext},
+    {L"enddialog", cmd_enddialog}, {L"resetdialog", cmd_resetdialog}, {L"dlg.settext", cmd_settext},
+    {L"setdlgtext", cmd_settext},  {L"dlg.gettext", cmd_gettext},     {L"getdlgtext", cmd_gettext},
 };
 const Registration kCommandsRegistered(kDialogCommands);
 
@@ -688,8 +688,8 @@ VarCell var_ListBoxCnt(std::wstring_view suffix) {
 }
 
 constexpr SysVarEntry kDialogVariables[] = {
-    {L"^CheckBox", var_CheckBox},     {L"^RadioButton", var_RadioButton}, {L"^EditText", var_EditText},
-    {L"^ListBox", var_ListBox},       {L"^ListBoxNdx", var_ListBoxNdx},   {L"^ListBoxCnt", var_ListBoxCnt},
+    {L"^CheckBox", var_CheckBox}, {L"^RadioButton", var_RadioButton}, {L"^EditText", var_EditText},
+    {L"^ListBox", var_ListBox},   {L"^ListBoxNdx", var_ListBoxNdx},   {L"^ListBoxCnt", var_ListBoxCnt},
 };
 const Registration kVariablesRegistered(kDialogVariables);
 

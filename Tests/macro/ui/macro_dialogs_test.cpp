@@ -170,7 +170,8 @@ TEST_F(MacroDialogs, AListWithSeveralSelectionsAndTextsSetByTheMacro) {
         EXPECT_EQ(window_text(GetDlgItem(dialog, 1)), L"a,\"b'");
         send_key(VK_RETURN);
     });
-    run(L"[dialogbox 清單,0,0,100,80][edittext \"a\x01\x02" L"b\x03\",1,4,4,60,12]"
+    run(L"[dialogbox 清單,0,0,100,80][edittext \"a\x01\x02"
+        L"b\x03\",1,4,4,60,12]"
         L"[listbox ,3,4,20,60,40,M*][dlg.settext LISTBOX,3,一][dlg.settext LISTBOX,3,二]"
         L"[combobox ,4,4,60,60,40][setdlgtext COMBOBOX,4,丙][setcursel 4,S,丙][enddialog][resetdialog 清單]");
     EXPECT_EQ(value(L"%ListBoxCnt3"), L"0"); // filled after the first items were selected
