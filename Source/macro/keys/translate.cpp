@@ -183,8 +183,9 @@ KeyCode control_key(wchar_t character, KeyFlags flags, Modifiers held) {
         return posted_control_key(character);
     if (character == L'\t' && held.shift && !held.ctrl)
         return kKeyShiftTab;
-    // Some systems give Ctrl+Backspace the character of Backspace alone, where Windows gives it DEL.
-    if (character == LOBYTE(kKeyBackspace) && held.ctrl && !held.alt)
+    // Some systems give Ctrl+Backspace the character of Backspace alone, where Windows gives it DEL. Ctrl+H has that
+    // character too, from another key.
+    if (character == LOBYTE(kKeyBackspace) && flags.scan_code() == HIBYTE(kKeyBackspace) && held.ctrl && !held.alt)
         return code_of(flags.scan_code(), kDeleteCharacter);
     const KeyCode key = code_of(flags.scan_code(), character);
     if (!flags.extended())
