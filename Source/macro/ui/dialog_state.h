@@ -21,6 +21,7 @@ struct DialogWork {
     bool ignoring = false;
     bool replaceNext = false;
     bool done = false;
+    bool waiting = false;  // enddialog shows it and waits
     WPARAM closingKey = 0; // the key that ended it, whose character is then dropped
 };
 

@@ -543,6 +543,7 @@ void cmd_enddialog() {
     if (dialog.timeoutMs > 0)
         SetTimer(dialog.window, kTimeoutTimer, static_cast<UINT>(dialog.timeoutMs), nullptr);
     const HWND shown = dialog.window;
+    const ScopedValue waiting(gDialogWork.waiting, true);
     if (gMacroDialogShown)
         gMacroDialogShown(shown);
     wait_for_dialog();
@@ -698,12 +699,12 @@ const Registration kVariablesRegistered(kDialogVariables);
 void discard_unfinished_dialog() {
     gDialogWork.ignoring = false;
     gDialogWork.replaceNext = false;
-    if (!gMacroDialogWindow || !gDialogWork.building)
+    if (!gMacroDialogWindow || gDialogWork.waiting)
         return;
-    const HWND window = gMacroDialogWindow;
-    gDialogWork.building = false;
-    DestroyWindow(window);
-    gMacroDialogWindow = nullptr;
+    const HWND window = std::exchange(gMacroDialogWindow, nullptr);
+    // One being described goes; one described before, that was to be shown again, stays hidden as it was.
+    if (std::exchange(gDialogWork.building, false))
+        DestroyWindow(window);
 }
 
 void destroy_macro_dialogs() {

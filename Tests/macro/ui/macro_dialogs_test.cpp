@@ -114,6 +114,8 @@ TEST_F(MacroDialogs, RefusedFailedAndUnattendedDialogsEndWithCancel) {
     // A failure between the two discards the unfinished dialog, so the next one and closing still work.
     EXPECT_EQ(run(L"[dialogbox b,0,0,50,50][strchange][enddialog]"), L"Process/SyntaxError");
     EXPECT_EQ(gMacroDialogWindow, nullptr);
+    EXPECT_EQ(run(L"[dialogbox a,0,0,50,50][strchange][enddialog]"), L"Process/SyntaxError"); // shown again
+    EXPECT_EQ(gMacroDialogWindow, nullptr);
     expect_dialog([](HWND dialog) {
         EXPECT_EQ(window_text(dialog), L"c");
         send_key(VK_ESCAPE);

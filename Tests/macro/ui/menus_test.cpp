@@ -3,6 +3,10 @@
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/settings/folders.h"
+#include "macro/interpreter/command_table.h"
+#include "macro/interpreter/definitions.h"
+#include "macro/interpreter/profile.h"
+#include "macro/interpreter/syntax.h"
 #include "screen/services.h"
 #include "support/editor_test.h"
 
@@ -162,15 +166,54 @@ TEST_F(Menus, AMissingFileIsReportedAndLeavesAnEmptyBar) {
     EXPECT_TRUE(gMenuBarItems.empty());
 }
 
+TEST_F(Menus, AnyTextAsAMenuFileLeavesABarAndAUsableProgram) {
+    const std::string_view faulty[] = {
+        "\xFF\xFE\x00\xD8 \x00\r\x00",              // a lone surrogate in UTF-16
+        "   \r\n  ,\r\n  POPUP\r\n  #==>\r\n.\r\n", // items before any title
+        "T\n  a,[say a]\n    b,POPUP\n  .\n",       // line feeds alone
+        "T\r\n  \x80\xFF\x01,[say \x80]\r\n",       // bytes that are no text
+    };
+    for (const std::string_view bytes : faulty) {
+        write_file(user_path(L"faulty.menu"), bytes);
+        EXPECT_EQ(run(L"[menu2d faulty.menu]"), L"");
+        EXPECT_NE(gMenuBar, nullptr);
+    }
+    std::string many = "Many\r\n";
+    for (int item = 0; item < kMenuBarCapacity + 10; ++item)
+        many += "  x,[null]\r\n";
+    write_file(user_path(L"many.menu"), many);
+    run(L"[menu2d many.menu]");
+    EXPECT_EQ(gMenuBarItems.size(), std::size_t{kMenuBarCapacity});
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(gMenuBar, 0)), kMenuBarCapacity);
+}
+
+// Each command in the item's macro is built in or defined by the shipped profile.
+void expect_known_commands(const MenuItemEntry& item) {
+    const std::wstring_view body = item.macro.view();
+    for (std::size_t at = body.find(L'['); at != body.npos; at = body.find(L'[', at + 1)) {
+        const std::wstring_view rest = body.substr(at + 1);
+        const std::wstring_view command = rest.substr(0, find_matching_bracket(rest).value_or(0));
+        const std::wstring_view word = command.substr(0, command.find(L' '));
+        const bool known = command.starts_with(L'%') || find_builtin_command(command_hash(command), command) ||
+                           find_builtin_command(command_hash(word), word) ||
+                           gDefMacros.find_def_macro(command_hash(word), word);
+        EXPECT_TRUE(known) << printable(item.label) << " runs " << printable(command);
+        at += command.size();
+    }
+}
+
 TEST_F(Menus, TheShippedMenusRunOnlyCommandsThatExist) {
+    ASSERT_TRUE(load_profile(L"QX.PRO"));
     run(L"[menu2d QX.MENU]");
-    EXPECT_GE(GetMenuItemCount(gMenuBar), 6);
-    EXPECT_FALSE(gMenuBarItems.empty());
+    EXPECT_GE(GetMenuItemCount(gMenuBar), 7);
+    EXPECT_GT(gMenuBarItems.size(), 40u);
+    std::ranges::for_each(gMenuBarItems, expect_known_commands);
     for (const std::wstring_view name : {L"edit.pop", L"file.pop"}) {
         const ScopedValue track(
             gTrackPopupMenuCall, +[](HMENU, UINT, int, int, int, HWND, const RECT*) { return TRUE; });
         EXPECT_EQ(run(concat(L"[popupmenu ", name, L"]")), L"");
         EXPECT_GT(gPopupItems.size(), 4u) << printable(name);
+        std::ranges::for_each(gPopupItems, expect_known_commands);
     }
 }
 
