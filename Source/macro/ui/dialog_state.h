@@ -44,6 +44,7 @@ int units_to_x(int units);
 int units_to_y(int units);
 
 bool is_button_kind(ControlKind kind); // push buttons and icons
+// Also for the edit field inside a combo box.
 DialogControl* control_of_window(HWND window);
 
 // Ends the shown dialog: PushButton is the result, and unless it is 2 the results are collected.
@@ -54,5 +55,6 @@ INT_PTR CALLBACK macro_dialog_proc(HWND window, UINT message, WPARAM wParam, LPA
 LRESULT CALLBACK macro_control_subclass_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                              DWORD_PTR);
 
-// The directory listing of a folder, for a box whose source began with "<".
-void fill_directory_box(const DialogControl& control);
+// The directory listing for a box whose source began with "<": of the pattern, by default the one it keeps, which
+// lists the current folder.
+void fill_directory_box(const DialogControl& control, std::wstring pattern = {});

@@ -205,9 +205,7 @@ bool fill_list(DialogControl& control, std::wstring_view source) {
         const std::wstring_view pattern = trim_blanks(source.substr(1));
         control.directoryBox = true;
         control.pattern = pattern.empty() ? L"*.*" : std::wstring(file_name_of(pattern));
-        if (const std::wstring_view folder = folder_of(pattern); !folder.empty())
-            SetCurrentDirectoryW(std::wstring(folder).c_str());
-        fill_directory_box(control);
+        fill_directory_box(control, pattern.empty() ? control.pattern : std::wstring(pattern));
         return true;
     }
     const std::wstring upper = to_upper(source);
@@ -393,6 +391,9 @@ void add_control(Statement statement) {
     control.keyHandling = (row_of(kind).style & WS_TABSTOP) != 0;
     if (control.keyHandling)
         SetWindowSubclass(control.window, macro_control_subclass_proc, 1, 0);
+    // A combo box's keys go to the edit field inside it.
+    if (const HWND field = kind == ControlKind::ComboBox ? GetWindow(control.window, GW_CHILD) : nullptr)
+        SetWindowSubclass(field, macro_control_subclass_proc, 1, 0);
     gDialogWork.controls.push_back(std::move(control));
 }
 

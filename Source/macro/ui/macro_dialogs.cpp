@@ -1,5 +1,6 @@
 #include "macro/ui/macro_dialogs.h"
 
+#include "StdLib/path.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/settings/messages.h"
@@ -370,17 +371,27 @@ bool is_button_kind(ControlKind kind) {
 }
 
 DialogControl* control_of_window(HWND window) {
-    const auto found = std::ranges::find(gDialogWork.controls, window, &DialogControl::window);
-    return found == gDialogWork.controls.end() ? nullptr : &*found;
+    if (!window)
+        return nullptr;
+    for (const HWND candidate : {window, GetParent(window)}) {
+        const auto found = std::ranges::find(gDialogWork.controls, candidate, &DialogControl::window);
+        if (found != gDialogWork.controls.end())
+            return &*found;
+    }
+    return nullptr;
 }
 
-void fill_directory_box(const DialogControl& control) {
+void fill_directory_box(const DialogControl& control, std::wstring pattern) {
     const bool isList = control.kind == ControlKind::ListBox;
     SendMessageW(control.window, isList ? LB_RESETCONTENT : CB_RESETCONTENT, 0, 0);
     const UINT message = isList ? LB_DIR : CB_DIR;
-    std::wstring pattern = control.pattern;
-    SendMessageW(control.window, message, DDL_ARCHIVE | DDL_DIRECTORY | DDL_DRIVES,
-                 reinterpret_cast<LPARAM>(pattern.c_str()));
+    if (pattern.empty())
+        pattern = control.pattern;
+    // Every folder and drive, whatever the pattern, so that the user can go on from there.
+    std::wstring folders = concat(folder_of(pattern), folder_of(pattern).empty() ? L"" : L"\\", L"*");
+    SendMessageW(control.window, message, DDL_DIRECTORY | DDL_DRIVES | DDL_EXCLUSIVE,
+                 reinterpret_cast<LPARAM>(folders.c_str()));
+    SendMessageW(control.window, message, DDL_ARCHIVE, reinterpret_cast<LPARAM>(pattern.c_str()));
 }
 
 void end_macro_dialog(int result) {

@@ -181,4 +181,28 @@ TEST_F(MacroDialogs, AListWithSeveralSelectionsAndTextsSetByTheMacro) {
     EXPECT_EQ(value(L"%ListBoxNdx4"), L"1");
 }
 
+TEST_F(MacroDialogs, AComboBoxTakesTheKeysAndADirectoryBoxListsFiles) {
+    write_file(L"sub\\b.txt", "");
+    write_file(L"a.txt", "");
+    write_file(L"c.md", "");
+    expect_dialog([](HWND dialog) {
+        EXPECT_EQ(GetParent(GetFocus()), GetDlgItem(dialog, 4)); // the edit field of the combo box
+        send_key(VK_TAB);
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 5));
+        const HWND list = GetDlgItem(dialog, 6);
+        const int sub =
+            static_cast<int>(SendMessageW(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(L"[sub]")));
+        EXPECT_GE(sub, 0);
+        EXPECT_EQ(SendMessageW(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(L"c.md")), LB_ERR);
+        SendMessageW(list, LB_SETCURSEL, sub, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(6, LBN_DBLCLK), reinterpret_cast<LPARAM>(list));
+        EXPECT_GE(SendMessageW(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(L"b.txt")), 0);
+        SetFocus(GetDlgItem(dialog, 4));
+        send_key(VK_ESCAPE);
+    });
+    run(L"[dialogbox 目錄,0,0,120,90][combobox ,4,4,4,60,40][pushbutton OK,5,70,4,30,12]"
+        L"[listbox <*.txt,6,4,24,100,60][enddialog][resetdialog 目錄]");
+    EXPECT_EQ(value(L"%PushButton"), L"2");
+}
+
 } // namespace
