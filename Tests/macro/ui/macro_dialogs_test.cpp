@@ -69,6 +69,36 @@ TEST_F(MacroDialogs, AFormWorksByTabAndEnterAndReportsWhatWasChosen) {
     run(L"[resetdialog 表單]");
 }
 
+RECT client_rect_of(HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+TEST_F(MacroDialogs, LabelsStandByTheirCornerOrCentreInTheFontSetForThem) {
+    expect_dialog([](HWND dialog) {
+        std::vector<HWND> labels;
+        for (HWND child = nullptr; (child = FindWindowExW(dialog, child, L"static", nullptr));)
+            labels.push_back(child);
+        ASSERT_EQ(labels.size(), 3u);
+        const RECT left = client_rect_of(labels[0]);
+        const RECT right = client_rect_of(labels[1]);
+        const RECT centre = client_rect_of(labels[2]);
+        EXPECT_EQ(right.right, left.left); // both at the same point, one ending and one beginning there
+        EXPECT_EQ(right.bottom, left.top);
+        EXPECT_LE(std::abs((centre.left + centre.right) / 2 - left.left), 1);
+        EXPECT_LT(right.right - right.left, left.right - left.left); // each as wide as its text
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(labels[2], WM_GETFONT, 0, 0)), sizeof(font), &font);
+        EXPECT_EQ(std::wstring(font.lfFaceName), L"Courier New");
+        EXPECT_EQ(font.lfWeight, FW_BOLD);
+        send_key(VK_ESCAPE);
+    });
+    run(L"[dialogbox 標籤,0,0,120,80][ltext 左邊較長的文字,40,40,0,0][rtext 右,40,40,0,0]"
+        L"[dlg.setfont Courier New,0,0,0,0,1][ctext 中,40,60,0,0][pushbutton OK,1,4,4,30,12][enddialog][resetdialog 標籤]");
+}
+
 TEST_F(MacroDialogs, InitialStatesAndDefaultsOfTheControls) {
     expect_dialog([](HWND) { send_key(VK_RETURN); });
     run(L"[dialogbox 狀態,0,0,100,60][checkbox a,-3,4,4][checkbox b,4,4,16]"
