@@ -6,7 +6,7 @@
 
 // These are stored, but have no OptionAction row yet. Take a name off when its row is written.
 // TODO(wire): MENUBAR, FILENAMEBAR, TOOLBAR, TOOLBARICON, TOOLBARTEXT (panes, menus, bars)
-// TODO(wire): INPUT, TRUEINLINE, FORCECHINESE (input method)
+// TODO(wire): INPUT, FORCECHINESE (input method)
 // TODO(wire): AUTOBACKUP, AUTOPOSITION, AUTOSAVE, LASTAUTOSAVE, AUTOLOAD, BIGFILE (recovery, big files)
 // TODO(wire): AUTOREFLOW, REFLOW, PARAHEADER, ADJUSTCHAR, MARGINQUERY, SCREENREFLOW (reflow)
 // TODO(wire): AUTOFORM, AUTOFORMDRAG, COPYFORMDIV (drawing, forms)
