@@ -29,6 +29,7 @@ namespace {
 // A character between two quotes.
 constexpr int kTypingBindingUnits = 3;
 constexpr MessageKey kKeyNotDefined = L"Process/KeyNotDefine";
+constexpr MessageKey kEscapePrompt = L"Edit/EscapeChar";
 
 bool gEscapeNext = false;
 std::wstring gLastChar;
@@ -129,8 +130,12 @@ void handle_unbound_key(KeyCode key) {
 
 void handle_key(KeyCode key) {
     // TODO(wire): dir_type_ahead, which may take the key in a listing
-    if (std::exchange(gEscapeNext, false))
+    if (std::exchange(gEscapeNext, false)) {
+        // The key has answered the prompt, which would otherwise stand until the status bar is next cleared.
+        if (status_text() == get_message_text(kEscapePrompt))
+            clear_status_text();
         return is_character_key(key) ? type_unit(key) : beep();
+    }
     begin_marking_key();
     const MacroText binding = binding_of(key);
     // TODO(wire): column_typing_key takes a bound column key while gColumnTyping; any other bound key ends that mode
@@ -196,7 +201,7 @@ void finish_key(KeyCode key) {
 
 void cmd_escape() {
     gEscapeNext = true;
-    gInfoKey = L"Edit/EscapeChar";
+    gInfoKey = kEscapePrompt;
 }
 
 constexpr CommandEntry kDispatchCommands[] = {{L"escape", cmd_escape}};
