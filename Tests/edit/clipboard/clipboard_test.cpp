@@ -93,8 +93,8 @@ TEST_F(Clipboard, AnotherInstancesCopyHasNoShapeAndNeedsNoTerminator) {
 
 TEST_F(Clipboard, LongLinesAreBrokenAtThePasteWidth) {
     run(L"[set maxpastelen 6]");
-    check_paste(L"1\nabc def,ghij\n甲乙丙𠀀丁\nunbreakable\n2",
-                {L"", L"", L"1\nabc \ndef,\nghij\n甲乙丙\n𠀀丁\nunbreakable\n2|"});
+    check_paste(L"1\nabc def,ghij\n甲乙丙𠀀丁\nunbreakable\n│ab cd│ef│\n2",
+                {L"", L"", L"1\nabc \ndef,\nghij\n甲乙丙\n𠀀丁\nunbreakable\n│ab cd│ef│\n2|"});
     check_paste(L"abc def ghi", {L"", L"", L"abc def ghi|"});
 }
 
