@@ -238,8 +238,9 @@ void paste_from_clipboard() {
     }
     if (gCurrentKey == kKeyCtrlV || gCurrentKey == kKeyCtrlK)
         gPasteWrap = gPasteQuery && clip->source == ClipSource::WebPage;
-    paste_text(*clip);
-    // TODO(wire): rewrap_visible_lines, sync_markdown_scroll
+    if (paste_text(*clip))
+        rewrap_visible_lines(*gCurrentDocument);
+    // TODO(wire): sync_markdown_scroll
     gDragAnchor.reset();
     gJustDragMarked = false;
 }
