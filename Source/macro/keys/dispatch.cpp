@@ -26,8 +26,6 @@ bool gInExecuteKey = false;
 
 namespace {
 
-// A character between two quotes.
-constexpr int kTypingBindingUnits = 3;
 constexpr MessageKey kKeyNotDefined = L"Process/KeyNotDefine";
 constexpr MessageKey kEscapePrompt = L"Edit/EscapeChar";
 
@@ -36,6 +34,13 @@ std::wstring gLastChar;
 
 bool is_editor_running() {
     return gCurrentDocument && !gExitDone;
+}
+
+// A character between two quotes, as "'a'". A command as short, such as "[q]", types nothing.
+bool types_one_character(std::wstring_view binding) {
+    constexpr int kQuotedCharacterUnits = 3;
+    return length_of(binding) == kQuotedCharacterUnits && (binding[0] == L'\'' || binding[0] == L'"') &&
+           binding.back() == binding[0];
 }
 
 bool is_character_key(KeyCode key) {
@@ -109,7 +114,7 @@ void run_binding(KeyCode key, const MacroText& binding) {
     const ScopedValue running(gRunningKeyText, {entry, binding});
     if (is_character_key(key))
         gLastChar = concat(static_cast<wchar_t>(key));
-    if (length_of(binding.view()) == kTypingBindingUnits && !gBatchMode)
+    if (types_one_character(binding.view()) && !gBatchMode)
         run_macro_quiet(L"[OnType]");
     if (!is_editor_running())
         return;
