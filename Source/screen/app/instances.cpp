@@ -31,17 +31,17 @@ BOOL CALLBACK count_instance_proc(HWND window, LPARAM count) {
     return TRUE;
 }
 
-BOOL CALLBACK find_shown_instance_proc(HWND window, LPARAM found) {
-    if (!is_main_window(window) || !IsWindowVisible(window))
+BOOL CALLBACK find_interactive_instance_proc(HWND window, LPARAM found) {
+    if (!is_main_window(window) || GetPropW(window, kBatchRunProperty))
         return TRUE;
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
 }
 
-// A batch run keeps its window hidden, and whatever it were handed would open out of the user's sight.
-HWND find_shown_instance() {
+// Whatever a batch run were handed would open out of the user's sight, and may wait there for ever.
+HWND find_interactive_instance() {
     HWND found = nullptr;
-    EnumWindows(find_shown_instance_proc, reinterpret_cast<LPARAM>(&found));
+    EnumWindows(find_interactive_instance_proc, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
@@ -89,7 +89,7 @@ std::optional<InstanceClaim> claim_instance(std::wstring_view commandLine) {
     InstanceClaim claim(CreateMutexW(nullptr, TRUE, L"PreventSarnokTwiceQx11"));
     if (GetLastError() != ERROR_ALREADY_EXISTS || gEdition.isConv)
         return claim;
-    const HWND first = find_shown_instance();
+    const HWND first = find_interactive_instance();
     if (!first)
         return claim;
     debug_trace(L"SwitchToFirstInstance\n");
