@@ -192,6 +192,12 @@ TEST_F(Reflow, FillsAParagraphUnderThePunctuationRules) {
     });
 }
 
+TEST_F(Reflow, KeepsAProtectedWordWhole) {
+    run(L"[set protectword New York red *]");
+    check_edits({{L"a New York b", L"[set margins 1 8][set reflow O][reflow]", L"a\nNew York\nb"}});
+    run(L"[set protectword New York red * reset]");
+}
+
 TEST_F(Reflow, FillsTheLinesOfALineMark) {
     check_edits({{L"甲\n乙丙\n丁戊己\n\n庚", L"[line 2][mark line][line 3][mark line][set margins 1 4][reflow]",
                   L"甲\n乙丙\n丁戊\n己\n\n庚"}});
