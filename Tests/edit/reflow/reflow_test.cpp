@@ -421,6 +421,21 @@ TEST_F(SoftWrap, TheCursorFollowsTheTextOntoTheNextRow) {
                   L"一二三四五六七八九"}});
 }
 
+TEST_F(SoftWrap, SplittingARowSplitsTheLineThatItIsPartOf) {
+    gTypingMode = TypingMode::Insert;
+    check_edits({
+        {L"一二三四五六七八九十\nz", LR"([set screenreflow 8][line 2][split]'|'[set screenreflow off])",
+         L"一二三四\n|五六七八九十\nz"},
+        {L"一二三四五六七八九十", LR"([set screenreflow 8][line 3][right][split]'|'[set screenreflow off])",
+         L"一二三四五六七八九\n|十"},
+        {L"一二三四五六七八九十", L"[set screenreflow 8][line 2][split][undo][set screenreflow off]",
+         L"一二三四五六七八九十"},
+    });
+    set_text(L"一二三四五六七八九十");
+    run(concat(L"[set screenreflow 8][line 2][split][save ", path(L"split.txt"), L"]"));
+    EXPECT_EQ(std::ranges::count(read_file(L"split.txt"), '\n'), 2);
+}
+
 TEST_F(SoftWrap, RowsStayOneLineInMemoryAndOnDisk) {
     const std::wstring line = L"這一行很長，" + std::wstring(30, L'字') + L" and some English words at its end";
     set_text(line);
