@@ -364,6 +364,8 @@ TEST_F(Adjust, PlacesTextByDisplayColumns) {
         {L"甲:一\n乙乙:二\nabc:三", L"[mark line][bottom][mark line][column 10][adjust :]",
          L"       甲:一\n     乙乙:二\n      abc:三"},
         {L"x　y", L"[set margins 1 10][mark line][adjust 1]", L"x  y"},
+        // Only the block's text moves, and an ideographic space outside it stays one.
+        {L"　ab    c\n　      d", L"[right][mark block][down][right 5][mark block][adjust 5]", L"　    abc\n　      d"},
     });
 }
 
