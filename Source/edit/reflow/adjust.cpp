@@ -197,7 +197,7 @@ void cmd_adjust(const CommandArgs& args) {
     const ScopedValue inText(document.inCommandLine, false);
     const std::wstring_view argument = args.rest(1);
     if (argument.empty()) {
-        // Until popup menus are read, this reports that there is no such command.
+        // The menu of the modes.
         call_command(L"popupmenu", {L"adjust.pop"});
         return;
     }

@@ -1,3 +1,4 @@
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
 #include "edit/reflow/adjust.h"
@@ -6,6 +7,7 @@
 #include "edit/reflow/paraheaders.h"
 #include "edit/reflow/soft_wrap.h"
 #include "edit/services.h"
+#include "macro/ui/menus.h"
 #include "screen/app/main_window.h"
 #include "support/editor_test.h"
 
@@ -367,6 +369,14 @@ TEST_F(Adjust, PlacesTextByDisplayColumns) {
         // Only the block's text moves, and an ideographic space outside it stays one.
         {L"　ab    c\n　      d", L"[right][mark block][down][right 5][mark block][adjust 5]", L"　    abc\n　      d"},
     });
+}
+
+TEST_F(Adjust, WithoutAModeOffersThemInAMenu) {
+    const ScopedValue track(
+        gTrackPopupMenuCall, +[](HMENU, UINT, int, int, int, HWND, const RECT*) { return TRUE; });
+    EXPECT_EQ(run(L"[adjust]"), L"");
+    ASSERT_EQ(gPopupItems.size(), 12u);
+    EXPECT_EQ(printable(gPopupItems.back().label), printable(L"&C 在格子內左右撐滿"));
 }
 
 TEST_F(Adjust, RefusesWithoutChangingTheText) {
