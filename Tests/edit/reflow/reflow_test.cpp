@@ -218,6 +218,13 @@ TEST_F(Reflow, AsksWhenTheIndentationDiffersFromTheMargins) {
         {{L"    甲乙丙丁戊己\n    庚辛", L"[set margins 1 10 3][reflow]", L"    甲乙丙\n    丁戊己\n    庚辛"}});
     expect_box(IDCANCEL);
     check_edits({{L"    甲乙丙丁戊己", L"[set margins 1 10 3][reflow]", L"    甲乙丙丁戊己"}});
+    // From the command line too.
+    set_text(L"    甲乙丙丁戊己");
+    expect_box(IDNO);
+    press(L"esc");
+    type(L"reflow");
+    press(L"enter");
+    EXPECT_EQ(printable(text()), printable(L"    甲乙丙\n丁戊己"));
 }
 
 TEST_F(Reflow, HangsTheLinesOfAHeaderWhileTyping) {
