@@ -4,6 +4,7 @@
 #include "docstore/files/file_names.h"
 #include "docstore/files/open.h"
 #include "docstore/files/save.h"
+#include "docstore/recovery/autosave.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
@@ -152,7 +153,8 @@ void close_document(Document& document) {
     // TODO(wire): leave_form when it is current and in form mode
     // TODO(wire): DocumentObserver rows for remove_current_edit_item, the listing state and topDir.qx_, and the panes
     free_document(document);
-    // TODO(wire): autosave_file, so that the recovery list no longer names the document
+    if (!isLast)
+        autosave_file(AutoSaveRun::ListOnly);
     // TODO(wire): save_file_group, and gFindCrossLine written to [SET] FindCrossLine, when it was the last
     if (isLast)
         exit_qx();

@@ -6,6 +6,8 @@
 #include "docstore/files/file_options.h"
 #include "docstore/files/load.h"
 #include "docstore/files/table_list.h"
+#include "docstore/recovery/autosave.h"
+#include "docstore/recovery/backup.h"
 #include "docstore/settings/ini.h"
 #include "edit/services.h"
 #include "macro/services.h"
@@ -83,9 +85,11 @@ void finish_save(const Save& save) {
     if (is_own_file(document, save.path)) {
         document.modified = false;
         record_load_time(document);
+        forget_autosave_copy(document);
     }
     // TODO(wire): the recent-file log's entry for save.path under AUTOPOSITION
-    // TODO(wire): autosave_file when autosave is on and the path lacks ".tmp"
+    if (gAutoSaveInterval != 0 && !contains(to_upper(save.path), L".TMP"))
+        autosave_file(AutoSaveRun::ListOnly);
     undo_free_all();
     clear_redo_chain();
     gInfoKey = save.successKey;
@@ -135,7 +139,8 @@ bool carry_out(const Save& save) {
         return fail(L"File/CannotSaveBinary");
     if (lacks_disk_space(save.document, save.path))
         return fail(L"File/NoDiskSpace");
-    // TODO(wire): make_backup(save.path), unless the document is a big file
+    if (!save.document.bigFile)
+        make_backup(save.path);
     const WriteOutcome outcome = write_target(save, save.options);
     if (outcome.result == WriteResult::WouldLoseText)
         return save_as_utf8(save, outcome.conflict);

@@ -2,6 +2,7 @@
 
 #include "StdLib/text.h"
 #include "docstore/model/document.h"
+#include "docstore/recovery/autosave.h"
 #include "docstore/settings/ini.h"
 #include "macro/ui/command_line.h"
 #include "macro/variables/system_variable.h"
@@ -78,6 +79,7 @@ std::optional<InstanceClaim> claim_instance(std::wstring_view commandLine) {
     if (ini_get_string({L"Set", L"MultiInstance"}, L"0").starts_with(L'0') && hand_over(first, commandLine))
         return std::nullopt;
     gInstanceNdx = count_instances() + 1;
+    gAutoSaveInstance = gInstanceNdx;
     return claim;
 }
 

@@ -7,6 +7,7 @@
 #include "docstore/files/open.h"
 #include "docstore/model/lines.h"
 #include "docstore/model/working_line.h"
+#include "docstore/recovery/autosave.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/ini.h"
 #include "docstore/settings/notices.h"
@@ -24,6 +25,7 @@
 #include "screen/bars/status_bar.h"
 #include "screen/cells/fonts.h"
 #include "screen/cells/screen_model.h"
+#include "screen/paint/refresh.h"
 #include "screen/panes/pane.h"
 
 #include <ole2.h>
@@ -226,7 +228,9 @@ void do_init() {
         return;
     empty_command_line(*gCurrentDocument);
     // TODO(wire): load_file_group, gProgramArguments.fileGroup or under AUTOLOAD (gNewInstance, gInstanceNdx 1 only)
-    // TODO(wire): check_autosave_recovery (gNewInstance and gInstanceNdx 1 only)
+    gAutoSaveReady = !gBatchMode && !gEdition.isConv;
+    if (gNewInstance && gInstanceNdx == 1 && !gEdition.isConv && check_autosave_recovery())
+        refresh_screen();
     if (gRightMargin != rightMargin)
         spread_margins();
     // TODO(wire): news_thread (gNewInstance and gInstanceNdx 1 only)
