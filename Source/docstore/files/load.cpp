@@ -7,6 +7,7 @@
 #include "docstore/encoding/text_file.h"
 #include "docstore/files/file_options.h"
 #include "docstore/files/open.h"
+#include "docstore/files/recent_files.h"
 #include "docstore/model/line_store.h"
 #include "docstore/model/lines.h"
 #include "docstore/settings/messages.h"
@@ -115,7 +116,8 @@ Loaded read_document(Document& document, InputFile& file) {
     document.modified = gLongLineMet;
     if (const auto status = file_status(document.fileName); status && (status->attributes & FILE_ATTRIBUTE_READONLY))
         document.readOnly = true;
-    // TODO(wire): the recent-file log's position under AUTOPOSITION, unless it is a big file
+    if (gAutoPosition && !document.bigFile)
+        restore_recent_position(document);
     // TODO(wire): wrap_all_lines in screen-reflow mode
     return {.document = &document,
             .infoKey = holdsOnlyMark ? L"File/NewFile"

@@ -5,6 +5,7 @@
 #include "docstore/files/file_names.h"
 #include "docstore/files/file_options.h"
 #include "docstore/files/load.h"
+#include "docstore/files/recent_files.h"
 #include "docstore/files/table_list.h"
 #include "docstore/recovery/autosave.h"
 #include "docstore/recovery/backup.h"
@@ -87,7 +88,8 @@ void finish_save(const Save& save) {
         record_load_time(document);
         forget_autosave_copy(document);
     }
-    // TODO(wire): the recent-file log's entry for save.path under AUTOPOSITION
+    if (gAutoPosition)
+        note_recent_save(document, save.path);
     if (gAutoSaveInterval != 0 && !contains(to_upper(save.path), L".TMP"))
         autosave_file(AutoSaveRun::ListOnly);
     undo_free_all();

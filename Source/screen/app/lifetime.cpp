@@ -2,6 +2,7 @@
 
 #include "StdLib/scope.h"
 #include "docstore/files/close.h"
+#include "docstore/files/recent_files.h"
 #include "docstore/recovery/autosave.h"
 #include "docstore/recovery/purge.h"
 #include "docstore/settings/notices.h"
@@ -68,7 +69,7 @@ void exit_qx(MessageKey farewell) {
         delete_autosave();
         purge_old_autosaves();
     }
-    // TODO(wire): write the recent-file log (FILES.LOG) when it has changed
+    write_recent_file_log();
     if (!farewell.empty())
         message_box(get_message_text(farewell), MB_ICONINFORMATION, L"");
     leave_instance_list();

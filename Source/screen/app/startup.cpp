@@ -5,6 +5,7 @@
 #include "docstore/encoding/big5_table.h"
 #include "docstore/files/close.h"
 #include "docstore/files/open.h"
+#include "docstore/files/recent_files.h"
 #include "docstore/model/lines.h"
 #include "docstore/model/working_line.h"
 #include "docstore/recovery/autosave.h"
@@ -65,7 +66,7 @@ void init_system() {
     DeleteFileW(temp_path(L"topDir.qx_").c_str());
     // TODO(wire): init_reflow_rules
     // TODO(wire): the print setting's name from Printer.ini [Setting] Default
-    // TODO(wire): read_recent_file_log
+    read_recent_file_log();
 }
 
 // Composing in the line is unreliable before Windows 10.
