@@ -1,6 +1,7 @@
 #include "docstore/files/close.h"
 
 #include "StdLib/text.h"
+#include "docstore/files/file_groups.h"
 #include "docstore/files/file_names.h"
 #include "docstore/files/open.h"
 #include "docstore/files/save.h"
@@ -155,7 +156,8 @@ void close_document(Document& document) {
     free_document(document);
     if (!isLast)
         autosave_file(AutoSaveRun::ListOnly);
-    // TODO(wire): save_file_group, and gFindCrossLine written to [SET] FindCrossLine, when it was the last
+    // TODO(wire): save_file_group when the file-name bar exists, and gFindCrossLine written to [SET] FindCrossLine,
+    // when it was the last
     if (isLast)
         exit_qx();
     else if (wasCurrent)
@@ -174,6 +176,8 @@ bool confirm_close_all() {
         show_pending_message();
         return false;
     }
-    // TODO(wire): save_file_group under AUTOLOAD, with the file-name bar shown, no user profile and !gOnlyPseudoLeft
+    // TODO(wire): also only with the file-name bar shown and no user profile named at start
+    if (gAutoLoadGroup && !gOnlyPseudoLeft)
+        save_file_group(gStartupFileGroup.empty() ? std::nullopt : std::optional<std::wstring_view>(gStartupFileGroup));
     return true;
 }

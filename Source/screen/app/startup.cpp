@@ -1,9 +1,11 @@
 #include "screen/app/startup.h"
 
+#include "StdLib/registration.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/encoding/big5_table.h"
 #include "docstore/files/close.h"
+#include "docstore/files/file_groups.h"
 #include "docstore/files/open.h"
 #include "docstore/files/recent_files.h"
 #include "docstore/model/lines.h"
@@ -36,6 +38,17 @@ unsigned gSarnokDocFormat = 0;
 bool gInitDone = false;
 
 namespace {
+
+// The document that the command line named, which stays current when a file group opens others.
+Document* gCommandLineDocument = nullptr;
+
+void forget_command_line_document(Document& document) {
+    if (gCommandLineDocument == &document)
+        gCommandLineDocument = nullptr;
+}
+
+constexpr DocumentObserver kStartupObservers[] = {{forget_command_line_document}};
+const Registration kObserversRegistered(kStartupObservers);
 
 void trace_init_step(std::wstring_view name) {
     debug_trace(L"\u3000%s\n", name);
@@ -121,7 +134,7 @@ bool open_named_file(const std::wstring& name) {
     const std::wstring command = contains(name, L' ') ? formatted(L"e \"%s\"", name) : concat(L"e ", name);
     debug_trace(L"[%s]\n", command);
     const Document* document = open_document(name);
-    // TODO(wire): load_file_group wants this document, the one named on the command line
+    gCommandLineDocument = const_cast<Document*>(document);
     add_command_history(command);
     if (!error_pending() || gExitDone)
         return true;
@@ -201,6 +214,18 @@ void update_print_codes_once() {
     ini_write_int(kDone, 1);
 }
 
+// A handed-over command line brings only the group that it names.
+void load_startup_file_group() {
+    gStartupFileGroup = gProgramArguments.fileGroup;
+    if (!gStartupFileGroup.empty()) {
+        debug_trace(L"LoadGroup from command line\n");
+        load_file_group(gStartupFileGroup, gCommandLineDocument);
+    } else if (gAutoLoadGroup && gNewInstance && gInstanceNdx == 1) {
+        debug_trace(L"LoadGroup\n");
+        load_file_group(std::nullopt, gCommandLineDocument);
+    }
+}
+
 // False when the program is ending instead.
 bool init_process() {
     trace_init_step(L"init_screen");
@@ -228,7 +253,7 @@ void do_init() {
     if (gExitDone)
         return;
     empty_command_line(*gCurrentDocument);
-    // TODO(wire): load_file_group, gProgramArguments.fileGroup or under AUTOLOAD (gNewInstance, gInstanceNdx 1 only)
+    load_startup_file_group();
     gAutoSaveReady = !gBatchMode && !gEdition.isConv;
     if (gNewInstance && gInstanceNdx == 1 && !gEdition.isConv && check_autosave_recovery())
         refresh_screen();
