@@ -284,6 +284,23 @@ void make_backup(std::wstring_view fullName) {
         prune_backups(settings, target);
 }
 
+void store_backup_settings(const BackupSettings& settings) {
+    std::ignore = backup_settings();
+    (is_suspended() ? gTypeBeforeSuspension : gSettings.type) = settings.type;
+    write_type(settings.type);
+    if (!uses_folder(settings.type))
+        return;
+    gSettings.folder = without_trailing_backslash(settings.folder);
+    gSettings.limit = std::max(1, settings.limit);
+    ini_write_string(kPathKey, gSettings.folder);
+    ini_write_int(kLimitKey, gSettings.limit);
+}
+
+void delete_backups(std::wstring_view folder) {
+    for (const KeyedBackup& backup : keyed_backups(without_trailing_backslash(folder)))
+        DeleteFileW(backup.path.c_str());
+}
+
 bool ensure_backup_folder(std::wstring_view folder, bool quiet) {
     const std::wstring path = without_trailing_backslash(folder);
     if (is_existing_folder(path))

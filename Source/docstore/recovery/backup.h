@@ -25,6 +25,12 @@ void make_backup(std::wstring_view fullName);
 // The name that a backup of this file gets; the stamp is the local time of the backup.
 std::wstring backup_name(std::wstring_view fullName, const BackupSettings& settings, const SYSTEMTIME& now);
 
+// Takes them, and writes them to QX.INI.
+void store_backup_settings(const BackupSettings& settings);
+
+// Deletes the backups in the folder: dated versions and ".BAK" files, and nothing else.
+void delete_backups(std::wstring_view folder);
+
 // True when the folder exists or was made. Unless quiet, the user is asked first.
 bool ensure_backup_folder(std::wstring_view folder, bool quiet);
 

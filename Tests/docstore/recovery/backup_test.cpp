@@ -81,6 +81,10 @@ TEST_F(Backups, KeepOnlyTheNewestVersionsAndTouchNothingElse) {
         expected.emplace(kept);
     EXPECT_EQ(names_in(folder), expected);
     EXPECT_EQ(read_file(join_path(folder, L"a.2026-03-14-090505.txt")), "4\r\n");
+
+    write_file(join_path(folder, L"b.txt.BAK"), "mine");
+    delete_backups(folder);
+    EXPECT_EQ(names_in(folder), std::set<std::wstring>(std::begin(others), std::end(others)));
 }
 
 TEST_F(Backups, ABakBesideTheFileAndNoneForTemporaryOrBackupFiles) {
