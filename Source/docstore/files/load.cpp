@@ -8,6 +8,7 @@
 #include "docstore/files/file_options.h"
 #include "docstore/files/open.h"
 #include "docstore/files/recent_files.h"
+#include "docstore/model/big_file.h"
 #include "docstore/model/line_store.h"
 #include "docstore/model/lines.h"
 #include "docstore/settings/messages.h"
@@ -91,9 +92,14 @@ struct Loaded {
 std::int64_t read_document_lines(Document& document, InputFile& file) {
     LineReader reader(file, document.codePage, document.lineEnd);
     LineNo count = 0;
-    // TODO(wire): scan_big_file_blocks takes over at the resident line limit when is_big_file_size(file.size())
+    const bool big = is_big_file_size(file.size());
     while (const auto line = reader.read_text_line()) {
         append_line(document, *line);
+        if (big && document.totalLines >= gBigFileSettings.residentLines) {
+            if (!scan_big_file_blocks(document, file, reader.position()) && !document.aborted)
+                file.seek(-1);
+            break;
+        }
         if (++count % kLinesPerProgressReport == 0)
             show_status_text(formatted(L"%s%I64d", get_message_text(L"String/Reading"), count));
     }

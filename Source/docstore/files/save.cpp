@@ -7,6 +7,7 @@
 #include "docstore/files/load.h"
 #include "docstore/files/recent_files.h"
 #include "docstore/files/table_list.h"
+#include "docstore/model/big_file.h"
 #include "docstore/recovery/autosave.h"
 #include "docstore/recovery/backup.h"
 #include "docstore/settings/ini.h"
@@ -20,6 +21,9 @@ constexpr IniKey kSaveAnsiCopyKey{.section = L"AnsiConflict", .key = L"SaveAnsiT
 constexpr IniKey kSetNewFileKey{.section = L"AnsiConflict", .key = L"SetNewFile"};
 
 constexpr std::int64_t kKilobyte = 1024;
+
+// Where the blocks of a big file went in the file that the save wrote last.
+std::vector<SavedBlockPlace> gTargetBlockPlaces;
 
 // One save, with all that has been decided about it.
 struct Save {
@@ -73,6 +77,7 @@ WriteOutcome write_target(const Save& save, const WriteOptions& options) {
     if (unprotect)
         SetFileAttributesW(save.path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
     WriteOutcome outcome = write_document_lines(save.document, save.path, options);
+    gTargetBlockPlaces = gSavedBlockPlaces;
     if (unprotect)
         SetFileAttributesW(save.path.c_str(), attributes);
     return outcome;
@@ -87,6 +92,8 @@ void finish_save(const Save& save) {
         document.modified = false;
         record_load_time(document);
         forget_autosave_copy(document);
+        if (!document.blocks.empty())
+            renew_big_file_source(document, save.path, gTargetBlockPlaces);
     }
     if (gAutoPosition)
         note_recent_save(document, save.path);
