@@ -30,7 +30,7 @@ double resident_bytes() {
 
 // Lines of 20 to 120 characters, in pieces of a megabyte.
 void write_big_file(const std::wstring& path) {
-    std::ofstream out(path, std::ios::binary);
+    std::ofstream out(std::filesystem::path(path), std::ios::binary);
     std::string piece;
     int lineNo = 0;
     for (std::int64_t written = 0; written < kFileBytes; written += std::ssize(piece)) {

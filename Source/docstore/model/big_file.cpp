@@ -13,6 +13,7 @@
 #include "screen/services.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -24,6 +25,7 @@ namespace {
 
 constexpr std::int64_t kMegabyte = 1024 * 1024;
 constexpr std::size_t kExtensionBytes = 64 * 1024;
+constexpr std::size_t kSlackBytes = 160 * 1024; // room for the extension of most blocks
 // Fewer bytes than this cannot make a line that the store cuts, even with every unit a tab.
 constexpr std::size_t kSafeLineBytes = kMaxLineUnits / 8;
 constexpr int kSmallestThresholdMb = 4;
@@ -170,8 +172,53 @@ std::size_t find_terminator(std::string_view data, const LineTerminator& termina
     return std::string_view::npos;
 }
 
+// How many bytes of the piece equal `unit`, eight at a time.
+LineNo count_bytes(std::string_view piece, char unit) {
+    constexpr std::uint64_t kLow = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const std::uint64_t pattern = kLow * static_cast<unsigned char>(unit);
+    LineNo count = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= piece.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, piece.data() + at, 8);
+        const std::uint64_t x = word ^ pattern;
+        // The high bit of each byte that was zero, and of no other.
+        count += std::popcount(~(((x & ~kHigh) + ~kHigh) | x) & kHigh);
+    }
+    for (; at < piece.size(); ++at)
+        count += piece[at] == unit;
+    return count;
+}
+
+// With single-byte line ends and no line long enough to be cut, the count is just that of the line ends. Every
+// stretch of kSafeLineBytes / 2 holding one proves the second, and those are counted as they are proved.
+std::optional<LineNo> count_short_lines(std::string_view data, const LineTerminator& terminator, bool atEnd) {
+    if (terminator.bytes.size() != 1)
+        return std::nullopt;
+    constexpr std::size_t kStretch = kSafeLineBytes / 2;
+    const char unit = terminator.bytes[0];
+    LineNo count = 0;
+    for (std::size_t at = 0; at < data.size(); at += kStretch) {
+        const std::string_view stretch = data.substr(at, kStretch);
+        const LineNo found = count_bytes(stretch, unit);
+        if (found == 0 && stretch.size() == kStretch)
+            return std::nullopt;
+        count += found;
+    }
+    const std::size_t last = data.rfind(unit);
+    const std::string_view rest = last == std::string_view::npos ? data : data.substr(last + 1);
+    if (rest.size() > kSafeLineBytes)
+        return std::nullopt;
+    if (!rest.empty() && atEnd && !(terminator.endsAtCr && rest == terminator.lf))
+        ++count;
+    return count;
+}
+
 // The lines that these bytes become in memory, as the reader and the store make them.
 LineNo count_lines(std::string_view data, const LineTerminator& terminator, int codePage, bool atEnd) {
+    if (const auto count = count_short_lines(data, terminator, atEnd))
+        return *count;
     LineNo count = 0;
     std::wstring text;
     std::size_t start = 0;
@@ -194,6 +241,31 @@ LineNo count_lines(std::string_view data, const LineTerminator& terminator, int 
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Showing progress costs a repaint, so it is shown a few times a second at most. False once the user cancelled.
+class ThrottledProgress {
+public:
+    explicit ThrottledProgress(MessageKey title) : dialog_(get_message_text(title)) {}
+
+    [[nodiscard]] bool show(const std::function<std::wstring()>& text, std::int64_t done, std::int64_t total) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - shown_ < kInterval)
+            return true;
+        shown_ = now;
+        return dialog_.set_progress(text(), done, total);
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kInterval{150};
+    ProgressDialog dialog_;
+    std::chrono::steady_clock::time_point shown_{};
+};
+
+// Reads up to `count` bytes into `data` from `at` on, keeping its memory.
+void read_appending(InputFile& file, std::string& data, std::size_t at, std::size_t count) {
+    data.resize(at + count);
+    data.resize(at + file.read(std::span(data).subspan(at)));
 }
 
 int current_tab_width() {
@@ -243,17 +315,21 @@ bool scan_big_file_blocks(Document& document, InputFile& file, std::int64_t offs
     document.residentLineCount = document.totalLines;
     document.bigSource = {document.fileName, file_status(document.fileName).value_or(FileStatus{}), document.codePage,
                           document.lineEnd, current_tab_width()};
-    ProgressDialog progress(get_message_text(L"BigFile/ProgressLoadTitle"));
+    ThrottledProgress progress(L"BigFile/ProgressLoadTitle");
     std::string data;
+    data.reserve(static_cast<std::size_t>(blockBytes) + kSlackBytes);
     for (std::int64_t position = offset; position < size;) {
-        const std::wstring text = format_message(L"BigFile/ProgressLoadFormat", size / kMegabyte, position / kMegabyte,
-                                                 seconds_since(started), position * 100 / size, L'%');
-        if (!progress.set_progress(text, position, size)) {
+        const auto text = [&] {
+            return format_message(L"BigFile/ProgressLoadFormat", size / kMegabyte, position / kMegabyte,
+                                  seconds_since(started), position * 100 / size, L'%');
+        };
+        if (!progress.show(text, position, size)) {
             document.aborted = true;
             return false;
         }
         file.seek(position);
-        data = file.read(static_cast<std::size_t>(std::min(blockBytes, size - position)));
+        // One buffer serves every block: fresh memory for each would cost more than reading.
+        read_appending(file, data, 0, static_cast<std::size_t>(std::min(blockBytes, size - position)));
         // A block ends at a line end: a full one reads on to the next.
         std::size_t cut = data.size();
         if (position + std::ssize(data) < size) {
@@ -262,7 +338,7 @@ bool scan_big_file_blocks(Document& document, InputFile& file, std::int64_t offs
             while ((found = find_terminator(data, terminator, searched)) == std::string::npos &&
                    position + std::ssize(data) < size) {
                 searched = data.size() - data.size() % terminator.bytes.size();
-                data += file.read(kExtensionBytes);
+                read_appending(file, data, data.size(), kExtensionBytes);
             }
             if (found != std::string::npos)
                 cut = found + terminator.bytes.size();
@@ -461,7 +537,7 @@ bool save_big_file_blocks(Document& document, const BigFileWriter& writer) {
         const std::int64_t offset = writer.position();
         if (writer.raw && !block.modified) {
             source->seek(block.fileOffset);
-            bytes = source->read(static_cast<std::size_t>(block.byteLength));
+            read_appending(*source, bytes, 0, static_cast<std::size_t>(block.byteLength));
             if (source->failed() || std::ssize(bytes) != block.byteLength) {
                 message_box(format_message(L"BigFile/SaveFileMBReadError", index), MB_OK | MB_ICONEXCLAMATION,
                             get_message_text(L"BigFile/LoadBlockTitle"));
