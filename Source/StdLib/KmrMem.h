@@ -8,7 +8,7 @@
 
 constexpr std::size_t kPoolAlignment = 8;
 
-// Null when the heap refuses, and for 256 MB or more.
+// Null when the heap refuses, and for a size that a chunk of 256 MB cannot hold.
 [[nodiscard]] void* pool_alloc(std::size_t byteCount);
 void pool_free(void* payload);
 

@@ -6,7 +6,10 @@
 #include "macro/keys/dispatch.h"
 #include "support/editor_test.h"
 
+#include <array>
 #include <random>
+
+#include <windows.h>
 
 namespace {
 
@@ -51,6 +54,42 @@ TEST_F(EditingKeys, TypingReplacesASelectionButNoOtherMark) {
     for (const wchar_t unit : std::wstring_view(L"𠀀中"))
         execute_ime_char(unit);
     EXPECT_EQ(text(), L"a𠀀中d");
+}
+
+// Holds Shift for the keys pressed while it lives.
+class HeldShift {
+public:
+    HeldShift() { set(0x80); }
+    ~HeldShift() { set(0); }
+
+private:
+    static void set(BYTE state) {
+        std::array<BYTE, 256> keys{};
+        keys[VK_SHIFT] = keys[VK_LSHIFT] = state;
+        SetKeyboardState(keys.data());
+    }
+};
+
+TEST_F(EditingKeys, ShiftSelectsAndAPlainMoveLetsGo) {
+    const auto selected = [](std::wstring_view before, std::wstring_view start, std::wstring_view keys) {
+        reset_documents();
+        set_text(before);
+        execute_menu_macro(MacroText(start));
+        {
+            const HeldShift shift;
+            press(keys);
+        }
+        type(L"|");
+        return text();
+    };
+    EXPECT_EQ(selected(L"abc def", L"[right]", L"right right"), L"a| def");
+    EXPECT_EQ(selected(L"ab\ncd", L"[right]", L"down"), L"a|d");
+    EXPECT_EQ(selected(L"ab cd ef", L"[right 3]", L"c-right"), L"ab |ef");
+    EXPECT_EQ(selected(L"ab cd", L"[end line]", L"c-left home"), L"|");
+    EXPECT_EQ(after(L"ab\ncd", L"", L"c-a c-x"), L"|");
+    EXPECT_EQ(after(L"ab cd", L"", L"c-right c-right"), L"ab |cd");
+    EXPECT_EQ(after(L"ab", L"[right][mark to right]", L"left"), L"a|b");
+    EXPECT_EQ(after(L"ab cd", L"", L"a-w a-u a-l a-c"), L"a|b cd\nab cd");
 }
 
 TEST_F(EditingKeys, MovesABlockToTheLeftThroughTheProfilesMacro) {

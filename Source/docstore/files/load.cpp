@@ -124,7 +124,8 @@ Loaded read_document(Document& document, InputFile& file) {
         document.readOnly = true;
     if (gAutoPosition && !document.bigFile)
         restore_recent_position(document);
-    // TODO(wire): wrap_all_lines in screen-reflow mode
+    if (gScreenReflow != 0)
+        wrap_all_lines(document);
     return {.document = &document,
             .infoKey = holdsOnlyMark ? L"File/NewFile"
                        : damaged     ? L"File/LoadDamaged"

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -111,6 +112,14 @@ std::wstring_view line_text(Document& document, LineNo lineNo) {
     return line ? line->view() : std::wstring_view();
 }
 
+std::vector<std::wstring_view> line_texts(Document& document, LineNo firstLineNo, LineNo count) {
+    std::vector<std::wstring_view> texts;
+    texts.reserve(static_cast<std::size_t>(std::clamp<LineNo>(count, 0, document.totalLines)));
+    for (const TextLine* line = find_line(document, firstLineNo); line && std::ssize(texts) < count; line = line->next)
+        texts.push_back(line->view());
+    return texts;
+}
+
 TextLine* goto_line(Document& document, LineNo lineNo) {
     if (!has_line(document, lineNo))
         return nullptr;
@@ -192,6 +201,32 @@ void set_line_flags(Document& document, LineNo lineNo, std::uint16_t flags) {
     note_line_changed(document, lineNo);
     line->flags = flags;
     ++document.revision;
+}
+
+void reorder_lines(Document& document, LineNo firstLineNo, std::span<const LineNo> order) {
+    const auto count = static_cast<LineNo>(order.size());
+    if (count == 0 || !find_line(document, firstLineNo) || firstLineNo + count > document.totalLines)
+        return;
+    undo_record(document, UndoKind::LineChanged, firstLineNo, count);
+    constexpr std::uint16_t kClearedFlags = 0x04 | 0x08;
+    std::vector<TextLine*> nodes;
+    nodes.reserve(order.size());
+    for (TextLine* line = find_line(document, firstLineNo); line && std::ssize(nodes) < count; line = line->next)
+        nodes.push_back(line);
+    std::vector<TextLine> payloads;
+    payloads.reserve(order.size());
+    for (const LineNo offset : order)
+        payloads.push_back(*nodes.at(static_cast<std::size_t>(offset)));
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        nodes[k]->text = payloads[k].text;
+        nodes[k]->length = payloads[k].length;
+        nodes[k]->indent = payloads[k].indent;
+        nodes[k]->flags = payloads[k].flags & ~kClearedFlags;
+    }
+    finish_change(document, {nodes.front(), firstLineNo}, 0);
+    if (&document == gCurrentDocument && document.currentLineNo >= firstLineNo &&
+        document.currentLineNo < firstLineNo + count)
+        load_working_line();
 }
 
 void restore_line_at(Document& document, LineNo lineNo, std::wstring_view text, std::uint16_t flags) {

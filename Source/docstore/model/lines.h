@@ -7,11 +7,18 @@
 
 #include "docstore/model/document.h"
 
+#include <span>
+#include <string_view>
+#include <vector>
+
 // Null when there is no such line. The cursor stays where it is.
 TextLine* find_line(Document& document, LineNo lineNo);
 
 // Empty when there is no such line. The view lasts until the document changes or another line is reached.
 std::wstring_view line_text(Document& document, LineNo lineNo);
+
+// Of `count` lines from firstLineNo on, as far as they exist. These views all last until the document changes.
+std::vector<std::wstring_view> line_texts(Document& document, LineNo firstLineNo, LineNo count);
 
 inline LineNo last_line_no(const Document& document) {
     return document.totalLines - 1;
@@ -45,6 +52,10 @@ void delete_lines(Document& document, LineNo firstLineNo, LineNo count);
 
 // Sets TextLine::flags. Undo restores them, but they are no part of the file: the document is not marked modified.
 void set_line_flags(Document& document, LineNo lineNo, std::uint16_t flags);
+
+// Puts the lines from firstLineNo on into a new order: the k-th of them is then the one that stood order[k] lines
+// below firstLineNo. Their texts move, and are not copied; bits 2 and 3 of their flags are cleared.
+void reorder_lines(Document& document, LineNo firstLineNo, std::span<const LineNo> order);
 
 // Puts back a line that was stored before, exactly as it was.
 void restore_line_at(Document& document, LineNo lineNo, std::wstring_view text, std::uint16_t flags);

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 
-// TODO(wire): cmd_right_bracket, cmd_left_bracket (bracket matching)
 // TODO(wire): var_IsHyperLink, var_IsURLAddr, var_IsMailAddr, var_IsFileAddr (links)
 
 namespace {

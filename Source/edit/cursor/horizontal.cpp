@@ -2,6 +2,7 @@
 #include "edit/cursor/cursor.h"
 
 #include "StdLib/text.h"
+#include "aids/services.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
@@ -64,7 +65,7 @@ void place_cursor(int index, int column) {
     scroll_view_columns(cursor);
     if (!gCurrentDocument->inCommandLine)
         gGoalColumn = column;
-    // TODO(wire): gSearchState (forget the last found place)
+    forget_found_place();
 }
 
 // Far enough to be refused by any line, and near enough for any sum with a column.

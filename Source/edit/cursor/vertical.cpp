@@ -1,6 +1,7 @@
 // Moves from line to line, and the row that the cursor's line takes in the pane.
 #include "edit/cursor/cursor.h"
 
+#include "aids/services.h"
 #include "docstore/model/lines.h"
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
@@ -29,7 +30,7 @@ void show_line_at_row(LineNo lineNo, LineNo row) {
     select_line(std::min(lineNo, last_line_no(*gCurrentDocument)));
     gCurrentDocument->row = static_cast<int>(std::clamp<LineNo>(row, 0, gTextRows - 1));
     settle_cursor();
-    // TODO(wire): gSearchState (forget the last found place)
+    forget_found_place();
 }
 
 // Stops at an end of the document.

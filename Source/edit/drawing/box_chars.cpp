@@ -2,7 +2,10 @@
 
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
+#include "docstore/model/document.h"
+#include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
+#include "macro/variables/system_variable.h"
 
 #include <algorithm>
 
@@ -31,6 +34,15 @@ bool ends_with_enter_arrow(std::wstring_view text) {
     static const std::wstring arrow(slice(get_message_text(L"Draw/EnterArrow"), 0, kArrowUnits));
     return length_of(arrow) == kArrowUnits && text.ends_with(arrow);
 }
+
+// Whether the cursor stands on a table's line.
+bool var_IsGrid() {
+    return gCurrentDocument && !gCurrentDocument->inCommandLine &&
+           is_box_char(unit_at(gLineBuf, gCurrentDocument->charIndex));
+}
+
+constexpr SysVarEntry kDrawingVariables[] = {{L"IsGrid", var_IsGrid}};
+const Registration kVariablesRegistered(kDrawingVariables);
 
 } // namespace
 

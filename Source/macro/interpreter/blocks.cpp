@@ -166,6 +166,15 @@ void RunLevel::check_blocks_closed() const {
         gErrorKey = L"Process/NotMatchEnd";
 }
 
+std::size_t open_block_count() {
+    return gBlockStack.size();
+}
+
+void close_blocks_above(std::size_t count) {
+    while (gBlockStack.size() > count)
+        gBlockStack.pop_back();
+}
+
 bool in_active_branch() {
     return gBlockStack.empty() || gBlockStack.back().active;
 }

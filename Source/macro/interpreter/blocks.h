@@ -24,6 +24,10 @@ private:
     int level_;
 };
 
+// The blocks open now. A profile's line that fails is passed over with the blocks that it opened.
+std::size_t open_block_count();
+void close_blocks_above(std::size_t count);
+
 // False while commands are being passed over: in a branch not taken, or after `break`.
 bool in_active_branch();
 

@@ -2,6 +2,7 @@
 
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "aids/services.h"
 #include "docstore/settings/messages.h"
 #include "macro/interpreter/blocks.h"
 #include "macro/interpreter/definitions.h"
@@ -10,6 +11,8 @@
 #include "macro/interpreter/run_command.h"
 #include "macro/interpreter/scanner.h"
 #include "macro/interpreter/syntax.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +28,7 @@ public:
 
     // False when it was stopped before the end.
     bool parse() {
+        lineBlocks_ = open_block_count();
         while (!stopped_ && at_ < length_of(text_))
             parse_element();
         end_body(length_of(text_));
@@ -64,7 +68,7 @@ private:
     }
 
     void parse_definition(std::wstring_view keyword) {
-        const std::wstring usage = concat(L"[", keyword.substr(0, 4), L"]");
+        const std::wstring usage = concat(L"[", trim_end(keyword), L"]");
         if (!starts_with_ignoring_case(rest(), keyword))
             return reject_syntax(usage);
         end_body(at_);
@@ -96,6 +100,8 @@ private:
     void parse_line_break() {
         if (!contains(L" :;", unit_at(text_, at_ + 1)))
             end_body(unit_at(text_, at_ - 1) == L'\r' ? at_ - 1 : at_);
+        if (!body_)
+            lineBlocks_ = open_block_count();
         ++at_;
     }
 
@@ -123,17 +129,29 @@ private:
     }
 
     void parse_bracket() {
-        // TODO(wire): run_search_expression (measure one first)
-        parse_enclosed(find_matching_bracket(rest().substr(1)), L"Process/NotMatchBreket");
+        const std::wstring_view inside = rest().substr(1);
+        if (const int end = run_search_expression(inside, ExpressionRun::MeasureOnly); end > 0)
+            return parse_enclosed(end, L"Process/NotMatchBreket");
+        parse_enclosed(find_matching_bracket(inside), L"Process/NotMatchBreket");
     }
 
     void parse_enclosed(std::optional<int> innerLength, MessageKey ifUnclosed) {
         if (!innerLength)
             return reject_line(ifUnclosed);
+        const int start = at_;
         const std::wstring_view element = rest().substr(0, *innerLength + 2);
         at_ += length_of(element);
-        if (!body_)
-            stopped_ = scan_text(source_.part(element)) == ScanEnd::Stopped || error_pending();
+        if (body_)
+            return;
+        gProfileErrorToOpen.reset();
+        const bool ended = scan_text(source_.part(element)) == ScanEnd::Stopped;
+        // Like any faulty line, a failed command is shown where it stands, and the lines after it still load. The
+        // rest of its line is passed over, with the blocks that the line has opened.
+        if (error_pending() && !gProfileErrorToOpen) {
+            close_blocks_above(lineBlocks_);
+            reject_element(start, gErrorKey);
+        } else
+            stopped_ = stopped_ || ended || error_pending();
     }
 
     void parse_closing_bracket() {
@@ -147,11 +165,14 @@ private:
         reject_line(gErrorKey);
     }
 
-    void reject_line(MessageKey key) {
+    void reject_line(MessageKey key) { reject_element(at_, key); }
+
+    // Reports the line on which the element at `start` begins, and passes over the rest of the line that it ends on.
+    void reject_element(int start, MessageKey key) {
         gErrorKey = key;
-        const std::wstring_view line = first_line(rest());
-        stopped_ = stopped_ || report_macro_error(source_.part(line));
-        at_ += length_of(line);
+        stopped_ = stopped_ || report_macro_error(source_.part(first_line(text_.substr(start))));
+        at_ = std::max(at_, start);
+        at_ += length_of(first_line(rest()));
         if (!stopped_ && error_pending())
             unshownError_ = std::exchange(gErrorKey, {});
     }
@@ -162,6 +183,7 @@ private:
     int at_ = 0;
     std::optional<OpenBody> body_;
     bool stopped_ = false;
+    std::size_t lineBlocks_ = 0; // open when the line began
     // Under a hook no box is shown. The error waits here, or it would fail the lines that follow.
     MessageKey unshownError_;
 };

@@ -1,6 +1,7 @@
 #include "macro/interpreter/scanner.h"
 
 #include "StdLib/text.h"
+#include "aids/services.h"
 #include "docstore/model/document.h"
 #include "docstore/settings/messages.h"
 #include "macro/builtins/literal.h"
@@ -62,7 +63,15 @@ private:
     }
 
     void run_bracket() {
-        // TODO(wire): run_search_expression (first; it runs only in_active_branch, and finish_element follows)
+        // A search or replace expression first: it runs only where commands do.
+        const bool active = in_active_branch();
+        const ExpressionRun run = active ? ExpressionRun::Run : ExpressionRun::MeasureOnly;
+        if (const int end = run_search_expression(source_.substr(at_ + 1), run); end > 0) {
+            at_ += end + 2;
+            if (active)
+                finish_element();
+            return;
+        }
         const auto command = take_element(find_matching_bracket(source_.substr(at_ + 1)), L"Process/NotMatchBreket");
         if (!command || command->empty())
             return;

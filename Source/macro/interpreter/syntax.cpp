@@ -1,6 +1,7 @@
 #include "macro/interpreter/syntax.h"
 
 #include "StdLib/text.h"
+#include "aids/services.h"
 
 std::optional<int> find_matching_bracket(std::wstring_view text, wchar_t open, wchar_t close) {
     int level = 1;
@@ -11,8 +12,14 @@ std::optional<int> find_matching_bracket(std::wstring_view text, wchar_t open, w
             return std::nullopt;
         if (unit == L'\\' && (next == open || next == close) && unit_at(text, index + 2) == L'\\')
             index += 2;
-        else if (unit == open)
-            ++level; // TODO(wire): run_search_expression (measure an inner one and pass over it)
+        else if (unit == L'[' && open == L'[') {
+            // An inner search expression may hold brackets of its own.
+            if (const int end = run_search_expression(text.substr(index + 1), ExpressionRun::MeasureOnly); end > 0)
+                index += end + 1;
+            else
+                ++level;
+        } else if (unit == open)
+            ++level;
         else if (unit == close && --level == 0)
             return index;
     }

@@ -2,6 +2,7 @@
 
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "aids/services.h"
 #include "docstore/model/document.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
@@ -93,7 +94,12 @@ bool should_repeat() {
         reset_interpreter();
         return false;
     }
-    // TODO(wire): gSearchMissed (while gRepeatCount is not 0 it stops playback and the repetition, and is lowered)
+    // A search that found nothing ends a repetition and a playback.
+    if (std::exchange(gSearchMissed, false) && (gRepeatCount != 0 || gPlaybackActive)) {
+        gRepeatCount = 0;
+        gPlaybackActive = false;
+        return false;
+    }
     return !gPlaybackActive && take_repetition();
 }
 

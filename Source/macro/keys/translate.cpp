@@ -20,6 +20,8 @@ constexpr int kScanEnter = 0x1C;
 // The flags of the character that the system sends when Alt is released after a number on the keypad.
 constexpr std::uint16_t kAltNumberFlags = 0xC038;
 
+constexpr wchar_t kDeleteCharacter = 0x7F;
+
 // What stands in the low byte of a navigation key's code.
 enum class Variant { Pad = 0, PadShift = 1, PadCtrl = 2, Grey = 0x10, GreyCtrl = 0x11, GreyAlt = 0x12 };
 
@@ -181,6 +183,10 @@ KeyCode control_key(wchar_t character, KeyFlags flags, Modifiers held) {
         return posted_control_key(character);
     if (character == L'\t' && held.shift && !held.ctrl)
         return kKeyShiftTab;
+    // Some systems give Ctrl+Backspace the character of Backspace alone, where Windows gives it DEL. Ctrl+H has that
+    // character too, from another key.
+    if (character == LOBYTE(kKeyBackspace) && flags.scan_code() == HIBYTE(kKeyBackspace) && held.ctrl && !held.alt)
+        return code_of(flags.scan_code(), kDeleteCharacter);
     const KeyCode key = code_of(flags.scan_code(), character);
     if (!flags.extended())
         return key;

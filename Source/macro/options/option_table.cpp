@@ -5,7 +5,6 @@
 #include <algorithm>
 
 // These are stored, but have no OptionAction row yet. Take a name off when its row is written.
-// TODO(wire): FINDCROSSLINE (search)
 // TODO(wire): MOUSE, MENUBAR, FILENAMEBAR, TOOLBAR, TOOLBARICON, TOOLBARTEXT (panes, menus, bars)
 // TODO(wire): INPUT, TRUEINLINE, FORCECHINESE (input method)
 // TODO(wire): BIGFILE (big files)

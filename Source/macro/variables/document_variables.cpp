@@ -9,9 +9,7 @@
 #include "screen/services.h"
 
 // These belong beside the state that they read.
-// TODO(wire): var_MouseRow, var_MouseCol (mouse)
 // TODO(wire): var_IsList (listings)
-// TODO(wire): var_IsGrid (box drawing)
 // TODO(wire): var_InputChinese (input method)
 
 namespace {

@@ -77,7 +77,7 @@ void init_system() {
     OleInitialize(nullptr);
     gSarnokDocFormat = RegisterClipboardFormatW(L"SarnokDoc");
     DeleteFileW(temp_path(L"topDir.qx_").c_str());
-    // TODO(wire): init_reflow_rules
+    init_reflow_rules();
     // TODO(wire): the print setting's name from Printer.ini [Setting] Default
     read_recent_file_log();
 }

@@ -104,6 +104,18 @@ TEST_F(BlockCommands, MovesBetweenDocumentsUnlessTheSourceIsReadOnly) {
     EXPECT_EQ(run(L"[mark line][down][mark line][cursor command][copy mark]"), L"Process/ReadOnly");
 }
 
+TEST_F(BlockCommands, ClosingADocumentTakesAllItsMarksAlong) {
+    set_text(L"a\nb");
+    run(L"[mark line]");
+    write_file(L"other.txt", "x\r\ny");
+    EXPECT_EQ(run(L"[e other.txt][mark line][push mark][down][mark line][push mark][q other.txt]"), L"");
+    for (int pops = 0; pops < 3; ++pops) {
+        EXPECT_FALSE(*gCurrentMark && !gCurrentMark->is_in(gCurrentDocument));
+        run(L"[pop mark]");
+    }
+    EXPECT_EQ(run(L"[copy mark]"), L"Mark/RequireAny");
+}
+
 TEST_F(BlockCommands, OverlaysAndExchanges) {
     check_edits({
         {L"ab\n甲乙丙", L"[mark block][down][right][overlay block]", L"ab\n甲a 丙"},

@@ -25,4 +25,17 @@ TEST_F(BoxChars, NeitherARuleNorADrawnEnterSignIsATableLine) {
     EXPECT_FALSE(line_has_box_joint(L"按 ←─┘ 鍵"));
 }
 
+TEST_F(BoxChars, TellAMacroWhetherTheCursorIsOnATable) {
+    set_text(L"甲│a");
+    run(L"[begin line]");
+    std::wstring seen;
+    for (int step = 0; step < 4; ++step) {
+        seen += value(L"%IsGrid");
+        run(L"[right]");
+    }
+    EXPECT_EQ(seen, L"0100");
+    run(L"[begin line][right][command toggle]");
+    EXPECT_EQ(value(L"%IsGrid"), L"0");
+}
+
 } // namespace

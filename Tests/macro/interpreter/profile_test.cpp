@@ -88,17 +88,30 @@ TEST_F(Profile, RunsItsOwnAutoexecOnlyForTheCommand) {
     check_said({{L"[m b.pro]", L""}, {L"[autoexec]", L"auto;"}, {L"[m a.pro]", L"auto;"}});
 
     write_profile("[m a.pro]");
-    check_said({{L"[m a.pro]", L"", L"Process/TooManyBlock"}});
+    expect_box(IDYES);
+    check_said({{L"[m a.pro]", L""}});
+    EXPECT_EQ(box_captions().back(), get_message_text(L"Process/TooManyBlock"));
 }
 
 TEST_F(Profile, AFaultyLineIsReportedWithFileAndLineAndTheRestLoads) {
-    const std::pair<std::string, MessageKey> faults[] = {
-        {"[nonsense 1]", L"Process/NoSuchCommnad"}, {"[open", L"Process/NotMatchBreket"},
-        {"] [say no]", L"Process/NotMatchBreket"},  {"'open", L"Process/NotMatchQuote"},
-        {"stray [say no]", L"Process/SyntaxError"}, {"def name", L"Process/SyntaxError"},
-        {"def =[say no]", L"Process/SyntaxError"},  {"%n=1/0", L"Process/ExpDivideByZero"},
+    struct Fault {
+        std::string line;
+        MessageKey key;
+        std::string shown = line; // from the command that failed
     };
-    for (const auto& [line, key] : faults) {
+    const Fault faults[] = {
+        {"[nonsense 1]", L"Process/NoSuchCommnad"},
+        {"[open", L"Process/NotMatchBreket"},
+        {"] [say no]", L"Process/NotMatchBreket"},
+        {"'open", L"Process/NotMatchQuote"},
+        {"stray [say no]", L"Process/SyntaxError"},
+        {"def name", L"Process/SyntaxError"},
+        {"def =[say no]", L"Process/SyntaxError"},
+        {"%n=1/0", L"Process/ExpDivideByZero"},
+        {"[%n=1/0][say no]", L"Process/ExpDivideByZero"},
+        {"[repeat 2][if 1][strstr a][say no][end][end]", L"Process/SyntaxError", "[strstr a][say no][end][end]"},
+    };
+    for (const auto& [line, key, shown] : faults) {
         SCOPED_TRACE(line);
         write_profile("def one=\r\n\r\n" + line + "\r\n[say rest]");
         gLoadedProfiles.clear();
@@ -106,7 +119,7 @@ TEST_F(Profile, AFaultyLineIsReportedWithFileAndLineAndTheRestLoads) {
         check_said({{L"[m a.pro]", L"rest;"}});
         ASSERT_FALSE(boxes().empty());
         EXPECT_THAT(printable(boxes().back()),
-                    StartsWith(printable(user_path(L"a.pro")) + ",  line 3\n" + line + "\n\n"));
+                    StartsWith(printable(user_path(L"a.pro")) + ",  line 3\n" + shown + "\n\n"));
         EXPECT_EQ(box_captions().back(), get_message_text(key));
     }
 }

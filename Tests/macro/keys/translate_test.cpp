@@ -66,6 +66,7 @@ TEST(KeyTranslation, TellsTheKeysBehindCharactersApart) {
         {"slash", '/', 0x35}, {"p-slash", '/', 0x135}, {"8", '8', 0x48},
         {"enter", '\r', 0x1C}, {"p-enter", '\r', 0x11C}, {"c-m", '\r', 0x32, kCtrl}, {"cp-enter", '\n', 0x11C, kCtrl},
         {"tab", '\t', 0x0F}, {"s-tab", '\t', 0x0F, kShift}, {"c-backspace", 0x7F, 0x0E, kCtrl},
+        {"c-backspace", '\b', 0x0E, kCtrl}, {"backspace", '\b', 0x0E}, {"c-h", '\b', 0x23, kCtrl},
         {"esc", 0x1B, 0}, {"enter", '\r', 0}, {"233", 0xE9, 0x03}, {"13", '\r', 0xC038},
         {"backslash", '\\', 0x56}, // the extra key of European keyboards
     });

@@ -1,0 +1,52 @@
+#include "ui/ui_test.h"
+
+namespace {
+
+using ShippedProgram = UiTest;
+
+TEST_F(ShippedProgram, SortsAColumnByItsNumbersAndTakesItBackAndForth) {
+    folder.write(L"prices.txt", "apple 12\r\npear  3\r\nfig   120\r\n");
+    const RunningProgram editor = start(L"prices.txt");
+    ASSERT_TRUE(editor.takes_keys_under(L"prices.txt at "));
+    for (const WORD key : {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT})
+        press({key});
+    press({VK_MENU, 'B'});
+    for (const WORD key : {VK_DOWN, VK_DOWN, VK_RIGHT, VK_RIGHT})
+        press({key});
+    press({VK_MENU, 'B'});
+    press({VK_ESCAPE});
+    type(L"sort /N /D /B\n");
+    ASSERT_TRUE(editor.shows_title(L"prices.txt * at "));
+    press({VK_ESCAPE});
+    press({VK_CONTROL, 'Z'});
+    ASSERT_TRUE(editor.shows_title(L"prices.txt at "));
+    press({VK_CONTROL, 'Y'});
+    ASSERT_TRUE(editor.shows_title(L"prices.txt * at "));
+    press({VK_F2});
+    ASSERT_TRUE(editor.shows_title(L"prices.txt at "));
+    press({VK_MENU, VK_F4});
+    ASSERT_TRUE(editor.ends());
+
+    EXPECT_EQ(folder.read(L"prices.txt"), "fig   120\r\napple 12\r\npear  3\r\n");
+}
+
+TEST_F(ShippedProgram, SelectsWithShiftAndDeletesALineWithCtrlBackspace) {
+    folder.write(L"words.txt", "ab cd\r\nef\r\ngone\r\n");
+    const RunningProgram editor = start(L"words.txt");
+    ASSERT_TRUE(editor.takes_keys_under(L"words.txt at "));
+    press({VK_SHIFT, VK_CONTROL, VK_RIGHT});
+    press({VK_CONTROL, 'X'});
+    press({VK_DOWN});
+    press({VK_CONTROL, 'V'});
+    press({VK_DOWN});
+    press({VK_CONTROL, VK_BACK});
+    ASSERT_TRUE(editor.shows_title(L"words.txt * at "));
+    press({VK_F2});
+    ASSERT_TRUE(editor.shows_title(L"words.txt at "));
+    press({VK_MENU, VK_F4});
+    ASSERT_TRUE(editor.ends());
+
+    EXPECT_EQ(folder.read(L"words.txt"), "cd\r\nab ef\r\n");
+}
+
+} // namespace
