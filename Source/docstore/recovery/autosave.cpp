@@ -4,11 +4,13 @@
 #include "StdLib/format.h"
 #include "StdLib/handles.h"
 #include "StdLib/path.h"
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/encoding/code_pages.h"
 #include "docstore/encoding/text_file.h"
 #include "docstore/files/close.h"
 #include "docstore/files/open.h"
+#include "docstore/files/recent_files.h"
 #include "docstore/files/write.h"
 #include "docstore/model/document.h"
 #include "docstore/settings/folders.h"
@@ -184,6 +186,8 @@ void recover_document(const std::wstring& name, const std::wstring& copy) {
         return;
     if (Document* existing = find_document(name); existing && !existing->modified)
         close_document(*existing);
+    // The copy is no file of the user's, to be listed among the recent ones.
+    const ScopedValue unlisted(gAutoPosition, false);
     if (!open_document(copy) || !equals_ignoring_case(gCurrentDocument->fileName, copy))
         return;
     gErrorKey = {};

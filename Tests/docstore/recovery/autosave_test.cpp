@@ -3,6 +3,7 @@
 #include "docstore/encoding/text_file.h"
 #include "docstore/files/close.h"
 #include "docstore/files/files_test.h"
+#include "docstore/files/recent_files.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/ini.h"
 #include "support/editor_state.h"
@@ -13,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const KeptGlobals kKeptLog(gRecentFiles, gRecentFilesChanged);
 const KeptGlobals kKept(gAutoSaveDir, gLastAutoSaveDir, gAutoSaveInterval, gLastAutoSaveTick, gAutoSaveReady,
                         gAutoSaveClock);
 
@@ -104,8 +106,11 @@ TEST_F(AutoSave, RecoversDocumentsOfTheSameNameEachWithItsOwnText) {
     EXPECT_FALSE(contains(list, L"untouched"));
 
     kill();
+    const ScopedValue listing(gAutoPosition, true);
+    gRecentFiles.clear();
     expect_box(IDYES);
     ASSERT_TRUE(check_autosave_recovery());
+    EXPECT_TRUE(gRecentFiles.empty()); // the copies are no recent files
     const std::tuple<std::wstring_view, std::wstring_view, std::string_view> recovered[] = {
         {L"one\\x.txt", L"first", "disk one"},
         {L"two\\x.txt", L"second", "disk two"},
