@@ -12,6 +12,8 @@
 #include "macro/services.h"
 #include "screen/services.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -172,19 +174,14 @@ std::size_t find_terminator(std::string_view data, const LineTerminator& termina
     return std::string_view::npos;
 }
 
-// How many bytes of the piece equal `unit`, eight at a time.
+// How many bytes of the piece equal `unit`, sixteen at a time.
 LineNo count_bytes(std::string_view piece, char unit) {
-    constexpr std::uint64_t kLow = 0x0101010101010101ull;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-    const std::uint64_t pattern = kLow * static_cast<unsigned char>(unit);
+    const __m128i pattern = _mm_set1_epi8(unit);
     LineNo count = 0;
     std::size_t at = 0;
-    for (; at + 8 <= piece.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, piece.data() + at, 8);
-        const std::uint64_t x = word ^ pattern;
-        // The high bit of each byte that was zero, and of no other.
-        count += std::popcount(~(((x & ~kHigh) + ~kHigh) | x) & kHigh);
+    for (; at + 16 <= piece.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + at));
+        count += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern))));
     }
     for (; at < piece.size(); ++at)
         count += piece[at] == unit;
