@@ -124,7 +124,8 @@ Loaded read_document(Document& document, InputFile& file) {
         document.readOnly = true;
     if (gAutoPosition && !document.bigFile)
         restore_recent_position(document);
-    if (gScreenReflow != 0)
+    // Wrapping would change, and so hold in memory, every block of a big file.
+    if (gScreenReflow != 0 && !document.bigFile)
         wrap_all_lines(document);
     return {.document = &document,
             .infoKey = holdsOnlyMark ? L"File/NewFile"

@@ -99,7 +99,8 @@ WriteOutcome write_document_lines(Document& document, std::wstring_view path, co
             conflict = describe_conflict(lineNo, text, codePage);
         return conflict.empty();
     };
-    if (document.blocks.empty()) {
+    // Soft-wrapped rows are joined line by line, which pages a big file's blocks in as it goes.
+    if (document.blocks.empty() || document.joinSoftWraps) {
         for_each_file_line(document, write_line);
     } else if (!write_big_file(document, options, writer, write_line)) {
         return {conflict.empty() ? WriteResult::Failed : WriteResult::WouldLoseText, conflict};
