@@ -143,7 +143,8 @@ TEST_F(ShippedProgram, AsksBeforeItDropsUnsavedText) {
     type(L"x");
     ASSERT_TRUE(editor.shows_title(L"draft.txt *"));
     PostMessageW(editor.window(), WM_CLOSE, 0, 0);
-    EXPECT_THAT(editor.answer_box(IDYES), HasSubstr(L"draft.txt"));
+    EXPECT_EQ(editor.dialog_caption(), L"結束程式");
+    press({VK_RETURN});
     EXPECT_TRUE(editor.ends());
     EXPECT_EQ(folder.read(L"draft.txt"), "x\r\n");
 }

@@ -17,6 +17,7 @@
 #include "macro/ui/command_line.h"
 #include "screen/app/arguments.h"
 #include "screen/app/environment.h"
+#include "screen/app/ime_messages.h"
 #include "screen/app/instances.h"
 #include "screen/app/lifetime.h"
 #include "screen/app/main_window.h"
@@ -246,6 +247,7 @@ void start_editor() {
     update_print_codes_once();
     enter_instance_list();
     gStartupComplete = true;
+    complete_open_composition();
     layout_main_window();
     if (!gBatchMode)
         SetFocus(gMainWindow);
