@@ -22,8 +22,13 @@ constexpr IniKey kSetNewFileKey{.section = L"AnsiConflict", .key = L"SetNewFile"
 
 constexpr std::int64_t kKilobyte = 1024;
 
-// Where the blocks of a big file went in the file that the save wrote last.
-std::vector<SavedBlockPlace> gTargetBlockPlaces;
+// Where the blocks of a big file went in the file that the save wrote last, and in which form.
+struct WrittenBlocks {
+    std::vector<SavedBlockPlace> places;
+    int codePage = 0;
+    LineEnd lineEnd = LineEnd::CrLf;
+};
+WrittenBlocks gTargetBlocks;
 
 // One save, with all that has been decided about it.
 struct Save {
@@ -76,8 +81,10 @@ WriteOutcome write_target(const Save& save, const WriteOptions& options) {
         (attributes & FILE_ATTRIBUTE_READONLY) && !save.document.readOnly && is_own_file(save.document, save.path);
     if (unprotect)
         SetFileAttributesW(save.path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    // Places left by an earlier save, perhaps of another document, must not pass for this one's.
+    gSavedBlockPlaces.clear();
     WriteOutcome outcome = write_document_lines(save.document, save.path, options);
-    gTargetBlockPlaces = gSavedBlockPlaces;
+    gTargetBlocks = {gSavedBlockPlaces, options.encoding.codePage, options.lineEnd};
     if (unprotect)
         SetFileAttributesW(save.path.c_str(), attributes);
     return outcome;
@@ -93,7 +100,8 @@ void finish_save(const Save& save) {
         record_load_time(document);
         forget_autosave_copy(document);
         if (!document.blocks.empty())
-            renew_big_file_source(document, save.path, gTargetBlockPlaces);
+            renew_big_file_source(document, save.path, gTargetBlocks.codePage, gTargetBlocks.lineEnd,
+                                  gTargetBlocks.places);
     }
     if (gAutoPosition)
         note_recent_save(document, save.path);

@@ -66,13 +66,13 @@ bool write_big_file(Document& document, const WriteOptions& options, LineWriter&
 
 } // namespace
 
-void for_each_file_line(Document& document, const std::function<bool(LineNo, std::wstring_view)>& visit) {
+bool for_each_file_line(Document& document, const std::function<bool(LineNo, std::wstring_view)>& visit) {
     std::wstring joined;
     for (LineNo next = 0; next < document.totalLines;) {
         const LineNo lineNo = next++;
         const TextLine* found = find_line(document, lineNo);
         if (!found)
-            return;
+            return false;
         const TextLine& line = *found;
         std::wstring_view text = line.view();
         if (document.joinSoftWraps && (line.flags & kSoftHead)) {
@@ -82,8 +82,9 @@ void for_each_file_line(Document& document, const std::function<bool(LineNo, std
             text = joined;
         }
         if (!visit(lineNo, text))
-            return;
+            return false;
     }
+    return true;
 }
 
 WriteOutcome write_document_lines(Document& document, std::wstring_view path, const WriteOptions& options) {
@@ -100,11 +101,12 @@ WriteOutcome write_document_lines(Document& document, std::wstring_view path, co
         return conflict.empty();
     };
     // Soft-wrapped rows are joined line by line, which pages a big file's blocks in as it goes.
-    if (document.blocks.empty() || document.joinSoftWraps) {
-        for_each_file_line(document, write_line);
-    } else if (!write_big_file(document, options, writer, write_line)) {
+    // A line of a big file that cannot be read back fails the save: writing on without it would cut the file short.
+    const bool whole = document.blocks.empty() || document.joinSoftWraps
+                           ? for_each_file_line(document, write_line)
+                           : write_big_file(document, options, writer, write_line);
+    if (!whole)
         return {conflict.empty() ? WriteResult::Failed : WriteResult::WouldLoseText, conflict};
-    }
     if (!conflict.empty())
         return {WriteResult::WouldLoseText, conflict};
     return {writer.commit() ? WriteResult::Written : WriteResult::Failed};
@@ -116,7 +118,7 @@ WriteResult write_document_copy(Document& document, std::wstring_view path, Enco
 
 std::string document_as_utf8(Document& document) {
     std::string bytes;
-    for_each_file_line(document, [&](LineNo, std::wstring_view text) {
+    std::ignore = for_each_file_line(document, [&](LineNo, std::wstring_view text) {
         bytes.append(encode(text, kCodePageUtf8)).append("\r\n");
         return true;
     });

@@ -6,8 +6,9 @@
 
 #include <functional>
 
-// Gives each line as a file holds it, with soft-wrapped rows joined, until `visit` returns false.
-void for_each_file_line(Document& document, const std::function<bool(LineNo, std::wstring_view)>& visit);
+// Gives each line as a file holds it, with soft-wrapped rows joined, until `visit` returns false. False when that
+// happened or a line could not be read.
+bool for_each_file_line(Document& document, const std::function<bool(LineNo, std::wstring_view)>& visit);
 
 struct WriteOptions {
     Encoding encoding;

@@ -555,13 +555,14 @@ bool save_big_file_blocks(Document& document, const BigFileWriter& writer) {
     return true;
 }
 
-void renew_big_file_source(Document& document, std::wstring_view path, const std::vector<SavedBlockPlace>& places) {
+void renew_big_file_source(Document& document, std::wstring_view path, int codePage, LineEnd lineEnd,
+                           const std::vector<SavedBlockPlace>& places) {
     if (places.size() != document.blocks.size())
         return;
     document.bigSource.path = path;
     document.bigSource.status = file_status(path).value_or(FileStatus{});
-    document.bigSource.codePage = document.codePage;
-    document.bigSource.lineEnd = document.lineEnd;
+    document.bigSource.codePage = codePage;
+    document.bigSource.lineEnd = lineEnd;
     for (std::size_t index = 0; index < places.size(); ++index) {
         BigFileBlock& block = document.blocks[index];
         block.fileOffset = places[index].offset;

@@ -53,12 +53,14 @@ struct BigFileWriter {
 };
 [[nodiscard]] bool save_big_file_blocks(Document& document, const BigFileWriter& writer);
 
-// Once a save has replaced the document's own file: the blocks now lie where this save put them.
+// Once a save has replaced the document's own file: the blocks now lie where this save put them, in the code page
+// and with the line ends that it wrote, which need not be those that the document keeps for its next save.
 struct SavedBlockPlace {
     std::int64_t offset = 0;
     std::int64_t length = 0;
 };
-void renew_big_file_source(Document& document, std::wstring_view path, const std::vector<SavedBlockPlace>& places);
+void renew_big_file_source(Document& document, std::wstring_view path, int codePage, LineEnd lineEnd,
+                           const std::vector<SavedBlockPlace>& places);
 
 // Where each block went in the last save_big_file_blocks, when it was raw.
 extern std::vector<SavedBlockPlace> gSavedBlockPlaces;

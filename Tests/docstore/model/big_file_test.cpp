@@ -144,6 +144,27 @@ TEST_F(BigFiles, SavingCopiesUnchangedBlocksAndWritesChangedOnes) {
     EXPECT_TRUE(same_bytes(read_file(L"copy.txt"), lf));
 }
 
+TEST_F(BigFiles, SavingItsOwnFileInAnotherCodePageReadsTheBlocksBackInThatOne) {
+    Document& document = open_big(L"a.txt", file_bytes());
+    ASSERT_EQ(run(L"[save /CP=1200]"), L"");
+    for (int index = 0; index < std::ssize(document.blocks); ++index)
+        unload_block(document, index);
+    for (const int n : {30000, kLines - 1})
+        EXPECT_EQ(printable(line_text(document, n)), printable(wide_line_of(n))) << n;
+    // The document keeps its own code page, so the next save brings the file back to it.
+    ASSERT_EQ(run(L"[save]"), L"");
+    EXPECT_TRUE(same_bytes(read_file(L"a.txt"), file_bytes()));
+}
+
+TEST_F(BigFiles, ALineThatCannotBeReadBackFailsTheSaveOfJoinedRows) {
+    Document& document = open_big(L"a.txt", file_bytes());
+    document.joinSoftWraps = true;
+    write_file(L"a.txt", file_bytes("\n"));
+    expect_box(); // the block cannot be read
+    EXPECT_EQ(run(concat(L"[save ", path(L"copy.txt"), L"]")), L"File/SaveError");
+    EXPECT_FALSE(std::filesystem::exists(path(L"copy.txt")));
+}
+
 TEST_F(BigFiles, AFailedSaveLeavesTheFileWholeAndTheDocumentUsable) {
     Document& document = open_big(L"a.txt", file_bytes());
     replace_line_at(document, 30000, L"changed");
