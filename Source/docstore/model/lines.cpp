@@ -114,6 +114,9 @@ std::wstring_view line_text(Document& document, LineNo lineNo) {
 
 std::vector<std::wstring_view> line_texts(Document& document, LineNo firstLineNo, LineNo count) {
     std::vector<std::wstring_view> texts;
+    // A walk along the nodes would meet a paged-out block as one line without text.
+    if (count <= 0 || !load_blocks_for_change(document, firstLineNo, firstLineNo + count - 1))
+        return texts;
     texts.reserve(static_cast<std::size_t>(std::clamp<LineNo>(count, 0, document.totalLines)));
     for (const TextLine* line = find_line(document, firstLineNo); line && std::ssize(texts) < count; line = line->next)
         texts.push_back(line->view());
@@ -205,9 +208,12 @@ void set_line_flags(Document& document, LineNo lineNo, std::uint16_t flags) {
 
 void reorder_lines(Document& document, LineNo firstLineNo, std::span<const LineNo> order) {
     const auto count = static_cast<LineNo>(order.size());
-    if (count == 0 || !find_line(document, firstLineNo) || firstLineNo + count > document.totalLines)
+    if (count == 0 || !find_line(document, firstLineNo) || firstLineNo + count > document.totalLines ||
+        !load_blocks_for_change(document, firstLineNo, firstLineNo + count - 1))
         return;
     undo_record(document, UndoKind::LineChanged, firstLineNo, count);
+    for (LineNo lineNo = firstLineNo; lineNo < firstLineNo + count; ++lineNo)
+        note_line_changed(document, lineNo);
     constexpr std::uint16_t kClearedFlags = 0x04 | 0x08;
     std::vector<TextLine*> nodes;
     nodes.reserve(order.size());

@@ -54,6 +54,15 @@ protected:
         return *document;
     }
 
+    static LineNo block_start_of(Document& document, int index) {
+        LineNo lineNo = document.residentLineCount;
+        while (block_index_of_line(document, lineNo) < index)
+            lineNo += 1000;
+        while (block_index_of_line(document, lineNo - 1) == index)
+            --lineNo;
+        return lineNo;
+    }
+
     static int resident_blocks(const Document& document) {
         return static_cast<int>(std::ranges::count(document.blocks, true, &BigFileBlock::resident));
     }
@@ -163,6 +172,31 @@ TEST_F(BigFiles, ALineThatCannotBeReadBackFailsTheSaveOfJoinedRows) {
     expect_box(); // the block cannot be read
     EXPECT_EQ(run(concat(L"[save ", path(L"copy.txt"), L"]")), L"File/SaveError");
     EXPECT_FALSE(std::filesystem::exists(path(L"copy.txt")));
+}
+
+TEST_F(BigFiles, ReorderingLinesAcrossBlocksMovesTheirTexts) {
+    Document& document = open_big(L"a.txt", file_bytes());
+    // From the resident lines into the first block, and from its last lines into the next.
+    for (const LineNo first : {LineNo{9990}, block_start_of(document, 1) - 10}) {
+        SCOPED_TRACE(first);
+        for (int index = 0; index < std::ssize(document.blocks); ++index)
+            unload_block(document, index);
+        const std::vector<std::wstring_view> texts = line_texts(document, first, 20);
+        ASSERT_EQ(texts.size(), 20u);
+        for (int k = 0; k < 20; ++k)
+            EXPECT_EQ(printable(texts[k]), printable(wide_line_of(static_cast<int>(first) + k)));
+        std::vector<LineNo> order(20);
+        for (int k = 0; k < 20; ++k)
+            order[k] = 19 - k;
+        reorder_lines(document, first, order);
+        ASSERT_EQ(run(L"[save]"), L"");
+        std::string expected;
+        for (int n = 0; n < kLines; ++n)
+            expected += line_of(n >= first && n < first + 20 ? static_cast<int>(2 * first + 19 - n) : n);
+        EXPECT_TRUE(same_bytes(read_file(L"a.txt"), expected));
+        reorder_lines(document, first, order);
+        ASSERT_EQ(run(L"[save]"), L"");
+    }
 }
 
 TEST_F(BigFiles, AFailedSaveLeavesTheFileWholeAndTheDocumentUsable) {
