@@ -44,6 +44,11 @@ bool fail(MessageKey key) {
     return false;
 }
 
+// A big file's save that the user cancelled left the old file as it was, and says so.
+bool fail_write(Document& document) {
+    return fail(std::exchange(document.aborted, false) ? L"BigFile/SaveAbort" : L"File/SaveError");
+}
+
 bool is_own_file(const Document& document, std::wstring_view path) {
     return equals_ignoring_case(path, document.fileName);
 }
@@ -141,7 +146,7 @@ bool save_as_utf8(Save save, const std::wstring& conflict) {
     WriteOptions utf8 = save.options;
     utf8.encoding.codePage = kCodePageUtf8;
     if (write_target(save, utf8).result != WriteResult::Written)
-        return fail(L"File/SaveError");
+        return fail_write(save.document);
     if (ini_get_int(kSaveAnsiCopyKey, 1) == 1 && !save_ansi_conflict_copy(save))
         save.successKey = L"File/AnsiCopyError";
     save.documentEncoding = {kCodePageUtf8, false};
@@ -162,7 +167,7 @@ bool carry_out(const Save& save) {
     if (outcome.result == WriteResult::WouldLoseText)
         return save_as_utf8(save, outcome.conflict);
     if (outcome.result == WriteResult::Failed)
-        return fail(L"File/SaveError");
+        return fail_write(save.document);
     finish_save(save);
     return true;
 }

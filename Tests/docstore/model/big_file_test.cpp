@@ -2,6 +2,8 @@
 
 #include "docstore/files/files_test.h"
 #include "docstore/files/load.h"
+#include "screen/app/progress.h"
+#include "screen/app/progress_ids.h"
 #include "support/editor_state.h"
 
 #include <filesystem>
@@ -206,9 +208,17 @@ TEST_F(BigFiles, AFailedSaveLeavesTheFileWholeAndTheDocumentUsable) {
         const ScopedValue fullDisk(gFailingReplacementStage, ReplacementStage::Write);
         EXPECT_EQ(run(L"[save]"), L"File/SaveError");
     }
+    {
+        // The save's progress shares this dialog, and meets its cancel at the first block.
+        const ProgressDialog outer(L"");
+        PostMessageW(gProgressDialog, WM_COMMAND, IDC_PROGRESS_CANCEL, 0);
+        EXPECT_EQ(run(L"[save]"), L"BigFile/SaveAbort");
+    }
     EXPECT_TRUE(same_bytes(read_file(L"a.txt"), file_bytes()));
     EXPECT_TRUE(document.modified);
     EXPECT_EQ(printable(line_text(document, 50000)), printable(wide_line_of(50000)));
+    ASSERT_EQ(run(L"[save]"), L"");
+    EXPECT_FALSE(document.modified);
 }
 
 TEST_F(BigFiles, AChangedSourceIsNeverReadAsTheirText) {
