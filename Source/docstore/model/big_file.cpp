@@ -259,10 +259,11 @@ private:
     std::chrono::steady_clock::time_point shown_{};
 };
 
-// Reads up to `count` bytes into `data` from `at` on, keeping its memory.
-void read_appending(InputFile& file, std::string& data, std::size_t at, std::size_t count) {
+// Reads up to `count` bytes into `data` from `at` on, keeping its memory. False when fewer came.
+bool read_appending(InputFile& file, std::string& data, std::size_t at, std::size_t count) {
     data.resize(at + count);
     data.resize(at + file.read(std::span(data).subspan(at)));
+    return data.size() == at + count;
 }
 
 int current_tab_width() {
@@ -326,7 +327,9 @@ bool scan_big_file_blocks(Document& document, InputFile& file, std::int64_t offs
         }
         file.seek(position);
         // One buffer serves every block: fresh memory for each would cost more than reading.
-        read_appending(file, data, 0, static_cast<std::size_t>(std::min(blockBytes, size - position)));
+        // A file that shrinks while it is read would otherwise be scanned for ever.
+        if (!read_appending(file, data, 0, static_cast<std::size_t>(std::min(blockBytes, size - position))))
+            return false;
         // A block ends at a line end: a full one reads on to the next.
         std::size_t cut = data.size();
         if (position + std::ssize(data) < size) {
@@ -335,7 +338,10 @@ bool scan_big_file_blocks(Document& document, InputFile& file, std::int64_t offs
             while ((found = find_terminator(data, terminator, searched)) == std::string::npos &&
                    position + std::ssize(data) < size) {
                 searched = data.size() - data.size() % terminator.bytes.size();
-                read_appending(file, data, data.size(), kExtensionBytes);
+                const auto wanted = static_cast<std::size_t>(
+                    std::min<std::int64_t>(kExtensionBytes, size - position - std::ssize(data)));
+                if (!read_appending(file, data, data.size(), wanted))
+                    return false;
             }
             if (found != std::string::npos)
                 cut = found + terminator.bytes.size();
@@ -534,8 +540,7 @@ bool save_big_file_blocks(Document& document, const BigFileWriter& writer) {
         const std::int64_t offset = writer.position();
         if (writer.raw && !block.modified) {
             source->seek(block.fileOffset);
-            read_appending(*source, bytes, 0, static_cast<std::size_t>(block.byteLength));
-            if (source->failed() || std::ssize(bytes) != block.byteLength) {
+            if (!read_appending(*source, bytes, 0, static_cast<std::size_t>(block.byteLength)) || source->failed()) {
                 message_box(format_message(L"BigFile/SaveFileMBReadError", index), MB_OK | MB_ICONEXCLAMATION,
                             get_message_text(L"BigFile/LoadBlockTitle"));
                 return false;
