@@ -6,6 +6,7 @@
 #include "screen/cells/cell_metrics.h"
 #include "screen/cells/grid.h"
 #include "screen/paint/display.h"
+#include "screen/panes/mouse_pointer.h"
 
 #include <algorithm>
 
@@ -40,6 +41,10 @@ LRESULT CALLBACK editor_pane_proc(HWND window, UINT message, WPARAM wParam, LPAR
     switch (message) {
     case WM_PAINT: on_paint(window); return 0;
     case WM_ERASEBKGND: return TRUE; // the painter covers every pixel
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT && hide_pane_pointer())
+            return TRUE;
+        return DefWindowProcW(window, message, wParam, lParam);
     default:
         // TODO(wire): the mouse's buttons and moves
         return DefWindowProcW(window, message, wParam, lParam);

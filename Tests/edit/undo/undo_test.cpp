@@ -229,4 +229,22 @@ TEST_F(Undo, KeepsOneCopyOfALineAndOneSpliceForARun) {
     EXPECT_EQ(upwards.splices().front().oldLines.size(), 3u);
 }
 
+// A redo lands on whatever the lines hold by then; undoing it gives those back, so every state stays within reach.
+TEST_F(Undo, RedoAmongNewEditsLosesNothing) {
+    std::mt19937 random(7);
+    set_text(L"天地玄黃 abc\n\n  indented 𠀀 line\n👨\u200D👩\u200D👧 end");
+    const std::wstring start = text_with_flags();
+    for (int action = 0; action < 3000; ++action) {
+        gUserActionStart = true;
+        if (const unsigned pick = random() % 10; pick < 5)
+            run(pick < 3 ? L"[undo]" : L"[redo]");
+        else
+            for (int edits = 1 + random() % 4; edits > 0; --edits)
+                edit_at_random(random);
+    }
+    while (can_undo())
+        act({L"[undo]"});
+    EXPECT_TRUE(text_with_flags() == start) << printable(text_with_flags());
+}
+
 } // namespace

@@ -55,6 +55,13 @@ TEST_F(ShippedProfile, BindsEveryKeyAndRunsOnlyCommandsThatExist) {
     }
 }
 
+TEST_F(ShippedProfile, CopiesBetweenTheTextAndTheCommandLineAndTypesAKeyAsItIs) {
+    set_text(L"甲");
+    press({L"s-f5", L"s-f6", L"c-q", L"backslash"});
+    EXPECT_EQ(text(), L"\\甲\n甲");
+    EXPECT_EQ(gCurrentDocument->commandLine, L"甲");
+}
+
 void click(HWND dialog, int id) {
     SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }
