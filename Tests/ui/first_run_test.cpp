@@ -137,6 +137,15 @@ TEST_F(ShippedProgram, OpensASecondStartsFileInTheFirstWindow) {
     EXPECT_TRUE(first.shows_title(L"b [1] %File at " + elsewhere.path()));
 }
 
+TEST_F(ShippedProgram, LeavesABatchRunThatFailedToItself) {
+    // Its save fails, so the command never reaches the end that would close it.
+    const RunningProgram batch = start(L"/B /D=[save missing\\x.txt][file] a.txt");
+    ASSERT_TRUE(eventually([] { return IniFile(personal_path(L"QX.INI")).get(L"Windows", L"Count").has_value(); }));
+
+    const RunningProgram editor = start(L"b.txt");
+    EXPECT_TRUE(editor.takes_keys_under(L"b.txt at "));
+}
+
 TEST_F(ShippedProgram, AsksBeforeItDropsUnsavedText) {
     const RunningProgram editor = start(L"draft.txt");
     ASSERT_TRUE(editor.takes_keys_under(L"draft.txt"));

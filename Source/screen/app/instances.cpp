@@ -20,11 +20,29 @@ namespace {
 constexpr IniKey kHandedOverLine{L"system", L"InstanceCmd"};
 constexpr std::wstring_view kListSection = L"Windows";
 
-BOOL CALLBACK count_instance_proc(HWND window, LPARAM count) {
+bool is_main_window(HWND window) {
     wchar_t className[MAX_PATH];
-    if (GetClassNameW(window, className, std::size(className)) && std::wstring_view(className) == gMainWindowClass)
+    return GetClassNameW(window, className, std::size(className)) && std::wstring_view(className) == gMainWindowClass;
+}
+
+BOOL CALLBACK count_instance_proc(HWND window, LPARAM count) {
+    if (is_main_window(window))
         ++*reinterpret_cast<int*>(count);
     return TRUE;
+}
+
+BOOL CALLBACK find_interactive_instance_proc(HWND window, LPARAM found) {
+    if (!is_main_window(window) || GetPropW(window, kBatchRunProperty))
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// Whatever a batch run were handed would open out of the user's sight, and may wait there for ever.
+HWND find_interactive_instance() {
+    HWND found = nullptr;
+    EnumWindows(find_interactive_instance_proc, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 // False when the line could not be passed on.
@@ -71,7 +89,7 @@ std::optional<InstanceClaim> claim_instance(std::wstring_view commandLine) {
     InstanceClaim claim(CreateMutexW(nullptr, TRUE, L"PreventSarnokTwiceQx11"));
     if (GetLastError() != ERROR_ALREADY_EXISTS || gEdition.isConv)
         return claim;
-    const HWND first = FindWindowW(gMainWindowClass, nullptr);
+    const HWND first = find_interactive_instance();
     if (!first)
         return claim;
     debug_trace(L"SwitchToFirstInstance\n");

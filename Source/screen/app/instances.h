@@ -21,6 +21,10 @@ using InstanceClaim = KernelHandle;
 // Empty when a running instance has taken the command line over, and this start has nothing more to do.
 [[nodiscard]] std::optional<InstanceClaim> claim_instance(std::wstring_view commandLine);
 
+// The mark of the hidden window of a run with "/B", which the user can neither see nor answer: later starts go their
+// own way.
+inline constexpr const wchar_t* kBatchRunProperty = L"Tavolex.BatchRun";
+
 // The receiving side of that.
 void on_new_command_line();
 

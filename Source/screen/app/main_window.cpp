@@ -45,7 +45,9 @@ void on_create(HWND window) {
     DragAcceptFiles(window, TRUE);
     // TODO(wire): TIMER_AUTOSAVE_CHECK, every 3000 ms (autosave_file)
     // TODO(wire): create_rebar_and_toolbars
-    if (!gBatchMode) {
+    if (gBatchMode) {
+        SetPropW(window, kBatchRunProperty, window);
+    } else {
         create_status_bar(window);
         SetTimer(window, TIMER_STATUS_REFRESH, kFirstStatusMilliseconds, nullptr);
         // TODO(wire): TIMER_PREVIEW_REFRESH, every 1000 ms (render_markdown_view)
@@ -58,6 +60,7 @@ void on_create(HWND window) {
 void on_destroy() {
     save_window_placement();
     DragAcceptFiles(gMainWindow, FALSE);
+    RemovePropW(gMainWindow, kBatchRunProperty);
     gMainWindow = nullptr;
     PostQuitMessage(0);
 }
