@@ -100,13 +100,15 @@ void finish_save(const Save& save) {
     document.codePage = save.documentEncoding.codePage;
     document.bom = save.documentEncoding.bom;
     document.lineEnd = save.options.lineEnd;
+    // A big file's blocks are read from where they now lie: in its own file, or in the file that it was loaded
+    // from and has just replaced under another name.
+    const bool replacedSource = !document.blocks.empty() && equals_ignoring_case(save.path, document.bigSource.path);
+    if (!document.blocks.empty() && (replacedSource || is_own_file(document, save.path)))
+        renew_big_file_source(document, save.path, gTargetBlocks.codePage, gTargetBlocks.lineEnd, gTargetBlocks.places);
     if (is_own_file(document, save.path)) {
         document.modified = false;
         record_load_time(document);
         forget_autosave_copy(document);
-        if (!document.blocks.empty())
-            renew_big_file_source(document, save.path, gTargetBlocks.codePage, gTargetBlocks.lineEnd,
-                                  gTargetBlocks.places);
     }
     if (gAutoPosition)
         note_recent_save(document, save.path);

@@ -123,7 +123,7 @@ bool source_unchanged(const Document& document) {
 }
 
 void report_unreadable(const Document& document) {
-    message_box(format_message(L"BigFile/LoadBlockOpenError", document.fileName), MB_OK | MB_ICONEXCLAMATION,
+    message_box(format_message(L"BigFile/LoadBlockOpenError", document.bigSource.path), MB_OK | MB_ICONEXCLAMATION,
                 get_message_text(L"BigFile/LoadBlockTitle"));
 }
 

@@ -167,6 +167,21 @@ TEST_F(BigFiles, SavingItsOwnFileInAnotherCodePageReadsTheBlocksBackInThatOne) {
     EXPECT_TRUE(same_bytes(read_file(L"a.txt"), file_bytes()));
 }
 
+TEST_F(BigFiles, SavingOverTheFileItCameFromUnderAnotherNameKeepsItsBlocksReadable) {
+    Document& document = open_big(L"a.txt", file_bytes());
+    ASSERT_EQ(run(L"[n b.txt]"), L"");
+    replace_line_at(document, 20, L"changed");
+    ASSERT_EQ(run(concat(L"[save ", path(L"a.txt"), L" /NOCR]")), L"");
+    for (int index = 0; index < std::ssize(document.blocks); ++index)
+        unload_block(document, index);
+    EXPECT_EQ(printable(line_text(document, 50000)), printable(wide_line_of(50000)));
+    // The document took the line ends of that save.
+    ASSERT_EQ(run(L"[save]"), L"");
+    std::string expected = file_bytes("\n");
+    expected.replace(expected.find(line_of(20, "\n")), line_of(20, "\n").size(), "changed\n");
+    EXPECT_TRUE(same_bytes(read_file(L"b.txt"), expected));
+}
+
 TEST_F(BigFiles, ALineThatCannotBeReadBackFailsTheSaveOfJoinedRows) {
     Document& document = open_big(L"a.txt", file_bytes());
     document.joinSoftWraps = true;
