@@ -14,6 +14,9 @@
 #include "screen/bars/status_bar.h"
 #include "screen/paint/pane_caret.h"
 #include "screen/paint/refresh.h"
+#include "screen/panes/mouse.h"
+#include "screen/panes/pane.h"
+#include "screen/panes/scroll_bar.h"
 
 #include <shellapi.h>
 
@@ -47,8 +50,17 @@ void on_create(HWND window) {
         SetTimer(window, TIMER_STATUS_REFRESH, kFirstStatusMilliseconds, nullptr);
         // TODO(wire): TIMER_PREVIEW_REFRESH, every 1000 ms (render_markdown_view)
     }
-    // TODO(wire): create the vertical scroll bar (place_vertical_scroll_bar)
+    if (!gBatchMode)
+        create_vertical_scroll_bar(window);
     // TODO(wire): load_menu_bar with "QX.MENU"
+}
+
+// Only the bar between two panes is the main window's own to draw.
+void on_paint(HWND window) {
+    PAINTSTRUCT paint;
+    const HDC device = BeginPaint(window, &paint);
+    draw_pane_divider(device);
+    EndPaint(window, &paint);
 }
 
 void on_destroy() {
@@ -116,7 +128,7 @@ bool belongs_to_main_window(HWND window) {
 
 void on_focus(HWND previous) {
     reset_keyboard_state();
-    // TODO(wire): reset the pane's mouse-button and drag state
+    reset_mouse_buttons();
     refresh_screen();
     if (!belongs_to_main_window(previous))
         PostMessageW(gMainWindow, UM_FILES_CHANGED, 0, 0);
@@ -125,7 +137,7 @@ void on_focus(HWND previous) {
 void on_focus_lost() {
     reset_keyboard_state();
     // TODO(wire): on_ime_message: post WM_IME_ENDCOMPOSITION and clear gImeComposing
-    // TODO(wire): reset the pane's mouse-button and drag state
+    reset_mouse_buttons();
     destroy_caret();
 }
 
@@ -142,6 +154,7 @@ bool on_frame_message(HWND window, UINT message, WPARAM wParam) {
     switch (message) {
     case WM_CREATE: on_create(window); return true;
     case WM_SIZE: layout_main_window(); return true;
+    case WM_PAINT: on_paint(window); return true;
     // TODO(wire): WM_MOVE: show_side_show_window while split
     case WM_SETFOCUS: on_focus(reinterpret_cast<HWND>(wParam)); return true;
     case WM_KILLFOCUS: on_focus_lost(); return true;
@@ -166,7 +179,7 @@ bool on_input_message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND: return GET_SC_WPARAM(wParam) == SC_RESTORE && restore_to_standard_size();
     case UM_RUN_KEY: execute_key(static_cast<KeyCode>(wParam)); return true;
     case UM_INSTANCE_KEY: on_instance_key(static_cast<KeyCode>(wParam)); return true;
-    // TODO(wire): WM_VSCROLL: on_vertical_scroll
+    case WM_VSCROLL: on_vertical_scroll(LOWORD(wParam), HIWORD(wParam)); return true;
     // TODO(wire): WM_INITMENUPOPUP runs the tags of gMenuBar
     // TODO(wire): the input method's messages: on_ime_message
     // TODO(wire): UM_FORM_RELAYOUT: leave_form, auto_form
