@@ -50,12 +50,10 @@ void quit_document(Document& document) {
         return;
     if (!is_open(&document))
         return;
-    // Only a document closed by name takes every document's history with it.
-    if (!is_pseudo_document(document)) {
-        if (&document != gCurrentDocument)
-            undo_free_all();
+    if (&document != gCurrentDocument)
+        return close_other_document(document);
+    if (!is_pseudo_document(document))
         clear_redo_chain();
-    }
     close_document(document);
 }
 
@@ -158,6 +156,15 @@ void close_document(Document& document) {
         exit_qx();
     else if (wasCurrent)
         activate_document(*predecessor);
+}
+
+void close_other_document(Document& document) {
+    // Only a document closed by name takes every document's history with it.
+    if (!is_pseudo_document(document)) {
+        undo_free_all();
+        clear_redo_chain();
+    }
+    close_document(document);
 }
 
 bool confirm_close_all() {

@@ -6,6 +6,9 @@
 // Asks nothing. When it was the current one its predecessor takes over; when it was the last, the program ends.
 void close_document(Document& document);
 
+// As `q` closes a document that it names: at once, taking what every document could undo with it.
+void close_other_document(Document& document);
+
 // Before the program ends: asks through "[closeask]" and saves. False when the user cancelled or a save failed.
 [[nodiscard]] bool confirm_close_all();
 

@@ -35,7 +35,7 @@ void cmd_dir_delete() {
     Document* document = find_document(name_at_cursor());
     if (!document || document == gCurrentDocument)
         return;
-    close_document(*document);
+    close_other_document(*document);
     gLineBuf += L" <<=== QUIT";
     store_line();
 }

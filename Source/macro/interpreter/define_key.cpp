@@ -68,7 +68,7 @@ private:
     }
 
     void parse_definition(std::wstring_view keyword) {
-        const std::wstring usage = concat(L"[", keyword.substr(0, 4), L"]");
+        const std::wstring usage = concat(L"[", trim_end(keyword), L"]");
         if (!starts_with_ignoring_case(rest(), keyword))
             return reject_syntax(usage);
         end_body(at_);

@@ -123,6 +123,8 @@ void build_char_class_table(const std::vector<UnicodeRule>& rules) {
         if (rule.last < kClassTableSize)
             set_widths(table, rule.first, rule.last, rule.widthClass);
     set_widths(table, 0xD800, 0xDFFF, 0); // halves of surrogate pairs
+    // The last code point of the table stands for all those above it, which are two columns wide.
+    table.back() = kPlainWide;
     gClassTable = std::move(table);
 }
 

@@ -94,6 +94,29 @@ TEST_F(Closing, ClosingTheCurrentDocumentKeepsWhatTheOthersCanUndo) {
     EXPECT_EQ(text(), L"one\ntwo");
 }
 
+TEST_F(Closing, ClosingAnotherDocumentTakesWhatAnyDocumentCouldUndo) {
+    for (const bool fromList : {false, true}) {
+        open(L"a.txt", "one\r\ntwo");
+        gUserActionStart = true;
+        ASSERT_EQ(run(L"[delete line]"), L"");
+        open(L"b.txt", "b");
+        if (fromList) {
+            const std::wstring name = path(L"b.txt");
+            run(L"[e .MEMORY_DIR]");
+            set_text(concat(L"name\n", std::wstring(name.size() + 2, L'='), L" ====\n", name, L"     1"));
+            select_line(2);
+            ASSERT_EQ(run(L"[dir.delete][e a.txt]"), L"");
+        } else {
+            ASSERT_EQ(run(L"[e a.txt][q b.txt]"), L"");
+        }
+        ASSERT_EQ(find_document(path(L"b.txt")), nullptr);
+        gUserActionStart = true;
+        run(L"[undo]");
+        EXPECT_EQ(text(), L"two") << fromList;
+        run(L"[force quit]");
+    }
+}
+
 TEST_F(Closing, AllSaveStopsAtTheFirstFailure) {
     open_modified(L"a.txt", L"A");
     open_modified(L"b.txt", L"B");

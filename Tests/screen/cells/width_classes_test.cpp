@@ -69,6 +69,13 @@ TEST_F(WidthClasses, RulesWinOverEmojiDataOnEveryStartAndLeaveNoTrace) {
     EXPECT_EQ(char_class(0x2602).width, 2);
 }
 
+TEST_F(WidthClasses, TheLastCodePointOfTheTableIsAsWideAsThoseAboveIt) {
+    restart_with_rules(L"0x1FF00, 0x1FFFF, 1");
+    EXPECT_EQ(char_class(0x1FFFE), CharClass(1));
+    EXPECT_EQ(char_class(0x1FFFF), char_class(0x20000));
+    EXPECT_EQ(char_class(0x1FFFF), CharClass(2));
+}
+
 TEST_F(WidthClasses, TheCacheServesUntilItIsStaleOrShort) {
     const auto joinsAfterRestart = [&](char32_t codePoint) {
         restart_with_rules(L"0, 0x1FFFF, 1");
