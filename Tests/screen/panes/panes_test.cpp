@@ -2,7 +2,7 @@
 #include "docstore/files/open.h"
 #include "screen/bars/file_name_bar.h"
 #include "screen/cells/grid.h"
-#include "screen/panes/mouse.h"
+#include "screen/panes/mouse_state.h"
 #include "screen/panes/pane.h"
 #include "screen/panes/scroll_bar.h"
 #include "support/editor_test.h"
@@ -153,6 +153,53 @@ TEST(TabLayout, ScrollsAndKeepsTheCurrentTabInView) {
     EXPECT_FALSE(lay_out_tabs(widths, first - 1, 19, 500, 30).currentFits);
     EXPECT_TRUE(lay_out_tabs(widths, 3, 0, 2000, 30).overflow); // tabs are scrolled away on the left
     EXPECT_EQ(first_tab_showing(widths, 5, 2, 500, 30), 2);
+}
+
+} // namespace
+
+namespace {
+
+class Mouse : public EditorTest {
+protected:
+    ~Mouse() override { gMouse = {}; }
+
+    static void point_at(int column, int row, bool dragging) {
+        gMouse.cell = {column, row};
+        gMouse.dragging = dragging;
+    }
+};
+
+TEST_F(Mouse, ClickOnEitherHalfOfAWideCharacterTakesItsStart) {
+    set_text(L"甲乙丙\n丁戊");
+    for (const auto& [column, row, line, index] :
+         std::initializer_list<std::tuple<int, int, const wchar_t*, const wchar_t*>>{
+             {2, 0, L"1", L"2"}, {3, 0, L"1", L"2"}, {3, 1, L"2", L"2"}, {0, 5, L"2", L"2"}}) {
+        point_at(column, row, false);
+        EXPECT_EQ(run(L"[goto mouse]"), L"");
+        EXPECT_EQ(value(L"%Line"), line);
+        EXPECT_EQ(value(L"%CharNdx"), index);
+    }
+}
+
+TEST_F(Mouse, DragMarksFromTheClickAndScrollsPastTheEdge) {
+    std::wstring lines = L"甲乙丙\n";
+    for (int n = 0; n < 300; ++n)
+        lines += L"丁戊\n";
+    set_text(lines);
+    point_at(2, 0, false);
+    run(L"[goto mouse]");
+    point_at(2, 1, true);
+    EXPECT_EQ(run(L"[goto mouse][mark dragchar]"), L"");
+    EXPECT_EQ(value(L"%MarkType"), L"CHARMARK");
+    EXPECT_EQ(gCurrentMark->firstLineNo, 0);
+    EXPECT_EQ(gCurrentMark->firstIndex, 1);
+    EXPECT_EQ(gCurrentMark->lastLineNo, 1);
+    point_at(2, gTextRows + 3, true);
+    for (int move = 1; move <= 3; ++move) {
+        EXPECT_EQ(run(L"[goto mouse][mark dragchar]"), L"");
+        EXPECT_EQ(gCurrentDocument->currentLineNo, gTextRows - 1 + move);
+        EXPECT_EQ(gCurrentMark->firstLineNo, 0);
+    }
 }
 
 } // namespace
