@@ -14,6 +14,9 @@ KeyCode gCurrentKey = kNoKey;
 KeyCode gPreviousKey = kNoKey;
 bool gPlaybackActive = false;
 
+// Whoever has set this takes the keys, so nobody else may run them.
+bool gWaitingForKey = false;
+
 namespace {
 
 // A key, or else a character that has no key code.
@@ -24,9 +27,6 @@ struct Typed {
 
 std::deque<Typed> gTyped;
 KeyCode gStuffedKey = kNoKey;
-
-// Whoever has set this takes the keys, so nobody else may run them.
-bool gWaitingForKey = false;
 
 // A command that reads keys has no use for characters, which stay to be typed once it is over.
 KeyCode take_typed_key() {

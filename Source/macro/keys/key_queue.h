@@ -7,6 +7,9 @@
 // The keyboard is not read meanwhile, and nothing is shown after each key.
 extern bool gPlaybackActive;
 
+// A command is reading keys itself.
+extern bool gWaitingForKey;
+
 // kNoKey is not queued.
 void queue_key(KeyCode key);
 void queue_character(wchar_t unit);

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 // These are stored, but have no OptionAction row yet. Take a name off when its row is written.
-// TODO(wire): MOUSE, MENUBAR, FILENAMEBAR, TOOLBAR, TOOLBARICON, TOOLBARTEXT (panes, menus, bars)
+// TODO(wire): MENUBAR (menus)
 // TODO(wire): INPUT, TRUEINLINE, FORCECHINESE (input method)
 // TODO(wire): AUTOBACKUP, AUTOPOSITION, AUTOSAVE, LASTAUTOSAVE, AUTOLOAD, BIGFILE (recovery, big files)
 // TODO(wire): AUTOREFLOW, REFLOW, PARAHEADER, ADJUSTCHAR, MARGINQUERY, SCREENREFLOW (reflow)

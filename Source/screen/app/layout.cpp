@@ -8,6 +8,7 @@
 #include "screen/app/lifetime.h"
 #include "screen/bars/file_name_bar.h"
 #include "screen/bars/status_bar.h"
+#include "screen/bars/toolbars.h"
 #include "screen/cells/grid.h"
 #include "screen/paint/refresh.h"
 #include "screen/panes/pane.h"
@@ -28,8 +29,7 @@ std::optional<ShownBars> gBarsToRestore;
 RECT place_bars() {
     RECT area{};
     GetClientRect(gMainWindow, &area);
-    // TODO(wire): gRebar first, from the top
-    area = place_file_name_bar(area);
+    area = place_file_name_bar(place_rebar(area));
     area.bottom = std::max(area.top, area.bottom - place_status_bar());
     return place_vertical_scroll_bar(area);
 }

@@ -12,6 +12,7 @@
 #include "screen/app/placement.h"
 #include "screen/bars/art_ids.h"
 #include "screen/bars/status_bar.h"
+#include "screen/bars/toolbars.h"
 #include "screen/paint/pane_caret.h"
 #include "screen/paint/refresh.h"
 #include "screen/panes/mouse.h"
@@ -44,7 +45,6 @@ void on_create(HWND window) {
     gMainWindow = window;
     DragAcceptFiles(window, TRUE);
     // TODO(wire): TIMER_AUTOSAVE_CHECK, every 3000 ms (autosave_file)
-    // TODO(wire): create_rebar_and_toolbars
     if (!gBatchMode) {
         create_status_bar(window);
         SetTimer(window, TIMER_STATUS_REFRESH, kFirstStatusMilliseconds, nullptr);
@@ -85,7 +85,8 @@ void on_command(int id) {
     if (const int symbol = id - kFirstSymbolCommand; symbol >= 0 && symbol < std::ssize(kSymbols))
         return execute_ime_char(kSymbols[symbol]);
     // TODO(wire): the items of gMenuBar (ids 2000 to 3023) and of the popup menu (from 3024)
-    // TODO(wire): the buttons of gToolbars
+    if (const std::optional<std::wstring_view> macro = toolbar_button_macro(id))
+        execute_menu_macro(MacroText(*macro));
 }
 
 void on_wheel(int delta) {
@@ -197,7 +198,9 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wParam, LPAR
         return may_end_session();
     if (message == WM_ENDSESSION && wParam)
         on_session_end();
-    // TODO(wire): WM_NOTIFY: on_work_view_notify, and the toolbars' (toolbar_tooltip_text)
+    // TODO(wire): WM_NOTIFY: on_work_view_notify
+    if (LRESULT result = 0; message == WM_NOTIFY && on_toolbar_notify(*reinterpret_cast<NMHDR*>(lParam), result))
+        return result;
     if (on_frame_message(window, message, wParam) ||
         (!gExitDone && gCurrentDocument && on_input_message(message, wParam, lParam)))
         return 0;

@@ -5,6 +5,7 @@
 #include "screen/app/lifetime.h"
 #include "screen/bars/file_name_bar.h"
 #include "screen/bars/status_bar.h"
+#include "screen/bars/toolbars.h"
 #include "screen/paint/display.h"
 #include "screen/paint/pane_caret.h"
 #include "screen/panes/pane.h"
@@ -34,4 +35,5 @@ void refresh_screen(Repaint repaint) {
     update_status_bar();
     set_scroll_bar_position();
     invalidate_file_name_bar();
+    update_toolbar_states();
 }
