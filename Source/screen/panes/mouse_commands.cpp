@@ -3,10 +3,12 @@
 #include "StdLib/text.h"
 #include "docstore/model/lines.h"
 #include "docstore/model/working_line.h"
+#include "docstore/settings/message_row.h"
 #include "edit/services.h"
 #include "macro/interpreter/command.h"
 #include "macro/keys/dispatch.h"
 #include "macro/ui/command_line.h"
+#include "screen/app/main_window.h"
 #include "screen/cells/grid.h"
 #include "screen/paint/refresh.h"
 #include "screen/panes/mouse_state.h"
@@ -70,7 +72,10 @@ void cmd_goto_mouse() {
         if (!gCurrentDocument->inCommandLine)
             enter_command_line();
     } else if (cell.row == gTextRows + 1) {
-        // TODO(wire): the key of the hint area under the mouse (parse_hint_areas)
+        if (const std::optional<int> key = hint_key_at(cell.column); key && cell.column < gScreenCols) {
+            reset_mouse_buttons();
+            PostMessageW(gMainWindow, UM_RUN_KEY, static_cast<WPARAM>(*key), 0);
+        }
     }
 }
 

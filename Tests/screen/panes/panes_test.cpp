@@ -1,5 +1,7 @@
 #include "StdLib/path.h"
+#include "StdLib/text.h"
 #include "docstore/files/open.h"
+#include "docstore/settings/message_row.h"
 #include "screen/bars/file_name_bar.h"
 #include "screen/cells/grid.h"
 #include "screen/panes/mouse_state.h"
@@ -200,6 +202,32 @@ TEST_F(Mouse, DragMarksFromTheClickAndScrollsPastTheEdge) {
         EXPECT_EQ(gCurrentDocument->currentLineNo, gTextRows - 1 + move);
         EXPECT_EQ(gCurrentMark->firstLineNo, 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorTest, HintWordsRunTheirKeys) {
+    const ParsedHint hint = parse_hint_areas(L"存檔!f2  說明 文件!f1 無!nosuchkey");
+    EXPECT_EQ(hint.text, L"存檔  說明 文件 無");
+    ASSERT_EQ(hint.areas.size(), 3u);
+    EXPECT_EQ(hint.areas[0].firstColumn, 0);
+    EXPECT_EQ(hint.areas[0].lastColumn, 3);
+    EXPECT_EQ(hint.areas[1].firstColumn, 6);
+    EXPECT_EQ(hint.areas[1].lastColumn, 14);
+    EXPECT_EQ(hint.areas[1].keyCode, find_key_by_name(L"f1")->code);
+    EXPECT_EQ(hint.areas[2].keyCode, -1);
+    EXPECT_TRUE(hint.badKeyName);
+    EXPECT_FALSE(parse_hint_areas(L"沒有按鍵的提示").badKeyName);
+    EXPECT_TRUE(parse_hint_areas(concat(L"字!", std::wstring(30, L'a'))).areas.empty());
+
+    EXPECT_EQ(run(L"[hint 存檔!f2 其他]"), L"");
+    EXPECT_EQ(hint_text(), L"存檔 其他");
+    EXPECT_EQ(hint_key_at(3), find_key_by_name(L"f2")->code);
+    EXPECT_EQ(hint_key_at(4), std::nullopt);
+    EXPECT_EQ(run(L"[hint 壞!nokey]"), L"Process/MsgKeyNameError");
+    run(L"[hint]");
 }
 
 } // namespace
