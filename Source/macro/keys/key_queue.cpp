@@ -14,8 +14,7 @@ KeyCode gCurrentKey = kNoKey;
 KeyCode gPreviousKey = kNoKey;
 bool gPlaybackActive = false;
 
-// Whoever has set this takes the keys, so nobody else may run them.
-bool gWaitingForKey = false;
+bool gCommandReadsKeys = false;
 
 namespace {
 
@@ -27,6 +26,9 @@ struct Typed {
 
 std::deque<Typed> gTyped;
 KeyCode gStuffedKey = kNoKey;
+
+// Whoever has set this takes the keys, so nobody else may run them.
+bool gWaitingForKey = false;
 
 // A command that reads keys has no use for characters, which stay to be typed once it is over.
 KeyCode take_typed_key() {
@@ -114,6 +116,7 @@ void note_key_read(KeyCode key) {
 
 KeyCode next_input_key(KeyWait wait) {
     const ScopedValue waiting(gWaitingForKey, true);
+    const ScopedValue reading(gCommandReadsKeys, wait == KeyWait::Yes);
     KeyCode key = take_key();
     while (key == kNoKey && !gPlaybackActive && !gExitDone && let_message_through(wait))
         key = take_key();

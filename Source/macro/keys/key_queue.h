@@ -7,8 +7,8 @@
 // The keyboard is not read meanwhile, and nothing is shown after each key.
 extern bool gPlaybackActive;
 
-// A command is reading keys itself.
-extern bool gWaitingForKey;
+// A command is waiting for a key of its own, so the toolbar's buttons must wait too.
+extern bool gCommandReadsKeys;
 
 // kNoKey is not queued.
 void queue_key(KeyCode key);

@@ -548,7 +548,7 @@ std::wstring toolbar_button_text(int commandId) {
 void update_toolbar_states() {
     if (!gRebar || !gCurrentDocument)
         return;
-    const bool frozen = gPlaybackActive || gWaitingForKey; // TODO(wire): InDrawGrid, outside a timed wait
+    const bool frozen = gPlaybackActive || gCommandReadsKeys; // TODO(wire): InDrawGrid, outside a timed wait
     for (const ToolbarEntry& toolbar : gToolbars) {
         if (!toolbar.window)
             continue;
