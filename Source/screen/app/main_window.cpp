@@ -218,6 +218,8 @@ void create_main_window(const RECT& rectangle) {
                                 .hInstance = gInstance,
                                 .hIcon = LoadIconW(gInstance, MAKEINTRESOURCEW(IDI_PROGRAM)),
                                 .hCursor = LoadCursorW(nullptr, IDC_ARROW),
+                                // The bars are drawn through onto it.
+                                .hbrBackground = GetSysColorBrush(COLOR_BTNFACE),
                                 .lpszClassName = gMainWindowClass};
     RegisterClassW(&windowClass);
     CreateWindowW(gMainWindowClass, gProductTitle.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rectangle.left,

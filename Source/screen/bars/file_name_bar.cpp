@@ -255,8 +255,8 @@ void paint(HWND window) {
     remove_tools();
     gBar.documents = open_documents();
     const std::vector<int> widths = name_widths(device);
-    gBar.layout =
-        lay_out_tabs(widths, gBar.firstShown, current_index(), client.right, reserved_width(), scaled_pieces());
+    gBar.layout = lay_out_tabs(widths, gBar.firstShown, current_index(), client.right, reserved_width(),
+                               2 * button_pitch(), scaled_pieces());
     const MemoryDc source(CreateCompatibleDC(device));
     for (const TabLayout::Tab& tab : gBar.layout.tabs)
         if (tab.width > 0)
@@ -375,7 +375,7 @@ void bring_current_tab_into_view() {
     const WindowDc device(gFileNameBar);
     gBar.documents = open_documents();
     gBar.firstShown = first_tab_showing(name_widths(device.get()), gBar.firstShown, current_index(), client.right,
-                                        reserved_width(), scaled_pieces());
+                                        reserved_width(), 2 * button_pitch(), scaled_pieces());
 }
 
 void set_file_name_bar(const OptionValue& value) {
@@ -431,34 +431,50 @@ void invalidate_file_name_bar() {
     InvalidateRect(gFileNameBar, nullptr, FALSE);
 }
 
-TabLayout lay_out_tabs(const std::vector<int>& nameWidths, int firstShown, int current, int barWidth, int reserved,
-                       const TabPieces& pieces) {
+namespace {
+
+// Tabs from firstShown on, each drawn while its right edge stays within the limit.
+TabLayout lay_out_tabs_within(const std::vector<int>& nameWidths, int firstShown, int current, int limit,
+                              const TabPieces& pieces) {
     TabLayout layout;
     layout.tabs.resize(nameWidths.size());
-    layout.overflow = firstShown > 0;
+    layout.currentFits = false;
     int x = 0;
     for (int index = std::max(firstShown, 0); index < std::ssize(nameWidths); ++index) {
         const int middles = std::max(nameWidths[index] / pieces.middle, 1) * pieces.middle;
-        const bool fits = x + middles + reserved <= barWidth - reserved;
-        layout.overflow |= !fits;
-        if (index == current)
-            layout.currentFits = fits;
-        if (x + middles >= barWidth - reserved)
+        const int width = pieces.leftEdge + middles + pieces.rightEdge;
+        if (x + width > limit) {
+            layout.overflow = true;
             break;
-        layout.tabs[index] = {x, pieces.leftEdge + middles + pieces.rightEdge};
-        x += layout.tabs[index].width;
+        }
+        layout.tabs[index] = {x, width};
+        layout.currentFits |= index == current;
+        x += width;
     }
-    if (current >= 0 && current < std::ssize(nameWidths) && layout.tabs[current].width == 0)
-        layout.currentFits = false;
+    layout.overflow |= firstShown > 0;
     return layout;
 }
 
+} // namespace
+
+// When not all tabs fit, the scroll buttons take room of their own.
+TabLayout lay_out_tabs(const std::vector<int>& nameWidths, int firstShown, int current, int barWidth, int reserved,
+                       int scrollRoom, const TabPieces& pieces) {
+    const TabLayout layout = lay_out_tabs_within(nameWidths, firstShown, current, barWidth - reserved, pieces);
+    if (!layout.overflow)
+        return layout;
+    TabLayout narrower = lay_out_tabs_within(nameWidths, firstShown, current, barWidth - reserved - scrollRoom, pieces);
+    narrower.overflow = true;
+    return narrower;
+}
+
 int first_tab_showing(const std::vector<int>& nameWidths, int firstShown, int current, int barWidth, int reserved,
-                      const TabPieces& pieces) {
+                      int scrollRoom, const TabPieces& pieces) {
     if (current < 0 || current >= std::ssize(nameWidths))
         return firstShown;
     int first = std::min(firstShown, current);
-    while (first < current && !lay_out_tabs(nameWidths, first, current, barWidth, reserved, pieces).currentFits)
+    while (first < current &&
+           !lay_out_tabs(nameWidths, first, current, barWidth, reserved, scrollRoom, pieces).currentFits)
         ++first;
     return first;
 }

@@ -34,9 +34,10 @@ struct TabPieces {
     int rightEdge = 16;
 };
 
+// `reserved` is kept free at the right end, and `scrollRoom` besides while the scroll buttons are shown.
 TabLayout lay_out_tabs(const std::vector<int>& nameWidths, int firstShown, int current, int barWidth, int reserved,
-                       const TabPieces& pieces = {});
+                       int scrollRoom, const TabPieces& pieces = {});
 
 // The first shown tab that brings the current one into view, the least change from firstShown.
 int first_tab_showing(const std::vector<int>& nameWidths, int firstShown, int current, int barWidth, int reserved,
-                      const TabPieces& pieces = {});
+                      int scrollRoom, const TabPieces& pieces = {});

@@ -493,6 +493,8 @@ RECT place_rebar(RECT area) {
         return area;
     const int height = static_cast<int>(SendMessageW(gRebar, RB_GETBARHEIGHT, 0, 0)) + 2;
     MoveWindow(gRebar, area.left, area.top, area.right - area.left, height, TRUE);
+    // Bands that changed rows leave the toolbars unpainted.
+    RedrawWindow(gRebar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     area.top = std::min(area.top + height, area.bottom);
     return area;
 }

@@ -142,19 +142,19 @@ TEST_F(Panes, ScrollBarMovesTheCursor) {
 
 TEST(TabLayout, ScrollsAndKeepsTheCurrentTabInView) {
     const std::vector<int> widths(20, 60); // each tab is 16 + 60 + 16 wide
-    const TabLayout all = lay_out_tabs(widths, 0, 0, 2000, 30);
+    const TabLayout all = lay_out_tabs(widths, 0, 0, 2000, 30, 60);
     EXPECT_FALSE(all.overflow);
     EXPECT_EQ(all.tabs[1].left, 92);
-    const TabLayout some = lay_out_tabs(widths, 0, 19, 500, 30);
+    const TabLayout some = lay_out_tabs(widths, 0, 19, 500, 30, 60);
     EXPECT_TRUE(some.overflow);
     EXPECT_FALSE(some.currentFits);
     EXPECT_EQ(some.tabs[19].width, 0);
-    const int first = first_tab_showing(widths, 0, 19, 500, 30);
+    const int first = first_tab_showing(widths, 0, 19, 500, 30, 60);
     EXPECT_GT(first, 0);
-    EXPECT_TRUE(lay_out_tabs(widths, first, 19, 500, 30).currentFits);
-    EXPECT_FALSE(lay_out_tabs(widths, first - 1, 19, 500, 30).currentFits);
-    EXPECT_TRUE(lay_out_tabs(widths, 3, 0, 2000, 30).overflow); // tabs are scrolled away on the left
-    EXPECT_EQ(first_tab_showing(widths, 5, 2, 500, 30), 2);
+    EXPECT_TRUE(lay_out_tabs(widths, first, 19, 500, 30, 60).currentFits);
+    EXPECT_FALSE(lay_out_tabs(widths, first - 1, 19, 500, 30, 60).currentFits);
+    EXPECT_TRUE(lay_out_tabs(widths, 3, 0, 2000, 30, 60).overflow); // tabs are scrolled away on the left
+    EXPECT_EQ(first_tab_showing(widths, 5, 2, 500, 30, 60), 2);
 }
 
 } // namespace
