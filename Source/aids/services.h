@@ -1,6 +1,7 @@
 // What the folders to the left of aids/ may use of it.
 #pragma once
 
+#include "aids/phrases/number_spelling.h"
 #include "aids/search/brackets.h"
 #include "aids/search/search_expressions.h"
 #include "aids/search/search_state.h"

@@ -8,6 +8,8 @@
 #include "edit/marks/mark.h"
 #include "edit/marks/selection.h"
 #include "edit/reflow/margins.h"
+#include "edit/reflow/paragraph.h"
+#include "edit/reflow/reflow_rules.h"
 #include "edit/reflow/soft_wrap.h"
 #include "edit/typing/line_editing.h"
 #include "edit/typing/typing.h"

@@ -10,6 +10,7 @@
 #include "edit/services.h"
 #include "macro/interpreter/run.h"
 #include "macro/keys/dispatch.h"
+#include "macro/ui/macro_dialogs.h"
 #include "macro/variables/variables.h"
 
 #include <deque>
@@ -19,6 +20,7 @@
 namespace {
 
 std::deque<int> gBoxAnswers;
+std::deque<std::function<void(HWND)>> gDialogAnswers;
 std::vector<std::wstring> gBoxTexts;
 std::vector<std::wstring> gBoxCaptions;
 
@@ -34,10 +36,42 @@ int WINAPI answer_box(HWND, LPCWSTR text, LPCWSTR caption, UINT) {
     return answer;
 }
 
+void answer_dialog(HWND dialog) {
+    if (gDialogAnswers.empty()) {
+        ADD_FAILURE() << "Unexpected dialog \"" << printable(window_text(dialog)) << "\"";
+        SendMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+        return;
+    }
+    const auto answer = std::move(gDialogAnswers.front());
+    gDialogAnswers.pop_front();
+    answer(dialog);
+}
+
 } // namespace
+
+std::wstring window_text(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
+    return text;
+}
+
+void send_key(WPARAM key) {
+    const HWND focus = GetFocus();
+    SendMessageW(focus, WM_KEYDOWN, key, 0);
+    if (key == VK_SPACE)
+        SendMessageW(focus, WM_KEYUP, key, 0);
+}
+
+void send_text(std::wstring_view text) {
+    const HWND focus = GetFocus();
+    for (const wchar_t unit : text)
+        SendMessageW(focus, WM_CHAR, unit, 0);
+}
 
 EditorTest::EditorTest() {
     gMessageBoxCall = answer_box;
+    gMacroDialogShown = answer_dialog;
+    gDialogAnswers.clear();
     gBoxAnswers.clear();
     gBoxTexts.clear();
     gBoxCaptions.clear();
@@ -46,6 +80,8 @@ EditorTest::EditorTest() {
 
 EditorTest::~EditorTest() {
     EXPECT_EQ(gBoxAnswers.size(), 0u) << "An expected message box never came.";
+    EXPECT_EQ(gDialogAnswers.size(), 0u) << "An expected dialog never came.";
+    gMacroDialogShown = nullptr;
     // Tests without this fixture run from the program folder.
     SetCurrentDirectoryW(gProgramDir.c_str());
 }
@@ -132,6 +168,10 @@ std::string EditorTest::read_file(std::wstring_view name) {
 
 void EditorTest::expect_box(int answer) {
     gBoxAnswers.push_back(answer);
+}
+
+void EditorTest::expect_dialog(std::function<void(HWND dialog)> act) {
+    gDialogAnswers.push_back(std::move(act));
 }
 
 const std::vector<std::wstring>& EditorTest::boxes() {

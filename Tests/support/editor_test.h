@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 struct EditCase {
     std::wstring before;
     std::wstring macro;
@@ -45,6 +47,9 @@ public:
 
     // Queues the answer to one box. The test fails if that box never comes.
     static void expect_box(int answer = IDOK);
+    // Queues what the user does in one macro dialog, once it is shown and has the focus. The test fails if it never
+    // comes, and a dialog that none was queued for fails it and is ended with Esc.
+    static void expect_dialog(std::function<void(HWND dialog)> act);
     static const std::vector<std::wstring>& boxes();
     static const std::vector<std::wstring>& box_captions();
 
@@ -53,6 +58,11 @@ protected:
     EditorTest();
     ~EditorTest() override;
 };
+
+// What a user does in a dialog: a key to the control with the focus, or characters typed into it.
+void send_key(WPARAM key);
+void send_text(std::wstring_view text);
+std::wstring window_text(HWND window);
 
 // For SCOPED_TRACE and failure texts, which are UTF-8.
 std::string printable(std::wstring_view text);

@@ -30,6 +30,20 @@ TEST_F(ShippedProgram, SortsAColumnByItsNumbersAndTakesItBackAndForth) {
     EXPECT_EQ(folder.read(L"prices.txt"), "fig   120\r\napple 12\r\npear  3\r\n");
 }
 
+TEST_F(ShippedProgram, SavesFromTheMenuBar) {
+    const RunningProgram editor = start(L"menu.txt");
+    ASSERT_TRUE(editor.takes_keys_under(L"menu.txt at "));
+    type(L"x");
+    ASSERT_TRUE(editor.shows_title(L"menu.txt * at "));
+    press({VK_F12});
+    press({'F'});
+    press({'S'});
+    ASSERT_TRUE(editor.shows_title(L"menu.txt at "));
+    press({VK_MENU, VK_F4});
+    ASSERT_TRUE(editor.ends());
+    EXPECT_EQ(folder.read(L"menu.txt"), "x\r\n");
+}
+
 TEST_F(ShippedProgram, SelectsWithShiftAndDeletesALineWithCtrlBackspace) {
     folder.write(L"words.txt", "ab cd\r\nef\r\ngone\r\n");
     const RunningProgram editor = start(L"words.txt");

@@ -28,6 +28,43 @@ TEST_F(ShippedProgram, TypesUndoesSavesAndCloses) {
     EXPECT_FALSE(settings.get(L"Windows", L"Count"));
 }
 
+// Where the caret's left edge stands in its window, once it differs from `other`.
+std::optional<LONG> caret_left_other_than(const RunningProgram& editor, std::optional<LONG> other) {
+    std::optional<LONG> left;
+    const bool moved = eventually([&] {
+        GUITHREADINFO input{.cbSize = sizeof input};
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(editor.window(), nullptr), &input) || !input.hwndCaret)
+            return false;
+        left = input.rcCaret.left;
+        return left != other;
+    });
+    return moved ? left : std::nullopt;
+}
+
+TEST_F(ShippedProgram, TheCaretStandsWhereTheNextCharacterGoesInAnyFontSize) {
+    const RunningProgram editor = start(L"caret.txt");
+    ASSERT_TRUE(editor.takes_keys_under(L"caret.txt at "));
+    const std::optional<LONG> lineStart = caret_left_other_than(editor, std::nullopt);
+    ASSERT_TRUE(lineStart);
+    type(L"中");
+    const std::optional<LONG> afterWide = caret_left_other_than(editor, lineStart);
+    type(L"a");
+    const std::optional<LONG> afterNarrow = caret_left_other_than(editor, afterWide);
+    ASSERT_TRUE(afterWide && afterNarrow);
+    const LONG column = *afterNarrow - *afterWide;
+    EXPECT_GT(column, 0);
+    EXPECT_EQ(*afterWide - *lineStart, 2 * column);
+
+    press({VK_CONTROL, VK_OEM_PLUS});
+    const std::optional<LONG> larger = caret_left_other_than(editor, afterNarrow);
+    type(L"b");
+    const std::optional<LONG> largerAfterNarrow = caret_left_other_than(editor, larger);
+    ASSERT_TRUE(larger && largerAfterNarrow);
+    const LONG largerColumn = *largerAfterNarrow - *larger;
+    EXPECT_GT(largerColumn, column);
+    EXPECT_EQ(*larger - *lineStart, 3 * largerColumn);
+}
+
 TEST_F(ShippedProgram, SavesWhatBig5LacksAsUtf8AndKeepsTheBig5Copy) {
     folder.write(L"letter.txt", "\xa4\xa4\xa4\xe5\r\n"); // 中文, as iconv writes it in Big5
     const RunningProgram editor = start(L"letter.txt");
@@ -106,7 +143,8 @@ TEST_F(ShippedProgram, AsksBeforeItDropsUnsavedText) {
     type(L"x");
     ASSERT_TRUE(editor.shows_title(L"draft.txt *"));
     PostMessageW(editor.window(), WM_CLOSE, 0, 0);
-    EXPECT_THAT(editor.answer_box(IDYES), HasSubstr(L"draft.txt"));
+    EXPECT_EQ(editor.dialog_caption(), L"結束程式");
+    press({VK_RETURN});
     EXPECT_TRUE(editor.ends());
     EXPECT_EQ(folder.read(L"draft.txt"), "x\r\n");
 }

@@ -102,6 +102,15 @@ std::wstring RunningProgram::answer_box(int button) const {
     return text;
 }
 
+std::wstring RunningProgram::dialog_caption() const {
+    HWND dialog = nullptr;
+    if (!eventually([&] { return (dialog = find_window(L"#32770")) != nullptr; }))
+        return L"(no dialog)";
+    wchar_t caption[256] = {};
+    GetWindowTextW(dialog, caption, std::size(caption));
+    return caption;
+}
+
 UiTest::UiTest() {
     std::filesystem::remove_all(personal_path(L""));
 }

@@ -29,6 +29,8 @@ public:
 
     // Waits for a message box and presses that button. Returns the box's text.
     std::wstring answer_box(int button) const;
+    // Waits for a dialog that a macro describes. Returns its caption, or "(no dialog)".
+    std::wstring dialog_caption() const;
 
 private:
     HWND find_window(const wchar_t* className) const;

@@ -30,12 +30,13 @@ constexpr int kShownMissUnits = 60;
 
 struct LoopState {
     LineNo lastShownLineNo = 0;
-    bool stepped = false;  // moved over a hit so as not to find it again
-    bool declined = false; // the user said no
+    bool stepped = false;      // moved over a hit so as not to find it again
+    bool declined = false;     // the user said no
+    bool lineReplaced = false; // a regular expression replaced all it matched in the rest of the line
 };
 
-// The hit is at the cursor. False ends the run.
-bool replace_by_regex(Document& document) {
+// The hit is at the cursor, which moves on behind the replacement. False ends the run.
+bool replace_by_regex(Document& document, LoopState& loop) {
     const LineNo lineNo = document.currentLineNo;
     const int start = document.charIndex;
     const std::wstring line = gLineBuf;
@@ -71,13 +72,23 @@ bool replace_by_regex(Document& document) {
         gLineBuf = changed;
         store_line();
     }
-    // What was put in is never searched again: the run goes on at the next line.
-    if (!gSearchState.upward) {
-        if (lineNo >= last_line_no(document))
-            return false;
-        select_line(lineNo + 1);
-        document.charIndex = 0;
-    }
+    if (!gSearchState.upward)
+        document.charIndex = std::min(start + length_of(gSearchState.replacement), length_of(gLineBuf));
+    loop.lineReplaced = true;
+    return true;
+}
+
+// What a regular expression put in is never searched again: going down, the run goes on at the next line. False when
+// there is none.
+bool move_past_replaced_line(Document& document, LoopState& loop, FoundPlace& resumeAt) {
+    loop.lineReplaced = false;
+    if (gSearchState.upward)
+        return true;
+    if (document.currentLineNo >= last_line_no(document))
+        return false;
+    resumeAt = cursor_place();
+    select_line(document.currentLineNo + 1);
+    document.charIndex = 0;
     return true;
 }
 
@@ -187,9 +198,8 @@ void report_outcome(Document& document, const LoopState& loop) {
                                             shortened(state.replacement, kShownReplaceUnits)));
         return;
     }
+    // Nothing replaced: the step has put the cursor back where the run began, before any stepping over.
     gSearchFound = false;
-    if (loop.stepped && document.charIndex > 0)
-        cursor_to_index(document.charIndex - 1);
     if (loop.declined)
         return;
     gSearchMissed = true;
@@ -212,10 +222,19 @@ void replace_loop() {
         ++document.charIndex;
         loop.stepped = true;
     }
+    FoundPlace resumeAt; // where the last regular-expression replacement left the cursor
     while (true) {
-        const StepResult result = state.upward ? search_step_backward() : search_step_forward();
-        if (result != StepResult::Found)
+        if (loop.lineReplaced && !move_past_replaced_line(document, loop, resumeAt))
             break;
+        const StepResult result = state.upward ? search_step_backward() : search_step_forward();
+        if (result != StepResult::Found) {
+            if (!resumeAt.is_none()) {
+                select_line(resumeAt.lineNo);
+                document.charIndex = resumeAt.charIndex;
+            }
+            break;
+        }
+        resumeAt = {};
         if (gSearchIsRegex)
             state.patternLength = gRegexMatchLength;
         if (state.ask || !state.allHits) {
@@ -253,7 +272,7 @@ void replace_loop() {
         if (state.deleteLines)
             goOn = delete_found_line(document);
         else if (gSearchIsRegex)
-            goOn = replace_by_regex(document);
+            goOn = replace_by_regex(document, loop);
         else if (!gReplacePieces.empty())
             run_pieces(loop);
         else

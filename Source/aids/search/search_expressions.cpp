@@ -60,11 +60,27 @@ std::wstring substituted(const std::wstring& field) {
     return args ? args->text : field;
 }
 
+bool substitutes(wchar_t delimiter, std::wstring_view body) {
+    return !gHookNextCommand && delimiter != kNoSubstitutionDelimiter && !body.starts_with(L' ');
+}
+
 void expand_fields(std::vector<std::wstring>& fields, wchar_t delimiter, std::wstring_view body) {
-    if (gHookNextCommand || delimiter == kNoSubstitutionDelimiter || body.starts_with(L' '))
+    if (!substitutes(delimiter, body))
         return;
     for (std::wstring& field : fields)
         field = substituted(field);
+}
+
+// The escapes of a replacement are read as it was written: a value put in by a variable is typed as it stands.
+std::vector<ReplacePiece> replacement_pieces(std::wstring_view written, bool substituting) {
+    std::vector<ReplacePiece> pieces = parse_replace_escapes(written);
+    if (substituting) {
+        for (ReplacePiece& piece : pieces) {
+            if (piece.kind == ReplacePiece::Kind::Literal)
+                piece.text = substituted(piece.text);
+        }
+    }
+    return pieces;
 }
 
 // What a regular expression across lines wants between them.
@@ -147,9 +163,12 @@ int parse_replace_command(std::wstring_view body, wchar_t delimiter, PatternKind
         return 0;
     if (run == ExpressionRun::MeasureOnly)
         return ends->back();
-    std::vector<std::wstring> fields = split_fields(body, *ends);
+    const std::vector<std::wstring> written = split_fields(body, *ends);
+    std::vector<std::wstring> fields = written;
     expand_fields(fields, delimiter, body);
     prepare(kind);
+    // Only a search asks for line ends; a replace goes across lines only with its option.
+    gSearchLineEnd.clear();
     // A field cut short would replace something else than was asked for.
     if (std::ranges::any_of(fields, [](const std::wstring& field) { return length_of(field) > kMaxFieldUnits; })) {
         fail_syntax(truncated(concat(L"[", body.substr(0, ends->back() + 1)), kMaxFieldUnits));
@@ -162,7 +181,7 @@ int parse_replace_command(std::wstring_view body, wchar_t delimiter, PatternKind
     gSearchState.replacement = truncated(replacement, kMaxPatternUnits);
     const bool inFiles = options.starts_with(L'<');
     if (kind == PatternKind::Plain && !inFiles && !contains(to_lower(options), L'p')) {
-        gReplacePieces = parse_replace_escapes(replacement);
+        gReplacePieces = replacement_pieces(written[1], substitutes(delimiter, body));
         if (!gReplacePieces.empty())
             gSearchState.replacement.clear();
     }

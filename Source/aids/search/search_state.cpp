@@ -3,10 +3,11 @@
 #include "StdLib/text.h"
 #include "edit/cursor/words.h"
 #include "macro/options/option.h"
+#include "macro/variables/results.h"
 #include "macro/variables/system_variable.h"
 
 SearchState gSearchState;
-int gSearchCount = 0;
+int& gSearchCount = gCount;
 bool gSearchIsRegex = false;
 int gRegexMatchLength = 0;
 int gLastRegexMatchLength = 0;
@@ -69,7 +70,6 @@ int var_SearchLen() {
 }
 
 constexpr SysVarEntry kSearchVariables[] = {
-    {L"Count", &gSearchCount},
     {L"SearchString", &gSearchState.pattern},
     {L"SearchLen", var_SearchLen},
     {L"NewString", &gSearchState.replacement},

@@ -67,7 +67,7 @@ struct SearchState {
 
 extern SearchState gSearchState;
 
-extern int gSearchCount;          // %Count: hits of the last run
+extern int& gSearchCount;         // %Count, which other commands share: hits of the last run
 extern bool gSearchIsRegex;       // the pattern is a regular expression
 extern int gRegexMatchLength;     // of the last regular-expression match; 0 after none or an error
 extern int gLastRegexMatchLength; // kept at the end of a regular-expression run, to step over its last hit

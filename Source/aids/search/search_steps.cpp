@@ -246,9 +246,10 @@ StepResult search_step_forward() {
             if (gSearchState.inMark && !in_search_mark(document, lineNo, hit->index))
                 passOver = true;
             if (!passOver) {
-                // A hit that runs into the next line is tested against this line's end.
-                const int testedLength = crossing ? lineLength - hit->index : hit->length;
-                const HitVerdict verdict = check_search_anchors(line, hit->index, testedLength, hit_rules());
+                // A hit that runs into the next line ends there: what follows it, and where it ends, is read from the
+                // joined text.
+                const HitVerdict verdict =
+                    check_search_anchors(crossing ? text : line, hit->index, hit->length, hit_rules());
                 if (verdict == HitVerdict::NoneInLine)
                     break;
                 passOver = verdict == HitVerdict::Rejected;

@@ -116,7 +116,8 @@ Loaded read_document(Document& document, InputFile& file) {
     if (const auto status = file_status(document.fileName); status && (status->attributes & FILE_ATTRIBUTE_READONLY))
         document.readOnly = true;
     // TODO(wire): the recent-file log's position under AUTOPOSITION, unless it is a big file
-    // TODO(wire): wrap_all_lines in screen-reflow mode
+    if (gScreenReflow != 0)
+        wrap_all_lines(document);
     return {.document = &document,
             .infoKey = holdsOnlyMark ? L"File/NewFile"
                        : damaged     ? L"File/LoadDamaged"

@@ -8,6 +8,7 @@
 #include "edit/blocks/marked_text.h"
 #include "edit/cursor/cursor.h"
 #include "edit/reflow/margins.h"
+#include "edit/reflow/soft_wrap.h"
 #include "edit/typing/line_editing.h"
 #include "macro/interpreter/command.h"
 
@@ -77,7 +78,8 @@ void cmd_delete_mark() {
         delete_marked_block(mark);
     else
         delete_marked_text(mark);
-    // TODO(wire): rewrap_visible_lines
+    if (mark.document == gCurrentDocument)
+        rewrap_visible_lines(*gCurrentDocument);
 }
 
 void delete_marked_lines(Mark mark) {

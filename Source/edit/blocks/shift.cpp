@@ -193,7 +193,28 @@ void cmd_shift() {
     at_mark_start([] { take_step(Step); });
 }
 
+// `shift` with any word takes its first letter: u, d, l, r, t or b for one step, anything else for the keys.
+void cmd_shift_by_word(const CommandArgs& args) {
+    const std::wstring_view word = args.argument_count() > 0 ? args.token(1) : std::wstring_view();
+    std::optional<ShiftStep> step;
+    switch (word.empty() ? L'\0' : to_upper(word.front())) {
+    case L'U': step = ShiftStep::Up; break;
+    case L'D': step = ShiftStep::Down; break;
+    case L'L': step = ShiftStep::Left; break;
+    case L'R': step = ShiftStep::Right; break;
+    case L'T': step = ShiftStep::Tab; break;
+    case L'B': step = ShiftStep::Backtab; break;
+    default: break;
+    }
+    // TODO(wire): FieldJob, with mark_into_field_job, for a single step
+    if (step)
+        at_mark_start([&] { take_step(*step); });
+    else
+        cmd_shift_mark();
+}
+
 constexpr CommandEntry kShiftCommands[] = {
+    {L"shift", cmd_shift_by_word, kChangesDocument},
     {L"shift mark", cmd_shift_mark, kChangesDocument},
     {L"shift up", cmd_shift<ShiftStep::Up>, kChangesDocument},
     {L"shift down", cmd_shift<ShiftStep::Down>, kChangesDocument},

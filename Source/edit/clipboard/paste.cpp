@@ -11,6 +11,7 @@
 #include "edit/blocks/marked_text.h"
 #include "edit/clipboard/pasted_lines.h"
 #include "edit/cursor/cursor.h"
+#include "edit/drawing/box_chars.h"
 #include "edit/reflow/margins.h"
 #include "edit/reflow/soft_wrap.h"
 #include "edit/typing/line_editing.h"
@@ -37,9 +38,9 @@ int paste_width() {
     return std::max(columns, kNarrowestPaste);
 }
 
+// A line of a table is never too wide: breaking it would tear the table apart.
 bool is_too_wide(const std::wstring& line) {
-    // TODO(wire): line_has_box_joint (a line of a table is never too wide)
-    return is_wider_than(line, paste_width());
+    return is_wider_than(line, paste_width()) && !line_has_box_joint(line);
 }
 
 Lines lines_of(const ClipText& clip) {
@@ -237,8 +238,9 @@ void paste_from_clipboard() {
     }
     if (gCurrentKey == kKeyCtrlV || gCurrentKey == kKeyCtrlK)
         gPasteWrap = gPasteQuery && clip->source == ClipSource::WebPage;
-    paste_text(*clip);
-    // TODO(wire): rewrap_visible_lines, sync_markdown_scroll
+    if (paste_text(*clip))
+        rewrap_visible_lines(*gCurrentDocument);
+    // TODO(wire): sync_markdown_scroll
     gDragAnchor.reset();
     gJustDragMarked = false;
 }

@@ -5,6 +5,7 @@
 #include "docstore/model/document.h"
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
+#include "macro/options/option.h"
 #include "macro/variables/system_variable.h"
 
 #include <algorithm>
@@ -34,6 +35,18 @@ bool ends_with_enter_arrow(std::wstring_view text) {
     static const std::wstring arrow(slice(get_message_text(L"Draw/EnterArrow"), 0, kArrowUnits));
     return length_of(arrow) == kArrowUnits && text.ends_with(arrow);
 }
+
+// "1" to "8" choose the sets from the single lines to the blocks. Any other value would index past the sets.
+void set_border(const OptionValue& value) {
+    constexpr int kChoosableSets = 8;
+    const int set = value.text.size() == 1 ? value.text[0] - L'1' : -1;
+    if (value.word_count() != 1 || set < 0 || set >= kChoosableSets)
+        return reject_option_value();
+    gBorderType = set;
+}
+
+constexpr OptionAction kDrawingOptions[] = {{L"BORDER", set_border}};
+const Registration kOptionsRegistered(kDrawingOptions);
 
 // Whether the cursor stands on a table's line.
 bool var_IsGrid() {

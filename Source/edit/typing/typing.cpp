@@ -9,6 +9,11 @@
 #include "docstore/settings/messages.h"
 #include "edit/cursor/cursor.h"
 #include "edit/cursor/tab_stops.h"
+#include "edit/reflow/adjust.h"
+#include "edit/reflow/margins.h"
+#include "edit/reflow/paragraph.h"
+#include "edit/reflow/reflow_rules.h"
+#include "edit/reflow/soft_wrap.h"
 #include "edit/typing/line_editing.h"
 #include "edit/typing/vertical_typing.h"
 #include "edit/undo/undo.h"
@@ -132,8 +137,15 @@ void delete_character() {
     const int units = next_grapheme(slice(target.text, target.index)).units;
     if (units == 0)
         return;
-    store_target(target, std::wstring(target.text).erase(target.index, units));
-    // TODO(wire): reflow_while_typing and rewrap_line_at, when the key was Delete or Backspace
+    if (!store_target(target, std::wstring(target.text).erase(target.index, units)) || target.isCommandLine)
+        return;
+    Document& document = *gCurrentDocument;
+    if (gScreenReflow != 0)
+        rewrap_line_at(document, document.currentLineNo);
+    if (gMarginsOn && gAutoReflow && !document.formMode) {
+        const ScopedValue pullBack(gReflowPullBack, true);
+        reflow_while_typing(true);
+    }
 }
 
 void cmd_rubout(const CommandArgs& args) {
@@ -171,9 +183,19 @@ void put_char_at_cursor(std::wstring_view character) {
     // TODO(wire): gInEntryMarker (lower it)
     if (types_vertically())
         return put_char_down_column(character);
-    place_character(character, gTypingMode);
-    // TODO(wire): rewrap_line_at (the cursor follows onto the next row), run_entry_macro
-    // TODO(wire): adjust_while_typing, reflow_while_typing
+    if (!place_character(character, gTypingMode) || gCurrentDocument->inCommandLine)
+        return;
+    Document& document = *gCurrentDocument;
+    if (gScreenReflow != 0)
+        rewrap_line_at(document, document.currentLineNo);
+    // TODO(wire): run_entry_macro
+    adjust_while_typing(character);
+    const bool blank = character == L" ";
+    if (!gMarginsOn || !gAutoReflow || document.formMode ||
+        (blank && (gTypingMode == TypingMode::Replace || !gReflowChoices.latinBlank)))
+        return;
+    const ScopedValue blankTyped(gReflowBlankTyped, blank);
+    reflow_while_typing(false);
 }
 
 void type_string_in_mode(std::wstring_view text, TypingMode mode) {

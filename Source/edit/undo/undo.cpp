@@ -5,6 +5,7 @@
 #include "docstore/settings/messages.h"
 #include "edit/cursor/caret.h"
 #include "edit/cursor/cursor.h"
+#include "edit/drawing/box_chars.h"
 #include "edit/marks/mark.h"
 #include "edit/undo/journal.h"
 #include "macro/services.h"
@@ -140,7 +141,10 @@ UndoGroup take_back(const UndoGroup& step) {
     gGoalColumn = current.column;
     set_caret_mode(step.typingMode);
     gUserActionStart = true;
-    // TODO(wire): cmd_form when the step began in form mode; clear gBoxDrawDepth and gDrawModeFlag; auto_form
+    // A drawing that the step was part of is over, and so is moving freely about a table.
+    gBoxDrawDepth = 0;
+    gDrawModeFlag = false;
+    // TODO(wire): cmd_form when the step began in form mode; auto_form
     return inverse;
 }
 

@@ -10,6 +10,7 @@
 #include "macro/interpreter/scanner.h"
 #include "macro/keys/key_queue.h"
 #include "macro/keys/repeat_key.h"
+#include "macro/ui/macro_dialogs.h"
 #include "macro/ui/message_windows.h"
 
 bool gTypedCommand = false;
@@ -53,6 +54,7 @@ void reset_interpreter() {
         discard_queued_keys();
     pop_pushed_marks();
     close_message();
+    discard_unfinished_dialog();
     gPlaybackActive = false;
     gRepeatArmed = false;
     gRepeatCount = 0;

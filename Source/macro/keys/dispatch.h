@@ -28,5 +28,6 @@ enum class KeyWait { No, Yes };
 // message queue, and ends without a key only when the program does.
 KeyCode next_input_key(KeyWait wait);
 
-// Makes this the next key read, as when a key loop has to be ended from outside.
+// Puts a key before all that was typed, as when a key loop has to be ended from outside. Stuffed keys are read in
+// their order; beyond 32 waiting, more are not kept.
 void stuff_key(KeyCode key);

@@ -25,7 +25,18 @@ struct Typed {
 };
 
 std::deque<Typed> gTyped;
-KeyCode gStuffedKey = kNoKey;
+
+// Keys that the program itself puts before all that was typed, as the Esc that ends a key loop. Read in order.
+constexpr std::size_t kMaxPendingKeys = 32;
+std::deque<KeyCode> gPendingKeys;
+
+KeyCode take_pending_key() {
+    if (gPendingKeys.empty())
+        return kNoKey;
+    const KeyCode key = gPendingKeys.front();
+    gPendingKeys.pop_front();
+    return key;
+}
 
 // Whoever has set this takes the keys, so nobody else may run them.
 bool gWaitingForKey = false;
@@ -42,8 +53,8 @@ KeyCode take_typed_key() {
 }
 
 KeyCode take_key() {
-    if (gStuffedKey != kNoKey)
-        return std::exchange(gStuffedKey, kNoKey);
+    if (const KeyCode pending = take_pending_key(); pending != kNoKey)
+        return pending;
     // TODO(wire): read_macro_key while gPlaybackActive
     return gPlaybackActive ? kNoKey : take_typed_key();
 }
@@ -53,7 +64,7 @@ bool let_message_through(KeyWait wait) {
     MSG message;
     if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         // Looking has handled any sent message, which may have stuffed a key.
-        if (wait == KeyWait::Yes && gStuffedKey == kNoKey)
+        if (wait == KeyWait::Yes && gPendingKeys.empty())
             MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         return wait == KeyWait::Yes;
     }
@@ -66,7 +77,7 @@ bool let_message_through(KeyWait wait) {
 }
 
 void run_first_queued() {
-    if (gStuffedKey == kNoKey && gTyped.front().key == kNoKey) {
+    if (gPendingKeys.empty() && gTyped.front().key == kNoKey) {
         const wchar_t character = gTyped.front().character;
         gTyped.pop_front();
         // TODO(wire): record the character in the quoted run
@@ -107,7 +118,8 @@ void discard_queued_keys() {
 }
 
 void stuff_key(KeyCode key) {
-    gStuffedKey = key;
+    if (key != kNoKey && gPendingKeys.size() < kMaxPendingKeys)
+        gPendingKeys.push_back(key);
 }
 
 void note_key_read(KeyCode key) {

@@ -150,7 +150,6 @@ bool on_keyboard_message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP: queue_key(on_key_up(virtualKey)); break;
     case WM_SYSKEYUP: queue_key(on_sys_key_up(virtualKey)); break;
     case WM_CHAR: on_char(static_cast<wchar_t>(wParam), flags); break;
-    // TODO(wire): gImeComposing (the character is then in the text already; lower the flag)
     case WM_IME_CHAR: queue_character(static_cast<wchar_t>(wParam)); break;
     case WM_SYSCHAR: break; // the system would sound, or open a menu
     default: return false;

@@ -7,6 +7,7 @@
 #include "macro/interpreter/command.h"
 #include "macro/interpreter/run.h"
 #include "macro/ui/command_line.h"
+#include "macro/ui/menus.h"
 #include "screen/services.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ void cmd_command_history() {
     if (index < 0 || index >= entry_count())
         return;
     const std::wstring entry = gCommandHistory.entries[index];
-    // TODO(wire): %MenuText becomes the entry
+    gMenuText = entry;
     if (entry.starts_with(L'['))
         run_text(MacroText(entry));
     else if (call_command(L"cc") && gCurrentDocument)

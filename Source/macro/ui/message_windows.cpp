@@ -72,18 +72,11 @@ void ask(const CommandArgs& args) {
     gWaitKey = answer == IDOK || answer == IDYES ? L"Y" : L"N";
 }
 
-// This is also how a hook that has asked with a box answers "cancel".
-void cmd_resetdialog() {
-    // TODO(wire): belongs to the macro-built dialogs, where it also destroys the dialog
-    gPushButton = kCancelButton;
-}
-
 constexpr CommandEntry kMessageWindowCommands[] = {
     {L"open_message", cmd_open_message},   {L"open_message_title", cmd_open_message_title},
     {L"message_title", cmd_message_title}, {L"change_message", cmd_change_message},
     {L"close_message", close_message},     {L"message_ok", ask<MB_OK>},
     {L"message_ok2", ask<MB_OKCANCEL>},    {L"message_yn", ask<MB_YESNO>},
-    {L"resetdialog", cmd_resetdialog},
 };
 const Registration kCommandsRegistered(kMessageWindowCommands);
 

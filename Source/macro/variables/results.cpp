@@ -8,6 +8,7 @@ int gLen = 0;
 int gResult = 0;
 bool gSearchFound = false;
 int gError = 0;
+int gCount = 0;
 int gPushButton = kNoButton;
 std::wstring gWaitKey;
 std::wstring gInputChar;
@@ -23,6 +24,7 @@ constexpr SysVarEntry kResultVariables[] = {
     {L"Result", &gResult},   {L"Found", &gSearchFound},
     {L"Error", &gError},     {L"PushButton", &gPushButton},
     {L"WaitKey", &gWaitKey}, {L"InputChar", &gInputChar},
+    {L"Count", &gCount},
 };
 const Registration kVariablesRegistered(kResultVariables);
 

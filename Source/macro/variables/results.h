@@ -11,6 +11,7 @@ extern int gLen;             // %Len
 extern int gResult;          // %Result
 extern bool gSearchFound;    // %Found
 extern int gError;           // %Error: not 0 after a file command or an outside program failed
+extern int gCount;           // %Count: how many a command found or was given
 
 // Sets %String to as much of the text as it holds.
 void set_string_result(std::wstring_view text);

@@ -81,7 +81,9 @@ void layout_main_window() {
         forget_wrapped_places();
     layout_edit_area(place_bars());
     // TODO(wire): show_side_show_window
+    if (gScreenReflow == 1)
+        rewrap_visible_lines(*gCurrentDocument);
     keep_cursor_in_view();
-    // TODO(wire): rewrap_visible_lines; leave_form and cmd_form in form mode
+    // TODO(wire): leave_form and cmd_form in form mode
     refresh_screen(Repaint::Everything);
 }

@@ -5,6 +5,8 @@
 #include "docstore/settings/notices.h"
 #include "macro/keys/dispatch.h"
 #include "macro/options/option.h"
+#include "macro/ui/macro_dialogs.h"
+#include "macro/ui/menus.h"
 #include "macro/variables/system_variable.h"
 #include "screen/app/instances.h"
 #include "screen/app/main_window.h"
@@ -73,7 +75,8 @@ void on_close_request() {
     if (!gExitDone) {
         if (!gCloseBoxCloses)
             return execute_menu_macro(MacroText(L"[CloseAPWindow]"));
-        // TODO(wire): return while a MacroDialog is open
+        if (gMacroDialogWindow)
+            return;
         // TODO(wire): InDrawGrid: stuff_key(kKeyEsc), post WM_CLOSE again and return
         if (!ask_about_unsaved_text() && !gExitDone)
             return;
@@ -91,5 +94,8 @@ bool may_end_session() {
 void free_all_at_exit() {
     while (gFirstDocument)
         free_document(*gFirstDocument);
+    destroy_macro_dialogs();
+    free_popup_menu();
+    free_menu_bar();
     free_font_set();
 }

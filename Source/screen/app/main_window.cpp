@@ -2,10 +2,13 @@
 
 #include "docstore/files/open.h"
 #include "docstore/settings/notices.h"
+#include "edit/services.h"
 #include "macro/keys/dispatch.h"
 #include "macro/keys/keyboard.h"
+#include "macro/ui/menus.h"
 #include "screen/app/changed_files.h"
 #include "screen/app/environment.h"
+#include "screen/app/ime_messages.h"
 #include "screen/app/instances.h"
 #include "screen/app/lifetime.h"
 #include "screen/app/message_loop.h"
@@ -52,7 +55,8 @@ void on_create(HWND window) {
     }
     if (!gBatchMode)
         create_vertical_scroll_bar(window);
-    // TODO(wire): load_menu_bar with "QX.MENU"
+    if (load_menu_bar(L"QX.MENU"))
+        SetMenu(window, gMenuBar);
 }
 
 // Only the bar between two panes is the main window's own to draw.
@@ -84,13 +88,15 @@ void on_main_timer(UINT_PTR timer) {
 void on_command(int id) {
     if (const int symbol = id - kFirstSymbolCommand; symbol >= 0 && symbol < std::ssize(kSymbols))
         return execute_ime_char(kSymbols[symbol]);
-    // TODO(wire): the items of gMenuBar (ids 2000 to 3023) and of the popup menu (from 3024)
+    if (is_menu_command(id))
+        return run_menu_command(id);
     if (const std::optional<std::wstring_view> macro = toolbar_button_macro(id))
         execute_menu_macro(MacroText(*macro));
 }
 
 void on_wheel(int delta) {
-    // TODO(wire): gImeComposing: only complete the composition
+    if (gImeCompositionOpen)
+        return complete_open_composition();
     const KeyCode key = delta > 0 ? kMouseWheelAway : kMouseWheelToward;
     // TODO(wire): under AUTOSYNC the other pane follows (refresh_other_pane), and with Ctrl find_next_instance
     PostMessageW(gMainWindow, UM_RUN_KEY, key, 0);
@@ -137,7 +143,8 @@ void on_focus(HWND previous) {
 
 void on_focus_lost() {
     reset_keyboard_state();
-    // TODO(wire): on_ime_message: post WM_IME_ENDCOMPOSITION and clear gImeComposing
+    if (std::exchange(gImeComposing, false))
+        PostMessageW(gMainWindow, WM_IME_ENDCOMPOSITION, 0, 0);
     reset_mouse_buttons();
     destroy_caret();
 }
@@ -181,8 +188,22 @@ bool on_input_message(UINT message, WPARAM wParam, LPARAM lParam) {
     case UM_RUN_KEY: execute_key(static_cast<KeyCode>(wParam)); return true;
     case UM_INSTANCE_KEY: on_instance_key(static_cast<KeyCode>(wParam)); return true;
     case WM_VSCROLL: on_vertical_scroll(LOWORD(wParam), HIWORD(wParam)); return true;
-    // TODO(wire): WM_INITMENUPOPUP runs the tags of gMenuBar
-    // TODO(wire): the input method's messages: on_ime_message
+    case WM_INITMENUPOPUP: run_menu_open_tags(); return false;
+    case WM_INPUTLANGCHANGE:
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_IME_NOTIFY: return !gVerticalTyping && on_ime_message(gMainWindow, message, wParam, lParam);
+    case WM_IME_SETCONTEXT:
+        complete_open_composition();
+        // The line shows the composition, or the window is placed at the cursor.
+        DefWindowProcW(gMainWindow, message, wParam, lParam & ~ISC_SHOWUICOMPOSITIONWINDOW);
+        return true;
+    case WM_IME_CHAR:
+        // What is still composed goes before the result is typed.
+        if (gImeComposing)
+            end_inline_composition();
+        return on_keyboard_message(message, wParam, lParam);
     // TODO(wire): UM_FORM_RELAYOUT: leave_form, auto_form
     default: return on_keyboard_message(message, wParam, lParam);
     }

@@ -17,6 +17,7 @@
 #include "macro/ui/command_line.h"
 #include "screen/app/arguments.h"
 #include "screen/app/environment.h"
+#include "screen/app/ime_messages.h"
 #include "screen/app/instances.h"
 #include "screen/app/lifetime.h"
 #include "screen/app/main_window.h"
@@ -65,7 +66,7 @@ void init_system() {
     OleInitialize(nullptr);
     gSarnokDocFormat = RegisterClipboardFormatW(L"SarnokDoc");
     DeleteFileW(temp_path(L"topDir.qx_").c_str());
-    // TODO(wire): init_reflow_rules
+    init_reflow_rules();
     // TODO(wire): the print setting's name from Printer.ini [Setting] Default
     // TODO(wire): read_recent_file_log
 }
@@ -250,6 +251,7 @@ void start_editor() {
     update_print_codes_once();
     enter_instance_list();
     gStartupComplete = true;
+    complete_open_composition();
     layout_main_window();
     if (!gBatchMode)
         SetFocus(gMainWindow);

@@ -166,7 +166,8 @@ void apply_unscaled_sizes() {
     scale_cell_metrics();
     set_cell_size(gFontWidth, gFontHeight, gLineGap);
     layout_main_window();
-    // TODO(wire): rewrap_visible_lines
+    if (gScreenReflow == 1 && gCurrentDocument)
+        rewrap_visible_lines(*gCurrentDocument);
 }
 
 void step_font_width(int step) {
@@ -219,6 +220,8 @@ bool set_vmode(const VideoMode& mode) {
     set_grid(mode.columns, mode.rows);
     if (IsZoomed(gMainWindow))
         layout_main_window();
+    if (gScreenReflow == 1 && gCurrentDocument)
+        rewrap_visible_lines(*gCurrentDocument);
     if (gCurrentDocument)
         settle_cursor();
     return true;

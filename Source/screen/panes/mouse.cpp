@@ -1,7 +1,7 @@
 #include "screen/panes/mouse.h"
 
-#include "StdLib/registration.h"
-#include "macro/options/option.h"
+#include "macro/ui/macro_dialogs.h"
+#include "screen/app/ime_messages.h"
 #include "screen/app/main_window.h"
 #include "screen/cells/cell_metrics.h"
 #include "screen/panes/mouse_state.h"
@@ -12,9 +12,6 @@
 MouseState gMouse;
 
 namespace {
-
-// MOUSE: off hides the pointer over the text.
-bool gMousePointerShown = true;
 
 // Rounds down, so that a pointer just above or left of the pane is in row or column -1.
 int cell_of(int pixels, int pitch) {
@@ -45,12 +42,14 @@ bool any_button(MouseButtons buttons) {
 
 // A click in the other pane makes it current first; the keyboard stays with the main window.
 void take_press(HWND window, int x, int y, WPARAM flags) {
-    // TODO(wire): while gImeComposing, complete the composition (ImmNotifyIME) and stop
+    if (gImeComposing)
+        return complete_open_composition();
     if (gSplitMode != SplitMode::None && window != gEditWindow)
         if (EditPane* pane = pane_of_window(window))
             switch_pane(*pane);
     SetFocus(gMainWindow);
-    // TODO(wire): an open macro-built dialog gets an Escape key press
+    if (gMacroDialogWindow && IsWindowVisible(gMacroDialogWindow))
+        PostMessageW(gMacroDialogWindow, WM_KEYDOWN, VK_ESCAPE, 0);
     record_position(x, y);
     gMouse.pressPoint = {x, y};
     gMouse.buttons = buttons_of(flags);
@@ -61,28 +60,25 @@ void take_press(HWND window, int x, int y, WPARAM flags) {
 
 // The cell of the last drag move stays: the drag's end is where scrolling put the pointer.
 void take_release() {
+    if (GetCapture())
+        ReleaseCapture();
+    if (gImeComposing)
+        return complete_open_composition();
     gMouse.doubleClick = false;
     if (gMouse.dragging)
         post_mouse_key(drag_end_key_code(gMouse.buttons));
     gMouse.buttons = {};
     gMouse.dragging = false;
     gMouse.released = true;
-    if (GetCapture())
-        ReleaseCapture();
 }
 
 void take_double_click(UINT message, int x, int y) {
+    if (gImeComposing)
+        return complete_open_composition();
     record_position(x, y);
     gMouse.doubleClick = true;
     post_mouse_key(double_click_key_code(message));
 }
-
-void set_mouse(const OptionValue& value) {
-    gMousePointerShown = value.word != Switch::Off;
-}
-
-constexpr OptionAction kMouseOptions[] = {{L"MOUSE", set_mouse}};
-const Registration kOptionsRegistered(kMouseOptions);
 
 } // namespace
 
@@ -100,11 +96,6 @@ bool on_pane_mouse_message(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK: take_double_click(message, x, y); return true;
-    case WM_SETCURSOR:
-        if (LOWORD(lParam) != HTCLIENT)
-            return false;
-        SetCursor(gMousePointerShown ? LoadCursorW(nullptr, IDC_IBEAM) : nullptr);
-        return true;
     default: return false;
     }
 }

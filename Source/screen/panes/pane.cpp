@@ -11,6 +11,7 @@
 #include "screen/paint/display.h"
 #include "screen/paint/pane_caret.h"
 #include "screen/panes/mouse.h"
+#include "screen/panes/mouse_pointer.h"
 
 #include <algorithm>
 
@@ -113,6 +114,10 @@ LRESULT CALLBACK editor_pane_proc(HWND window, UINT message, WPARAM wParam, LPAR
     switch (message) {
     case WM_PAINT: on_paint(window); return 0;
     case WM_ERASEBKGND: return TRUE; // the painter covers every pixel
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT && hide_pane_pointer())
+            return TRUE;
+        return DefWindowProcW(window, message, wParam, lParam);
     default:
         if (on_pane_mouse_message(window, message, wParam, lParam))
             return 0;

@@ -2,6 +2,7 @@
 #include "aids/search/replace_loop.h"
 #include "aids/search/search_state.h"
 #include "edit/services.h"
+#include "macro/variables/variables.h"
 #include "support/editor_test.h"
 
 namespace {
@@ -71,6 +72,9 @@ TEST_F(SearchExpressions, HonourAnchorsWordsAndTheMark) {
         {L"a-b a", L"[/a/w*]", L"a-b |a"},
         {L"cats cat", L"[/cat/w]", L"cats |cat"},
         {L"abc\n   d", L"[/cd/c]", L"ab|c\n   d"},
+        {L"ab c\n   de", L"[/cd/cw]", L"|ab c\n   de"},
+        {L"ab c\n   d e", L"[/cd/cw]", L"ab |c\n   d e"},
+        {L"abc\n   de", L"[/cd$/c]", L"|abc\n   de"},
         {L"ab\nab\nab", L"[down][mark line][top][/ab/m]", L"ab\n|ab\nab"},
     });
     EXPECT_EQ(run(L"[/^abc$/]"), L"");
@@ -136,6 +140,9 @@ TEST_F(Replacing, ChangesTheHitsOfEachForm) {
         {L"axb", L"[C/x/\\n/p]", L"a\\nb"},
         {L"axbx", L"[C/x/\\r/*]", L"ab"},
         {L"aaa\nb", L"[R/a/aa/*]", L"aaaaaa\nb"},
+        {L"ab\ncd", L"[R/b/xy/]'|'", L"axy|\ncd"},
+        {L"ab\nab\ncd", L"[R/b/xy/*]'|'", L"axy\naxy|\ncd"},
+        {L"ab", L"[C/b/x/][find next]'|'", L"ax|"},
         {L"ab12 cd3", L"[R/([a-z]+)([0-9]+)/$2$1/*]", L"12ab 3cd"},
         {L"cats cat", L"[R/cat/dog/w]", L"cats dog"},
         {L"abc\n   de", L"[C/cd/X/c]", L"abX\n   e"},
@@ -145,7 +152,13 @@ TEST_F(Replacing, ChangesTheHitsOfEachForm) {
         {L"a\nb", L"[C/$/;/*]", L"a;\nb;"},
     });
     EXPECT_EQ(run(L"[%v='a/b']"), L"");
-    check_edits({{L"a/b", L"[C/%v/c/]", L"c"}});
+    set_user_variable(L"w", std::wstring(L"\\[up]Q"));
+    check_edits({
+        {L"a/b", L"[C/%v/c/]", L"c"},
+        {L"ab\nxy", L"[down][C/x/%w/]", L"ab\n\\[up]Qy"},
+        {L"ab\nxy", L"[down][C/x/\\n%w/]", L"ab\n\n\\[up]Qy"},
+        {L"ab\ncd", L"[S/x\\r\\ny/][C/bc/Z/]", L"ab\ncd"},
+    });
 }
 
 TEST_F(Replacing, UndoesAHitAcrossLinesInOneStep) {

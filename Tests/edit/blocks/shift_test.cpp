@@ -21,6 +21,8 @@ TEST_F(Shift, MovesTheTextThroughTheMark) {
         {L"     a\n\n123𠀀x", lines + L"[shift backtab]", L" a\n\nx"},
         {L"1\n2\n3\n4", lines + L"[shift down]", L"\n1\n2\n4"},
         {L"1\n2\n3\n4", lines + L"[shift up]", L"2\n3\n\n4"},
+        {L"abcd\n1234\nefgh", block + L"[shift u]", L"ab3d\n12g4\nef h"},
+        {L"a\n\nb\nc", lines + L"[shift Rightwards][shift t]", L"     a\n\n     b\nc"},
         {full, lines + L"[shift right]", full, L"Edit/LineTooLong"},
         {L"a", L"[shift up]", L"a", L"Mark/RequireAny"},
     });
@@ -50,6 +52,13 @@ TEST_F(Shift, ACharacterMarkGoesAlongAndAltUDropsIt) {
     EXPECT_TRUE(gCurrentDocument->inCommandLine);
     EXPECT_EQ(run(L"[shift mark]"), L"");
     EXPECT_FALSE(*gCurrentMark);
+
+    // Any other word takes keys too.
+    run(L"[mark line]");
+    for (const KeyCode key : {kKeyRight, kKeyEsc})
+        queue_key(key);
+    EXPECT_EQ(run(L"[shift over]"), L"");
+    EXPECT_EQ(text(), L"  a甲b");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "StdLib/handles.h"
 #include "docstore/model/line_store.h"
 #include "edit/clipboard/paste.h"
+#include "edit/undo/undo.h"
 #include "macro/keys/keys_test.h"
 
 #include <latch>
@@ -93,9 +94,25 @@ TEST_F(Clipboard, AnotherInstancesCopyHasNoShapeAndNeedsNoTerminator) {
 
 TEST_F(Clipboard, LongLinesAreBrokenAtThePasteWidth) {
     run(L"[set maxpastelen 6]");
-    check_paste(L"1\nabc def,ghij\n甲乙丙𠀀丁\nunbreakable\n2",
-                {L"", L"", L"1\nabc \ndef,\nghij\n甲乙丙\n𠀀丁\nunbreakable\n2|"});
+    check_paste(L"1\nabc def,ghij\n甲乙丙𠀀丁\nunbreakable\n│ab cd│ef│\n2",
+                {L"", L"", L"1\nabc \ndef,\nghij\n甲乙丙\n𠀀丁\nunbreakable\n│ab cd│ef│\n2|"});
     check_paste(L"abc def ghi", {L"", L"", L"abc def ghi|"});
+}
+
+TEST_F(Clipboard, PastedAndDeletedTextIsWrappedAgainOnScreen) {
+    set_text(L"x");
+    offer(L"一二三四五六七八九\n");
+    run(L"[set screenreflow 8][paste clipboard]");
+    EXPECT_GT(gCurrentDocument->totalLines, 3);
+    const std::wstring firstRow(line_text(*gCurrentDocument, 0));
+    gUserActionStart = true;
+    EXPECT_EQ(run(L"[top][begin line][mark char][mark char][delete mark]"), L"");
+    EXPECT_EQ(line_text(*gCurrentDocument, 0).size(), firstRow.size());
+    gUserActionStart = true;
+    run(L"[undo]");
+    EXPECT_EQ(line_text(*gCurrentDocument, 0), firstRow);
+    run(L"[redo][set screenreflow off]");
+    EXPECT_EQ(text(), L"二三四五六七八九\nx");
 }
 
 TEST_F(Clipboard, AsksOnceBeforeBreakingTextFromAWebPage) {

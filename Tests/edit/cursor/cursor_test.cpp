@@ -1,6 +1,7 @@
 #include "StdLib/scope.h"
 #include "edit/reflow/soft_wrap.h"
 #include "edit/services.h"
+#include "screen/app/main_window.h"
 #include "screen/cells/cell_metrics.h"
 #include "screen/cells/grid.h"
 #include "support/editor_test.h"
@@ -156,6 +157,28 @@ TEST_F(Cursor, TheCaretAndTheStatusBarShowTheMode) {
     EXPECT_EQ(cursor_mode_text(), L"");
     run(L"[cursor on][set readonly on]");
     EXPECT_EQ(cursor_mode_text(), L"唯讀");
+}
+
+TEST_F(Cursor, APopupOpensBelowTheCaretWhereverTheViewIsScrolled) {
+    const ScopedValue width(gCellWidth, 20);
+    const ScopedValue height(gCellHeight, 18);
+    const ScopedValue gap(gLineGap, 2);
+    set_lines(20);
+    POINT origin{};
+    ClientToScreen(gEditWindow, &origin);
+    const auto point_in_pane = [&] {
+        const POINT point = caret_screen_point();
+        return std::pair(point.x - origin.x, point.y - origin.y);
+    };
+    cursor_to_line(3);
+    cursor_to_column(5);
+    EXPECT_EQ(point_in_pane(), std::pair(50L, 80L));
+    cursor_to_column(45);
+    ASSERT_EQ(gCurrentDocument->firstShownColumn, 10);
+    EXPECT_EQ(point_in_pane(), std::pair(350L, 80L));
+
+    run(L"[cursor command]'e 中文'");
+    EXPECT_EQ(point_in_pane(), std::pair(60L, 20L * (10 - 3) + 9));
 }
 
 TEST_F(Cursor, ThePositionIsShortenedToFitItsField) {

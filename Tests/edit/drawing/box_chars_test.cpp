@@ -1,5 +1,6 @@
 #include "edit/drawing/box_chars.h"
 
+#include "StdLib/scope.h"
 #include "support/editor_test.h"
 
 namespace {
@@ -23,6 +24,24 @@ TEST_F(BoxChars, NeitherARuleNorADrawnEnterSignIsATableLine) {
     EXPECT_TRUE(line_has_box_joint(L"──┘"));
     EXPECT_FALSE(line_has_box_joint(L"────"));
     EXPECT_FALSE(line_has_box_joint(L"按 ←─┘ 鍵"));
+}
+
+TEST_F(BoxChars, BorderChoosesASetByItsNumberAndKeepsItForAnyOtherValue) {
+    const ScopedValue kept(gBorderType, 0);
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"[set border 2]", L""},
+        {L"[set border 2 3]", L"Process/NoSuchSet"},
+        {L"[set border 9]", L"Process/NoSuchSet"},
+        {L"[set border 0]", L"Process/NoSuchSet"},
+        {L"[set border ~]", L"Process/NoSuchSet"},
+        {L"[set border 23]", L"Process/NoSuchSet"},
+    };
+    for (const auto& [macro, error] : cases) {
+        EXPECT_EQ(run(macro), error) << printable(macro);
+        EXPECT_EQ(gBorderType, 1) << printable(macro);
+    }
+    EXPECT_EQ(run(L"[set border 8]"), L"");
+    EXPECT_EQ(gBorderType, 7);
 }
 
 TEST_F(BoxChars, TellAMacroWhetherTheCursorIsOnATable) {

@@ -1,6 +1,7 @@
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/model/line_store.h"
+#include "edit/drawing/box_chars.h"
 #include "edit/services.h"
 #include "edit/undo/journal.h"
 #include "screen/app/lifetime.h"
@@ -93,6 +94,31 @@ TEST_F(Undo, PutsBackTheCursorAndTheTypingMode) {
     EXPECT_EQ(gTypingMode, TypingMode::Insert);
     EXPECT_EQ(act({L"[undo]", L"[undo]", L"[redo]", L"'|'"}), L"甲|x乙\n丙丁");
     EXPECT_EQ(act({L"[undo]", L"[redo]", L"'y'"}), L"甲|yx乙\n丙丁");
+
+    // And it ends a drawing, with free movement about a table.
+    gDrawModeFlag = true;
+    gBoxDrawDepth = 1;
+    act({L"[undo]"});
+    EXPECT_FALSE(gDrawModeFlag);
+    EXPECT_EQ(gBoxDrawDepth, 0);
+}
+
+TEST_F(Undo, LinesOpenedByTypingOrUndeletingMoveTheMarksAndAreUndone) {
+    set_text(L"a\nb\nc");
+    act({L"[bottom][mark line][top]"});
+    const std::wstring markedLine = value(L"%TopMark");
+    gUserActionStart = true;
+    type_char(L'\r');
+    EXPECT_EQ(text(), L"a\n\nb\nc");
+    EXPECT_EQ(value(L"%TopMark"), std::to_wstring(std::stoi(markedLine) + 1));
+    EXPECT_EQ(act({L"[down][delete line]"}), L"a\n\nc");
+    EXPECT_EQ(act({L"[undelete line]"}), L"a\n\nb\nc");
+    EXPECT_EQ(value(L"%TopMark"), std::to_wstring(std::stoi(markedLine) + 1));
+    EXPECT_EQ(act({L"[undo]"}), L"a\n\nc");
+    EXPECT_EQ(act({L"[undo]"}), L"a\n\nb\nc");
+    EXPECT_EQ(act({L"[undo]"}), L"a\nb\nc");
+    // Taking lines back leaves a mark nothing to hold to.
+    EXPECT_EQ(value(L"%Mark"), L"0");
 }
 
 TEST_F(Undo, RestoresLinesExactlyWhateverTheOptionsAreNow) {
@@ -155,6 +181,10 @@ TEST_F(Undo, SavingAndClosingEndTheHistory) {
     EXPECT_EQ(act({L"'c'", L"[e b.txt][e a.txt][q b.txt]", L"[undo]"}), L"ac");
     // A report takes only its own steps with it.
     EXPECT_EQ(act({L"'d'", L"[e .report]'x'", L"'y'", L"[undo]", L"[q]", L"[redo]", L"[undo]"}), L"ac");
+    // Also while nothing is recorded, and the steps of the documents left open stay theirs.
+    EXPECT_EQ(act({L"'d'", L"[e .report]'x'", L"[set backup off][q][set backup on]", L"[undo]"}), L"ac");
+    EXPECT_EQ(act({L"[e .report]", L"[undo]"}), L"");
+    EXPECT_EQ(act({L"[q]"}), L"ac");
 
     EXPECT_EQ(act({L"[save]", L"'e'", L"[set backup off][save][undo][set backup on]"}), L"ace");
     EXPECT_EQ(act({L"[undo]"}), L"ac");
@@ -197,6 +227,24 @@ TEST_F(Undo, KeepsOneCopyOfALineAndOneSpliceForARun) {
         upwards.record(*gCurrentDocument, lineNo, 1, 0);
     ASSERT_EQ(upwards.splices().size(), 1u);
     EXPECT_EQ(upwards.splices().front().oldLines.size(), 3u);
+}
+
+// A redo lands on whatever the lines hold by then; undoing it gives those back, so every state stays within reach.
+TEST_F(Undo, RedoAmongNewEditsLosesNothing) {
+    std::mt19937 random(7);
+    set_text(L"天地玄黃 abc\n\n  indented 𠀀 line\n👨\u200D👩\u200D👧 end");
+    const std::wstring start = text_with_flags();
+    for (int action = 0; action < 3000; ++action) {
+        gUserActionStart = true;
+        if (const unsigned pick = random() % 10; pick < 5)
+            run(pick < 3 ? L"[undo]" : L"[redo]");
+        else
+            for (int edits = 1 + random() % 4; edits > 0; --edits)
+                edit_at_random(random);
+    }
+    while (can_undo())
+        act({L"[undo]"});
+    EXPECT_TRUE(text_with_flags() == start) << printable(text_with_flags());
 }
 
 } // namespace

@@ -103,10 +103,12 @@ TEST_F(Keyboard, AReaderGetsStuffedKeysFirstAndLeavesCharactersToBeTyped) {
     post(WM_CHAR, L'中');
     post(WM_CHAR, 'a');
     stuff_key(kKeyEsc);
+    stuff_key(kKeyEnter);
     EXPECT_EQ(next_input_key(KeyWait::Yes), kKeyEsc);
+    EXPECT_EQ(next_input_key(KeyWait::Yes), kKeyEnter);
     EXPECT_EQ(next_input_key(KeyWait::Yes), L'a');
     EXPECT_EQ(next_input_key(KeyWait::No), kNoKey);
-    EXPECT_EQ(value(L"%PrevKey") + value(L"%LastKey"), L"esca");
+    EXPECT_EQ(value(L"%PrevKey") + value(L"%LastKey"), L"entera");
     EXPECT_EQ(text(), L"");
     type(L"b");
     EXPECT_EQ(text(), L"中b");

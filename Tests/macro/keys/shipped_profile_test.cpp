@@ -55,43 +55,74 @@ TEST_F(ShippedProfile, BindsEveryKeyAndRunsOnlyCommandsThatExist) {
     }
 }
 
+TEST_F(ShippedProfile, CopiesBetweenTheTextAndTheCommandLineAndTypesAKeyAsItIs) {
+    set_text(L"甲");
+    press({L"s-f5", L"s-f6", L"c-q", L"backslash"});
+    EXPECT_EQ(text(), L"\\甲\n甲");
+    EXPECT_EQ(gCurrentDocument->commandLine, L"甲");
+}
+
+void click(HWND dialog, int id) {
+    SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+}
+
 TEST_F(ShippedProfile, ClosingADocumentAsksBeforeItDropsAnything) {
-    open_modified(L"a] %Line.txt");
-    expect_boxes({IDNO, IDCANCEL});
+    open_modified(L"a], %Line.txt");
+    expect_dialog([](HWND dialog) {
+        EXPECT_EQ(window_text(FindWindowExW(dialog, nullptr, L"static", nullptr)),
+                  L"「a], %Line.txt」已經修改過，要儲存嗎？");
+        send_key(VK_ESCAPE);
+    });
     press({L"c-w"});
     EXPECT_EQ(text(), L"+old");
 
-    expect_boxes({IDYES});
+    expect_dialog([](HWND) { send_key(VK_RETURN); });
     {
         const ScopedValue fullDisk(gFailingReplacementStage, ReplacementStage::Write);
         press({L"c-w"});
     }
     EXPECT_EQ(text(), L"+old");
 
-    expect_boxes({IDYES});
+    expect_dialog([](HWND) { send_key(VK_RETURN); });
     press({L"c-w"});
-    EXPECT_TRUE(is_saved(L"a] %Line.txt"));
+    EXPECT_TRUE(is_saved(L"a], %Line.txt"));
 
     open_modified(L"b.txt");
-    expect_boxes({IDNO, IDOK});
+    expect_dialog([](HWND) { send_key(L'N'); });
     press({L"c-w"});
     EXPECT_FALSE(is_saved(L"b.txt"));
     EXPECT_EQ(gDocumentCount, 1);
 }
 
-TEST_F(ShippedProfile, EndingAsksAboutEachModifiedDocument) {
+TEST_F(ShippedProfile, EndingAsksOnceAboutAllModifiedDocuments) {
     open_modified(L"a.txt");
     open_modified(L"b.txt");
-    open_modified(L"c.txt");
-    expect_boxes({IDYES, IDNO, IDCANCEL});
+    expect_dialog([](HWND dialog) { click(dialog, 2); });
     EXPECT_FALSE(confirm_close_all());
-    EXPECT_EQ(value(L"%File"), L"a.txt");
+    EXPECT_EQ(value(L"%File"), L"b.txt");
 
-    expect_boxes({IDNO, IDOK, IDYES});
+    expect_dialog([](HWND dialog) { click(dialog, 3); });
     EXPECT_TRUE(confirm_close_all());
-    EXPECT_FALSE(is_saved(L"a.txt"));
-    EXPECT_TRUE(is_saved(L"b.txt"));
-    EXPECT_TRUE(is_saved(L"c.txt"));
+    EXPECT_FALSE(is_saved(L"a.txt") || is_saved(L"b.txt"));
+
+    expect_dialog([](HWND) { send_key(VK_RETURN); });
+    EXPECT_TRUE(confirm_close_all());
+    EXPECT_TRUE(is_saved(L"a.txt") && is_saved(L"b.txt"));
+}
+
+TEST_F(ShippedProfile, AsksForALineOfText) {
+    expect_dialog([](HWND dialog) {
+        EXPECT_EQ(window_text(FindWindowExW(dialog, nullptr, L"static", nullptr)), L"名稱,'a'");
+        EXPECT_EQ(window_text(GetFocus()), L"預設");
+        send_text(L"新的 'x', y");
+        send_key(VK_RETURN);
+    });
+    run(L"[QxCommonInputString 名稱,'a' 預設 160 60]");
+    EXPECT_EQ(value(L"%@CommonString"), L"新的 'x', y");
+
+    expect_dialog([](HWND) { send_key(VK_ESCAPE); });
+    run(L"[QxCommonInputString 名稱 預設 0 0]");
+    EXPECT_EQ(value(L"%@CommonString"), L"NULL");
 }
 
 TEST_F(ShippedProfile, OpensNewAndNamedDocumentsFromTheKeyboard) {

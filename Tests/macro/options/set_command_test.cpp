@@ -1,4 +1,6 @@
 #include "StdLib/text.h"
+#include "docstore/files/file_options.h"
+#include "docstore/model/document.h"
 #include "macro/builtins/sound.h"
 #include "macro/options/option.h"
 #include "macro/options/option_table.h"
@@ -58,6 +60,21 @@ TEST_F(SetCommand, ReportsAnUnknownOptionAndFailsOnAValueThatItCannotUse) {
     EXPECT_EQ(run(L"[set numberconv2 on]"), L"Process/NoSuchSet");
     EXPECT_EQ(run(L"[set keyboard x]"), L"Process/NoSuchSet");
     EXPECT_EQ(find_setting(L"keyboard")->value, L"x");
+}
+
+TEST_F(SetCommand, ACodePageThatHasNoNameChangesNothing) {
+    run(L"[set codepage 936][set filecodepage big5]");
+    const std::tuple<std::wstring_view, std::wstring_view> cases[] = {
+        {L"[set codepage nonsense]", L"Process/NoSuchSet"},
+        {L"[set codepage \"\"]", L"Process/NoSuchSet"},
+        {L"[set filecodepage nonsense]", L""},
+        {L"[set filecodepage +bom]", L""},
+    };
+    for (const auto& [macro, error] : cases) {
+        EXPECT_EQ(run(macro), error) << printable(macro);
+        EXPECT_EQ(default_encoding(), (Encoding{kCodePageGbk, false})) << printable(macro);
+        EXPECT_EQ(gCurrentDocument->codePage, kCodePageBig5) << printable(macro);
+    }
 }
 
 } // namespace

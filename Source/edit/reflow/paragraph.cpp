@@ -1,0 +1,343 @@
+#include "edit/reflow/paragraph.h"
+
+#include "StdLib/scope.h"
+#include "StdLib/text.h"
+#include "docstore/model/columns.h"
+#include "docstore/model/lines.h"
+#include "docstore/model/working_line.h"
+#include "docstore/settings/messages.h"
+#include "docstore/settings/notices.h"
+#include "edit/cursor/cursor.h"
+#include "edit/cursor/text_lines.h"
+#include "edit/drawing/box_chars.h"
+#include "edit/marks/mark.h"
+#include "edit/reflow/fill.h"
+#include "edit/reflow/margins.h"
+#include "edit/reflow/paraheaders.h"
+#include "edit/typing/typing.h"
+#include "macro/services.h"
+#include "screen/app/environment.h"
+#include "screen/paint/color_rules.h"
+
+#include <algorithm>
+
+int gFirstLineIndent = 0;
+int gContinuationIndent = 0;
+int gMarginAnswer = -2;
+bool gReflowBlankTyped = false;
+bool gReflowPullBack = false;
+
+namespace {
+
+// A line indented this far is a table or a block of its own, never running text.
+constexpr int kDeepIndent = 24;
+
+struct LineFacts {
+    bool exists = false;
+    int indent = 0;
+    int length = 0;
+    std::optional<ParaHeader> header;
+};
+
+LineFacts facts_of(Document& document, LineNo lineNo) {
+    if (lineNo < 0 || lineNo > last_line_no(document))
+        return {};
+    const std::wstring_view text = line_text(document, lineNo);
+    const int length = length_of(text);
+    const int indent = static_cast<int>(std::min<std::size_t>(text.find_first_not_of(L' '), length));
+    return {true, indent, length, header_of_line(document, lineNo)};
+}
+
+int indent_of(Document& document, LineNo lineNo) {
+    const std::wstring_view text = line_text(document, lineNo);
+    return static_cast<int>(std::min<std::size_t>(text.find_first_not_of(L' '), text.size()));
+}
+
+bool is_blank_line(Document& document, LineNo lineNo) {
+    return trim_end(line_text(document, lineNo)).empty();
+}
+
+// The rules of line_margins that weigh the lines below, which a first line at the paragraph margin also comes to.
+LineMargins margins_by_neighbours(const LineFacts& p, const LineFacts& c, const LineFacts& n, const LineFacts& n2,
+                                  std::wstring_view line) {
+    const LineMargins defaults{gLeftMargin, gParaMargin};
+    if (n.indent > c.indent && unit_at(line, index_at_column(line, n.indent) - 1) == L' ')
+        return {n.indent, c.indent};
+    if (c.indent == gLeftMargin && p.indent == gParaMargin)
+        return {gLeftMargin, gLeftMargin};
+    if (n.indent < c.indent && n.length > 0)
+        return {c.indent, c.indent};
+    if (n.indent != n2.indent || n.length == 0 || n2.length == 0)
+        return defaults;
+    return {n.indent, c.indent};
+}
+
+bool reflow_while_typing_due(const std::wstring& line, bool force) {
+    if (line_has_box_joint(line))
+        return false;
+    const int width = display_width(line);
+    if (gRightMargin - width > 3)
+        return false;
+    if (gReflowBlankTyped && gCurrentDocument->charIndex >= length_of(line))
+        return false;
+    return force || width > gRightMargin + 1;
+}
+
+// The cursor, as the number of non-blank units before it from the start of its line: reflow keeps them in order.
+int units_before_cursor(std::wstring_view line, int index) {
+    const std::wstring_view before = slice(line, 0, index);
+    return static_cast<int>(std::count_if(before.begin(), before.end(), [](wchar_t u) { return u != L' '; }));
+}
+
+void cursor_after_units(Document& document, LineNo firstLineNo, int units) {
+    cursor_to_line(firstLineNo);
+    for (LineNo lineNo = firstLineNo; units > 0 && lineNo <= last_line_no(document); ++lineNo) {
+        const std::wstring_view text = line_text(document, lineNo);
+        for (int index = 0; index < length_of(text); ++index)
+            if (text[index] != L' ' && --units == 0) {
+                cursor_to_line(lineNo);
+                cursor_to_index(index + 1);
+                return;
+            }
+    }
+}
+
+struct Range {
+    LineNo first = 0;
+    LineNo last = 0;
+};
+
+// The lines to reflow; none when the cursor was moved on to the next text instead.
+std::optional<Range> reflow_range(Document& document, ReflowMode mode) {
+    const Mark& mark = *gCurrentMark;
+    if (mode != ReflowMode::Typing && mark.is_in(&document) && mark.type == MarkType::Line)
+        return Range{mark.firstLineNo, mark.lastLineNo};
+    const LineNo cursor = document.currentLineNo;
+    if (cursor >= last_line_no(document) && is_blank_line(document, cursor)) {
+        gErrorKey = L"Cursor/EndOfFile";
+        return std::nullopt;
+    }
+    if (!is_text_line(document, cursor)) {
+        for (LineNo lineNo = cursor + 1; lineNo <= last_line_no(document); ++lineNo) {
+            const TextLine* line = find_line(document, lineNo);
+            if (is_text_line(document, lineNo) || (line->length > 0 && (line->flags & kParagraphStart))) {
+                cursor_to_line(lineNo);
+                break;
+            }
+        }
+        return std::nullopt;
+    }
+    const LineNo end = find_paragraph_end(document, cursor);
+    return Range{cursor, end < 0 ? last_line_no(document) : std::max(end - 1, cursor)};
+}
+
+bool weigh_indentation(Document& document) {
+    const LineNo cursor = document.currentLineNo;
+    if (const auto header = header_of_line(document, cursor)) {
+        gFirstLineIndent = header->headerColumn, gContinuationIndent = header->textColumn;
+        gMarginAnswer = 0;
+        return true;
+    }
+    const int a = indent_of(document, cursor);
+    const int b = cursor < last_line_no(document) ? indent_of(document, cursor + 1) : 0;
+    const int l = gLeftMargin, p = gParaMargin;
+    const auto own = [&](int answer) { gFirstLineIndent = a, gContinuationIndent = b, gMarginAnswer = answer; };
+    const auto margins = [&] { gFirstLineIndent = p, gContinuationIndent = l, gMarginAnswer = 1; };
+    if ((a == b && b == l && l == p) || (a != b && l != p && a == p)) {
+        own(-2);
+        return true;
+    }
+    switch (gMarginQuery) {
+    case MarginQuery::UseMargins: margins(); return true;
+    case MarginQuery::KeepIndentation: own(0); return true;
+    case MarginQuery::Ask: break;
+    }
+    switch (message_box(get_message_text(L"Reflow/MarginDiff"), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES: margins(); return true;
+    case IDNO: own(0); return true;
+    default: gMarginAnswer = -1; return false;
+    }
+}
+
+// Blank lines at the end of the range stay as they are.
+LineNo last_text_line(Document& document, const Range& range) {
+    LineNo last = range.last;
+    while (last > range.first && is_blank_line(document, last))
+        --last;
+    return last;
+}
+
+std::vector<std::wstring> filled_lines(Document& document, const Range& range) {
+    std::vector<std::wstring> texts;
+    for (LineNo lineNo = range.first; lineNo <= range.last; ++lineNo)
+        texts.emplace_back(line_text(document, lineNo));
+    const std::vector<std::wstring_view> views(texts.begin(), texts.end());
+    const FillSettings settings{gFirstLineIndent, gContinuationIndent, gRightMargin, gReflowChoices};
+    std::vector<std::wstring> lines = reflow_text(views, settings);
+    if (lines.empty())
+        lines.emplace_back();
+    return lines;
+}
+
+bool fits_already(Document& document, const Range& range) {
+    if (range.first != range.last)
+        return false;
+    const std::wstring_view text = line_text(document, range.first);
+    return display_width(text) <= gRightMargin + 1 &&
+           (gMarginAnswer != 1 || indent_of(document, range.first) == gParaMargin);
+}
+
+void replace_lines(Document& document, const Range& range, const std::vector<std::wstring>& lines) {
+    const LineNo count = static_cast<LineNo>(lines.size());
+    for (LineNo k = 0; k < count; ++k)
+        insert_line_at(document, range.last + 1 + k, lines[k]);
+    shift_marks_for_insertion(document, range.last + 1, count);
+    const LineNo old = range.last - range.first + 1;
+    delete_lines(document, range.first, old);
+    shift_marks_for_deletion(document, range.first, old);
+}
+
+// To the next line that holds text.
+void cursor_to_next_paragraph(Document& document, LineNo after) {
+    if (after > last_line_no(document)) {
+        cursor_to_line(last_line_no(document));
+        cursor_to_column(0);
+        return;
+    }
+    LineNo lineNo = after;
+    while (lineNo < last_line_no(document) && is_blank_line(document, lineNo))
+        ++lineNo;
+    if (lineNo < last_line_no(document) && is_protected_line(document, lineNo))
+        ++lineNo;
+    cursor_to_line(lineNo);
+    cursor_to_column(0);
+    // TODO(wire): run_entry_macro
+}
+
+} // namespace
+
+LineMargins line_margins(Document& document, LineNo lineNo) {
+    const LineMargins defaults{gLeftMargin, gParaMargin};
+    const std::wstring line(line_text(document, lineNo));
+    if (line.empty())
+        return defaults;
+    const LineFacts p = lineNo > 0 ? facts_of(document, lineNo - 1) : LineFacts{};
+    const LineFacts c = facts_of(document, lineNo);
+    const LineFacts n = facts_of(document, lineNo + 1);
+    const LineFacts n2 = facts_of(document, lineNo + 2);
+    const auto both = [](int indent) { return LineMargins{indent, indent}; };
+    if (n.indent >= kDeepIndent)
+        return both(c.indent);
+    if (gReflowBlankTyped && document.charIndex <= c.indent)
+        return {n.indent, c.indent};
+    if (c.header)
+        return {c.header->textColumn, c.header->headerColumn};
+    if (p.header || n.header || c.indent == p.indent)
+        return both(c.indent);
+    if (c.indent == n.indent && n.length > 0)
+        return c.indent == gParaMargin && n2.indent == gLeftMargin ? defaults : both(c.indent);
+    if (c.indent == p.indent - 4 && (c.indent != n.indent + 4 || n.indent == 0))
+        return both(c.indent);
+    const bool hangs = !gEdition.isOrlith && c.indent == n.indent + 4;
+    if (hangs && n.length > 0)
+        return {n.indent, c.indent};
+    if (hangs || n.length == 0)
+        return c.indent != gParaMargin ? both(c.indent) : margins_by_neighbours(p, c, n, n2, line);
+    return margins_by_neighbours(p, c, n, n2, line);
+}
+
+LineNo find_paragraph_end(Document& document, LineNo start) {
+    const LineMargins margins = line_margins(document, start);
+    const int l = margins.left, f = margins.first;
+    int previous = kMaxLineUnits + 1;
+    for (LineNo x = start; x <= last_line_no(document); ++x) {
+        const bool hasHeader = header_of_line(document, x).has_value();
+        if (x != start && hasHeader)
+            return x;
+        if (hasHeader && x < last_line_no(document) && header_of_line(document, x + 1))
+            return x + 1;
+        if (find_line(document, x)->flags & kParagraphStart)
+            return x;
+        const int indent = indent_of(document, x);
+        if (x == start && l < f && indent == f && x + 2 <= last_line_no(document) && indent_of(document, x + 1) == f &&
+            indent_of(document, x + 2) == l)
+            return start;
+        if (!is_text_line(document, x) || line_has_box_joint(line_text(document, x)) || indent >= kDeepIndent)
+            return x;
+        int u = indent;
+        if (unit_at(line_text(document, x), u) == L'(' && u == previous + 1)
+            --u;
+        if (x != start && ((u - previous) * (f - l) > 0 || (f == l && u != l)))
+            return x;
+        previous = u;
+    }
+    return -1;
+}
+
+bool reflow_paragraph(ReflowMode mode) {
+    Document& document = *gCurrentDocument;
+    // TODO(wire): is_listing_document
+    const ScopedValue inText(document.inCommandLine, false);
+    const Mark& mark = *gCurrentMark;
+    if (mode != ReflowMode::Typing && mark.is_in(&document) && (mark.type == MarkType::Line || mark.isField))
+        cursor_to_line(mark.firstLineNo);
+    // TODO(wire): begin_field_job, mark_into_field_job and end_field_job in form mode
+    if (!gMarginsOn) {
+        gErrorKey = L"Edit/RequireMargin";
+        return false;
+    }
+    if (mode == ReflowMode::Command && !gLineBuf.empty() && !weigh_indentation(document))
+        return false;
+    std::optional<Range> range = reflow_range(document, mode);
+    if (!range)
+        return false;
+    range->last = last_text_line(document, *range);
+    if (mode != ReflowMode::Typing && fits_already(document, *range)) {
+        cursor_to_next_paragraph(document, range->last + 1);
+        return true;
+    }
+    const std::vector<std::wstring> lines = filled_lines(document, *range);
+    replace_lines(document, *range, lines);
+    if (mode != ReflowMode::Typing)
+        cursor_to_next_paragraph(document, range->first + static_cast<LineNo>(lines.size()));
+    return true;
+}
+
+bool reflow_while_typing(bool force) {
+    Document& document = *gCurrentDocument;
+    if (!reflow_while_typing_due(gLineBuf, force))
+        return false;
+    if (indent_of(document, document.currentLineNo) >= kDeepIndent)
+        return false;
+    const LineNo lineNo = document.currentLineNo;
+    const int units = units_before_cursor(gLineBuf, document.charIndex);
+    const LineMargins margins = line_margins(document, lineNo);
+    gContinuationIndent = margins.left;
+    gFirstLineIndent = margins.first;
+    // The reflow is to see no mark.
+    push_mark();
+    const ScopeExit popMark([] { pop_mark(); });
+    if (!reflow_paragraph(ReflowMode::Typing))
+        return false;
+    cursor_after_units(document, lineNo, units);
+    return true;
+}
+
+namespace {
+
+void cmd_reflow() {
+    reflow_paragraph(ReflowMode::Command);
+}
+
+void cmd_force_reflow() {
+    if (gMarginsOn && gAutoReflow && !gCurrentDocument->formMode && !gVerticalTyping)
+        reflow_while_typing(true);
+}
+
+constexpr CommandEntry kReflowCommands[] = {
+    {L"reflow", cmd_reflow, kChangesDocument},
+    {L"force reflow", cmd_force_reflow, kChangesDocument},
+};
+const Registration kCommandsRegistered(kReflowCommands);
+
+} // namespace

@@ -1,0 +1,11 @@
+// The system's open and save dialogs for macros: `filedlg`, `filesdlg` and `savedlg`. Each remembers in QX.INI the
+// folder last used under its title, and the filter last chosen.
+#pragma once
+
+#include <windows.h>
+
+#include <commdlg.h>
+
+// The system calls behind them, which tests replace.
+extern decltype(&GetOpenFileNameW) gGetOpenFileNameCall;
+extern decltype(&GetSaveFileNameW) gGetSaveFileNameCall;

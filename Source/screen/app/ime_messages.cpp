@@ -1,0 +1,300 @@
+#include "screen/app/ime_messages.h"
+
+#include "StdLib/scope.h"
+#include "StdLib/text.h"
+#include "docstore/model/columns.h"
+#include "docstore/model/lines.h"
+#include "docstore/model/working_line.h"
+#include "edit/services.h"
+#include "macro/keys/dispatch.h"
+#include "macro/options/option.h"
+#include "screen/app/main_window.h"
+#include "screen/cells/cell_metrics.h"
+#include "screen/cells/fonts.h"
+#include "screen/cells/grid.h"
+#include "screen/paint/display.h"
+#include "screen/paint/refresh.h"
+
+#include <imm.h>
+
+#include <algorithm>
+
+bool gTrueInline = true;
+bool gImeComposing = false;
+bool gImeCompositionOpen = false;
+bool gImeCharRunning = false;
+WORD gKeyboardLanguage = 0;
+int gImeStartColumn = 0;
+int gImeStartRow = 0;
+LineNo gImeStartLine = -1;
+int gImeInsertedLength = -1;
+
+namespace {
+
+constexpr WORD kKoreanLanguage = 0x12;
+constexpr WORD kJapaneseLanguage = 0x11;
+
+// Holds an input context for the length of a scope.
+class InputContext {
+public:
+    explicit InputContext(HWND window) : window_(window), context_(ImmGetContext(window)) {}
+    ~InputContext() {
+        if (context_)
+            ImmReleaseContext(window_, context_);
+    }
+    InputContext(const InputContext&) = delete;
+    InputContext& operator=(const InputContext&) = delete;
+
+    HIMC get() const { return context_; }
+
+private:
+    HWND window_;
+    HIMC context_;
+};
+
+std::wstring composition_string(HIMC context, DWORD which) {
+    const LONG bytes = ImmGetCompositionStringW(context, which, nullptr, 0);
+    if (bytes <= 0)
+        return {};
+    std::wstring text(static_cast<std::size_t>(bytes) / sizeof(wchar_t), L'\0');
+    const LONG got = ImmGetCompositionStringW(context, which, text.data(), static_cast<DWORD>(bytes));
+    text.resize(static_cast<std::size_t>(std::max<LONG>(got, 0)) / sizeof(wchar_t));
+    return text;
+}
+
+// Japanese marks the clause being converted in the attributes; Korean composes one character at a time.
+void read_target_clause(HIMC context, ImeComposition& composition) {
+    if (gKeyboardLanguage == kKoreanLanguage) {
+        composition.targetStart = 0;
+        composition.targetEnd = 1;
+        return;
+    }
+    if (gKeyboardLanguage != kJapaneseLanguage)
+        return;
+    const LONG bytes = ImmGetCompositionStringW(context, GCS_COMPATTR, nullptr, 0);
+    if (bytes <= 0)
+        return;
+    std::string attributes(static_cast<std::size_t>(bytes), '\0');
+    ImmGetCompositionStringW(context, GCS_COMPATTR, attributes.data(), static_cast<DWORD>(bytes));
+    for (int index = 0; index < std::ssize(attributes); ++index) {
+        const bool target = attributes[index] == ATTR_TARGET_CONVERTED || attributes[index] == ATTR_TARGET_NOTCONVERTED;
+        if (target && composition.targetStart < 0)
+            composition.targetStart = index;
+        if (target)
+            composition.targetEnd = index + 1;
+    }
+}
+
+bool read_system_composition(HWND window, LPARAM changes, ImeComposition& composition) {
+    const InputContext context(window);
+    if (!context.get())
+        return false;
+    if (changes & GCS_RESULTSTR)
+        composition.result = composition_string(context.get(), GCS_RESULTSTR);
+    if (changes & GCS_COMPSTR)
+        composition.text = composition_string(context.get(), GCS_COMPSTR);
+    composition.cursorPos = ImmGetCompositionStringW(context.get(), GCS_CURSORPOS, nullptr, 0);
+    read_target_clause(context.get(), composition);
+    gImeCompositionOpen = true;
+    return !composition.text.empty() || !composition.result.empty();
+}
+
+void complete_system_composition(HWND window) {
+    const InputContext context(window);
+    if (context.get())
+        ImmNotifyIME(context.get(), NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+}
+
+// What stood at the cursor when the composition began, so that taking it out restores the line exactly.
+struct InlineComposition {
+    Document* document = nullptr;
+    bool inCommandLine = false;
+    int index = 0;
+    std::wstring original;
+    bool wasModified = false;
+};
+
+std::optional<InlineComposition> gInline;
+
+bool uses_system_window() {
+    return !gTrueInline || (gCurrentDocument->formMode && !gCurrentDocument->inCommandLine);
+}
+
+void remember_start() {
+    Document& document = *gCurrentDocument;
+    gImeStartLine = document.inCommandLine ? -1 : document.currentLineNo;
+    gImeStartColumn = document.inCommandLine ? document.cmdColumn : document.column;
+    gImeStartRow = document.inCommandLine ? gTextRows : document.row;
+    gImeInsertedLength = -1;
+}
+
+// Shown lightened and underlined, as the mark is.
+void draw_composition(Frame& frame) {
+    if (!gInline || gImeInsertedLength <= 0 || gInline->inCommandLine || frame.view.document != gInline->document)
+        return;
+    const std::wstring_view line = line_text(*gInline->document, gImeStartLine);
+    const int first = column_of_index_padded(line, gInline->index);
+    const int last = column_of_index_padded(line, gInline->index + gImeInsertedLength) - 1;
+    const int row = static_cast<int>(gImeStartLine - frame.view.topLineNo);
+    if (row >= 0 && row < frame.textRows && last >= first)
+        highlight_screen_area(
+            frame, {first - frame.view.firstShownColumn, row, last - frame.view.firstShownColumn, row}, kMarked);
+}
+
+constexpr ScreenOverlay kOverlays[] = {{ScreenOverlay::Layer::Mark, draw_composition}};
+const Registration kOverlaysRegistered(kOverlays);
+
+void put_line_text(bool inCommandLine, std::wstring_view text) {
+    Document& document = *gCurrentDocument;
+    if (inCommandLine) {
+        document.commandLine = text;
+        return;
+    }
+    const ScopedValue noUndo(gUndoEnabled, false);
+    replace_line_text(document, text);
+}
+
+// The new composition takes the old one's place; the cursor goes to the composition's own cursor.
+void show_inline(const ImeComposition& composition) {
+    Document& document = *gCurrentDocument;
+    if (!gInline) {
+        const bool inCommandLine = document.inCommandLine;
+        gInline = InlineComposition{&document, inCommandLine, inCommandLine ? document.cmdIndex : document.charIndex,
+                                    inCommandLine ? document.commandLine : gLineBuf, document.modified};
+        gInline->index = std::min(gInline->index, length_of(gInline->original));
+    }
+    const InlineComposition& start = *gInline;
+    const int room = std::max(kMaxLineUnits - length_of(start.original), 0);
+    const std::wstring_view shown = truncated(composition.text, char_start(composition.text, room));
+    put_line_text(start.inCommandLine, concat(std::wstring_view(start.original).substr(0, start.index), shown,
+                                              std::wstring_view(start.original).substr(start.index)));
+    gImeInsertedLength = length_of(shown);
+    const int caretUnits = composition.cursorPos >= 0 && composition.cursorPos < gImeInsertedLength
+                               ? composition.cursorPos
+                               : gImeInsertedLength;
+    if (start.inCommandLine) {
+        document.cmdIndex = start.index + caretUnits;
+        document.cmdColumn = gImeStartColumn + display_width(shown.substr(0, caretUnits));
+    } else {
+        cursor_to_index(start.index + caretUnits);
+    }
+    gImeComposing = true;
+}
+
+// The system's window is placed at the cursor cell, in the font of the text.
+void place_composition_window(HWND window) {
+    const InputContext context(window);
+    if (!context.get())
+        return;
+    const Document& document = *gCurrentDocument;
+    LOGFONTW font{};
+    if (const HFONT text = font_slot(0).normal().handle.get())
+        GetObjectW(text, sizeof(font), &font);
+    ImmSetCompositionFontW(context.get(), &font);
+    POINT point{(document.column - document.firstShownColumn) * gCellWidth / 2,
+                document.row * (gCellHeight + gLineGap)};
+    if (document.inCommandLine)
+        point = {(document.cmdColumn - document.cmdFirstShownColumn) * gCellWidth / 2,
+                 gTextRows * (gCellHeight + gLineGap)};
+    MapWindowPoints(gEditWindow, window, &point, 1);
+    COMPOSITIONFORM form{.dwStyle = CFS_POINT, .ptCurrentPos = point};
+    ImmSetCompositionWindow(context.get(), &form);
+}
+
+void place_candidate_window(HWND window) {
+    const InputContext context(window);
+    if (!context.get())
+        return;
+    POINT caret{};
+    GetCaretPos(&caret);
+    MapWindowPoints(gEditWindow, window, &caret, 1);
+    caret.y += 1;
+    COMPOSITIONFORM form{.dwStyle = CFS_POINT, .ptCurrentPos = caret};
+    ImmSetCompositionWindow(context.get(), &form);
+    CANDIDATEFORM candidate{.dwIndex = 0, .dwStyle = CFS_CANDIDATEPOS, .ptCurrentPos = caret};
+    ImmSetCandidateWindow(context.get(), &candidate);
+}
+
+void type_result(std::wstring_view result) {
+    for (const wchar_t unit : result)
+        execute_ime_char(unit);
+}
+
+void on_composition(HWND window, LPARAM changes) {
+    if (uses_system_window())
+        return place_composition_window(window);
+    const ScopedValue running(gImeCharRunning, true);
+    ImeComposition composition;
+    const bool read = gGetImeComposition(window, changes, composition);
+    if (read && !composition.result.empty() && !composition.text.empty()) {
+        // The result of one composition and the start of the next: the result is typed first, not lost.
+        end_inline_composition();
+        type_result(composition.result);
+        remember_start();
+    }
+    if (read && !composition.text.empty()) {
+        show_inline(composition);
+        refresh_screen();
+    } else {
+        end_inline_composition();
+    }
+    gImeCompositionOpen = false;
+}
+
+constexpr OptionAction kImeOptions[] = {{L"TRUEINLINE", &gTrueInline}};
+const Registration kOptionsRegistered(kImeOptions);
+
+} // namespace
+
+bool (*gGetImeComposition)(HWND, LPARAM, ImeComposition&) = read_system_composition;
+void (*gCompleteImeComposition)(HWND) = complete_system_composition;
+
+void complete_open_composition() {
+    if (std::exchange(gImeCompositionOpen, false))
+        gCompleteImeComposition(gMainWindow);
+}
+
+void end_inline_composition() {
+    const std::optional<InlineComposition> start = std::exchange(gInline, std::nullopt);
+    gImeComposing = false;
+    gImeInsertedLength = -1;
+    if (!start || !is_open(start->document) || start->document != gCurrentDocument)
+        return;
+    Document& document = *gCurrentDocument;
+    if (start->inCommandLine) {
+        document.commandLine = start->original;
+        document.cmdIndex = start->index;
+        document.cmdColumn = gImeStartColumn;
+    } else if (document.currentLineNo == gImeStartLine) {
+        put_line_text(false, start->original);
+        document.modified = start->wasModified;
+        cursor_to_index(start->index);
+    }
+    refresh_screen();
+}
+
+bool on_ime_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INPUTLANGCHANGE: gKeyboardLanguage = LOWORD(reinterpret_cast<UINT_PTR>(GetKeyboardLayout(0))); return false;
+    case WM_IME_STARTCOMPOSITION:
+        complete_open_composition();
+        remember_start();
+        return gImeComposing;
+    case WM_IME_ENDCOMPOSITION:
+        gImeCompositionOpen = false;
+        gImeCharRunning = false;
+        // Also when the focus has gone: no composition stays in the line.
+        end_inline_composition();
+        return false;
+    case WM_IME_COMPOSITION: {
+        const bool hadResultAndText = (lParam & GCS_RESULTSTR) && (lParam & GCS_COMPSTR);
+        on_composition(window, lParam);
+        return gImeComposing || (hadResultAndText && !uses_system_window());
+    }
+    case WM_IME_NOTIFY:
+        if (wParam == IMN_OPENCANDIDATE && !uses_system_window())
+            place_candidate_window(window);
+        return false;
+    default: return false;
+    }
+}

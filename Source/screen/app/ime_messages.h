@@ -1,0 +1,45 @@
+// The input method's messages. Composed text is shown in the line itself while it is composed (TRUEINLINE), or the
+// system's composition window is placed at the cursor. Either way the result arrives as characters that are typed.
+#pragma once
+
+#include "docstore/model/document.h"
+
+#include <windows.h>
+
+#include <string>
+
+// What the input context holds, as get_ime_composition reads it.
+struct ImeComposition {
+    std::wstring text;   // being composed; empty when there is none
+    std::wstring result; // finished, for a message that brings both
+    int cursorPos = -1;  // in `text`, in units
+    int targetStart = -1;
+    int targetEnd = -1;
+};
+
+// Reads the composition for WM_IME_COMPOSITION's change flags. False when there is no input context or nothing to
+// read. The system's, which tests replace; it raises gImeCompositionOpen.
+extern bool (*gGetImeComposition)(HWND window, LPARAM changes, ImeComposition& composition);
+// Asks the input method to finish the composition, as if the user had accepted it. Tests replace it too.
+extern void (*gCompleteImeComposition)(HWND window);
+
+extern bool gTrueInline;         // TRUEINLINE
+extern bool gImeComposing;       // a composition stands in the line, so the window answers the messages itself
+extern bool gImeCompositionOpen; // read since it was last completed
+extern bool gImeCharRunning;     // a composition message is being handled
+extern WORD gKeyboardLanguage;
+
+// Where the composition in the line began, and how many units of it stand there now (-1: none).
+extern int gImeStartColumn;
+extern int gImeStartRow;
+extern LineNo gImeStartLine; // -1 in the command line
+extern int gImeInsertedLength;
+
+// For the main window: true when it answers the message itself, with 0.
+bool on_ime_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Before what would disturb an open composition: a wheel turn, a new context, the end of start-up.
+void complete_open_composition();
+
+// Takes the composition out of the line, leaving it as it was before the composition began.
+void end_inline_composition();

@@ -1,0 +1,133 @@
+#include "screen/app/ime_messages.h"
+
+#include "StdLib/scope.h"
+#include "screen/services.h"
+#include "support/editor_test.h"
+
+#include <imm.h>
+
+namespace {
+
+// What the input method holds for the next composition message.
+ImeComposition gHeld;
+bool gCompleted = false;
+
+bool fake_composition(HWND, LPARAM changes, ImeComposition& composition) {
+    if (changes & GCS_COMPSTR)
+        composition.text = gHeld.text;
+    if (changes & GCS_RESULTSTR)
+        composition.result = gHeld.result;
+    composition.cursorPos = gHeld.cursorPos;
+    gImeCompositionOpen = true;
+    return !composition.text.empty() || !composition.result.empty();
+}
+
+class ImeMessages : public EditorTest {
+protected:
+    ImeMessages() {
+        gHeld = {};
+        gCompleted = false;
+        set_text(L"甲乙");
+        run(L"[right]");
+    }
+
+    static LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return SendMessageW(gMainWindow, message, wParam, lParam);
+    }
+
+    static LRESULT compose(std::wstring_view text, std::wstring_view result = {}, int cursor = -1) {
+        gHeld = {.text = std::wstring(text), .result = std::wstring(result), .cursorPos = cursor};
+        LPARAM changes = GCS_CURSORPOS;
+        changes |= text.empty() ? 0 : GCS_COMPSTR;
+        changes |= result.empty() ? 0 : GCS_RESULTSTR;
+        return send(WM_IME_COMPOSITION, 0, changes);
+    }
+
+    static void type_result(std::wstring_view result) {
+        for (const wchar_t unit : result)
+            send(WM_IME_CHAR, unit);
+    }
+
+    static bool modified() { return gCurrentDocument->modified; }
+
+    const ScopedValue<decltype(gGetImeComposition)> fake_{gGetImeComposition, fake_composition};
+    const ScopedValue<decltype(gCompleteImeComposition)> complete_{gCompleteImeComposition,
+                                                                   [](HWND) { gCompleted = true; }};
+    const ScopedValue<bool> inline_{gTrueInline, true};
+};
+
+TEST_F(ImeMessages, ACompositionStandsInTheLineUntilItIsCancelledOrCommitted) {
+    send(WM_IME_STARTCOMPOSITION);
+    EXPECT_EQ(compose(L"ㄅ"), 0);
+    EXPECT_TRUE(gImeComposing);
+    compose(L"ㄅㄚ");
+    EXPECT_EQ(text(), L"甲ㄅㄚ乙");
+    EXPECT_EQ(value(L"%CharNdx"), L"4");
+    compose(L"ㄅㄚ", {}, 1);
+    EXPECT_EQ(value(L"%CharNdx"), L"3");
+
+    compose({}); // cancelled
+    send(WM_IME_ENDCOMPOSITION);
+    EXPECT_EQ(text(), L"甲乙");
+    EXPECT_EQ(value(L"%CharNdx"), L"2");
+    EXPECT_FALSE(modified());
+    EXPECT_FALSE(gImeComposing);
+
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"八");
+    compose({}, L"八"); // finished: the result follows as characters
+    type_result(L"八");
+    send(WM_IME_ENDCOMPOSITION);
+    EXPECT_EQ(text(), L"甲八乙");
+    EXPECT_TRUE(modified());
+    run(L"[undo]");
+    EXPECT_EQ(text(), L"甲乙");
+}
+
+TEST_F(ImeMessages, AResultThatComesWithTheNextCompositionIsTypedFirst) {
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"八");
+    EXPECT_EQ(compose(L"ㄅ", L"八"), 0); // the system must not send it again
+    EXPECT_EQ(text(), L"甲八ㄅ乙");
+    compose({});
+    EXPECT_EQ(text(), L"甲八乙");
+}
+
+TEST_F(ImeMessages, LosingTheFocusTakesTheCompositionOut) {
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄅ");
+    EXPECT_EQ(text(), L"甲ㄅ乙");
+    send(WM_KILLFOCUS);
+    pump_messages(); // the end of the composition is posted
+    EXPECT_EQ(text(), L"甲乙");
+    EXPECT_FALSE(modified());
+
+    // A character that arrives while composing takes the place of the composition.
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄅ");
+    type_result(L"丙");
+    EXPECT_EQ(text(), L"甲丙乙");
+}
+
+TEST_F(ImeMessages, InTheCommandLineAndWithTheSystemsWindow) {
+    run(L"[cursor command]");
+    type_result(L"e ");
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄅ");
+    EXPECT_EQ(gCurrentDocument->commandLine, L"e ㄅ");
+    compose({});
+    EXPECT_EQ(gCurrentDocument->commandLine, L"e ");
+    EXPECT_EQ(text(), L"甲乙");
+
+    // With the system's window nothing goes into the line, and a wheel turn completes an open composition.
+    const ScopedValue systemWindow(gTrueInline, false);
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄅ");
+    EXPECT_FALSE(gImeComposing);
+    EXPECT_EQ(gCurrentDocument->commandLine, L"e ");
+    gImeCompositionOpen = true;
+    send(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA));
+    EXPECT_TRUE(gCompleted);
+}
+
+} // namespace
