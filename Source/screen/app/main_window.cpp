@@ -4,6 +4,7 @@
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
 #include "macro/keys/dispatch.h"
+#include "macro/keys/key_queue.h"
 #include "macro/keys/keyboard.h"
 #include "macro/ui/menus.h"
 #include "screen/app/changed_files.h"
@@ -185,7 +186,13 @@ bool on_input_message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: on_command(LOWORD(wParam)); return true;
     case WM_MOUSEWHEEL: on_wheel(GET_WHEEL_DELTA_WPARAM(wParam)); return true;
     case WM_SYSCOMMAND: return GET_SC_WPARAM(wParam) == SC_RESTORE && restore_to_standard_size();
-    case UM_RUN_KEY: execute_key(static_cast<KeyCode>(wParam)); return true;
+    case UM_RUN_KEY:
+        // One that comes while a key is running, through a poll for Ctrl+Break, waits its turn.
+        if (gInExecuteKey)
+            queue_key(static_cast<KeyCode>(wParam));
+        else
+            execute_key(static_cast<KeyCode>(wParam));
+        return true;
     case UM_INSTANCE_KEY: on_instance_key(static_cast<KeyCode>(wParam)); return true;
     case WM_VSCROLL: on_vertical_scroll(LOWORD(wParam), HIWORD(wParam)); return true;
     case WM_INITMENUPOPUP: run_menu_open_tags(); return false;

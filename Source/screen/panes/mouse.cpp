@@ -9,9 +9,22 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 MouseState gMouse;
 
 namespace {
+
+struct PostedMouseKey {
+    KeyCode key;
+    MouseCell cell;
+    bool dragging;
+};
+
+// Keys that are lost on the way (a full queue, a closing window) must not pile up.
+constexpr std::size_t kMaxPosted = 64;
+
+std::deque<PostedMouseKey> gPosted;
 
 // Rounds down, so that a pointer just above or left of the pane is in row or column -1.
 int cell_of(int pixels, int pitch) {
@@ -29,6 +42,9 @@ void post_mouse_key(KeyCode key) {
     if (!key)
         return;
     gMouse.keyBefore = std::exchange(gMouse.lastKey, key);
+    if (gPosted.size() >= kMaxPosted)
+        gPosted.pop_front();
+    gPosted.push_back({key, gMouse.cell, gMouse.dragging});
     PostMessageW(gMainWindow, UM_RUN_KEY, key, 0);
 }
 
@@ -126,13 +142,27 @@ void reset_mouse_buttons() {
         ReleaseCapture();
 }
 
+void take_posted_mouse_key(KeyCode key) {
+    // Keys are run in the order they were posted; any passed over were not the mouse's business.
+    const auto posted = std::ranges::find(gPosted, key, &PostedMouseKey::key);
+    if (posted == gPosted.end()) {
+        gMouse.eventCell = gMouse.cell;
+        gMouse.eventDragging = gMouse.dragging;
+        return;
+    }
+    gMouse.eventCell = posted->cell;
+    gMouse.eventDragging = posted->dragging;
+    gPosted.erase(gPosted.begin(), posted + 1);
+}
+
 MouseCell mouse_cell() {
-    return gMouse.cell;
+    return gMouse.eventCell;
 }
 
 void move_mouse_to_cell(int column, int row) {
     POINT point{gCellWidth / 4 + column * column_width(), gCellHeight / 2 + row * row_pitch()};
     record_position(point.x, point.y);
+    gMouse.eventCell = gMouse.cell;
     if (gEditWindow && ClientToScreen(gEditWindow, &point))
         SetCursorPos(point.x, point.y);
 }

@@ -11,6 +11,9 @@ bool on_pane_mouse_message(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 void on_editor_mouse_move(int x, int y);
 
+// While a key runs: a mouse key takes the place and drag state of the moment it was posted, whatever came since.
+void take_posted_mouse_key(KeyCode key);
+
 // When the main window loses or gains the focus, no button is held any more.
 void reset_mouse_buttons();
 

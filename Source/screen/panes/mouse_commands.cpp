@@ -21,7 +21,7 @@ namespace {
 
 // Letting go after a drag runs the drag's binding once more, as the last move of the drag.
 bool dragging() {
-    return gMouse.dragging || gCurrentKey == kMouseLeftDragEnd || gCurrentKey == kMouseRightDragEnd ||
+    return gMouse.eventDragging || gCurrentKey == kMouseLeftDragEnd || gCurrentKey == kMouseRightDragEnd ||
            gCurrentKey == kMouseMiddleDragEnd;
 }
 
@@ -61,6 +61,7 @@ void drag_below_text(MouseCell cell) {
 void cmd_goto_mouse() {
     if (!gCurrentDocument)
         return;
+    take_posted_mouse_key(gCurrentKey);
     const MouseCell cell = mouse_cell();
     if (dragging() && cell.row >= gTextRows)
         return drag_below_text(cell);
@@ -104,7 +105,7 @@ bool scroll_sideways_for_drag(MouseCell cell) {
 
 // One column at a time, each time the mouse moves past the left or right edge while a button is held.
 void scroll_for_drag() {
-    if (gMouse.dragging && scroll_sideways_for_drag(mouse_cell()))
+    if (gMouse.eventDragging && scroll_sideways_for_drag(mouse_cell()))
         refresh_screen();
 }
 

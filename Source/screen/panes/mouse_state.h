@@ -4,6 +4,8 @@
 #include "docstore/model/document.h"
 #include "screen/panes/mouse.h"
 
+#include <deque>
+
 struct MouseState {
     MouseButtons buttons; // held since the last press
     MouseCell cell;
@@ -14,6 +16,9 @@ struct MouseState {
     bool doubleClick = false;
     KeyCode lastKey = 0;
     KeyCode keyBefore = 0;
+    // Where the mouse was when the key that is running now was posted: later moves must not move a click.
+    MouseCell eventCell;
+    bool eventDragging = false;
 };
 
 extern MouseState gMouse;

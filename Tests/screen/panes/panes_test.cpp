@@ -2,11 +2,14 @@
 #include "StdLib/text.h"
 #include "docstore/files/open.h"
 #include "docstore/settings/message_row.h"
+#include "screen/app/main_window.h"
 #include "screen/bars/file_name_bar.h"
+#include "screen/cells/cell_metrics.h"
 #include "screen/cells/grid.h"
 #include "screen/panes/mouse_state.h"
 #include "screen/panes/pane.h"
 #include "screen/panes/scroll_bar.h"
+#include "support/editor_state.h"
 #include "support/editor_test.h"
 
 namespace {
@@ -166,8 +169,8 @@ protected:
     ~Mouse() override { gMouse = {}; }
 
     static void point_at(int column, int row, bool dragging) {
-        gMouse.cell = {column, row};
-        gMouse.dragging = dragging;
+        gMouse.cell = gMouse.eventCell = {column, row};
+        gMouse.dragging = gMouse.eventDragging = dragging;
     }
 };
 
@@ -228,6 +231,26 @@ TEST_F(EditorTest, HintWordsRunTheirKeys) {
     EXPECT_EQ(hint_key_at(4), std::nullopt);
     EXPECT_EQ(run(L"[hint 壞!nokey]"), L"Process/MsgKeyNameError");
     run(L"[hint]");
+}
+
+} // namespace
+
+namespace {
+
+// As the pane's window gets them: the keys that they post run when the queue is read.
+TEST_F(EditorTest, PaneMessagesMarkFromThePressToTheRelease) {
+    set_text(L"一二\n四五六");
+    const HWND pane = gEditWindow;
+    const auto at = [](int column, int row) { return MAKELPARAM(column * column_width() + 2, row * row_pitch() + 3); };
+    on_pane_mouse_message(pane, WM_MOUSEMOVE, 0, at(0, 1));
+    on_pane_mouse_message(pane, WM_LBUTTONDOWN, MK_LBUTTON, at(0, 1));
+    for (const int column : {1, 2, 4, 5})
+        on_pane_mouse_message(pane, WM_MOUSEMOVE, MK_LBUTTON, at(column, 1));
+    on_pane_mouse_message(pane, WM_LBUTTONUP, 0, at(5, 1));
+    pump_messages();
+    EXPECT_EQ(value(L"%MarkType"), L"CHARMARK");
+    EXPECT_EQ(gCurrentMark->firstIndex, 0);
+    EXPECT_EQ(gCurrentMark->lastIndex, 2);
 }
 
 } // namespace
