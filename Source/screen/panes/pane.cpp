@@ -4,6 +4,7 @@
 #include "StdLib/registration.h"
 #include "docstore/files/open.h"
 #include "docstore/model/lines.h"
+#include "macro/ui/command_line.h"
 #include "screen/app/main_window.h"
 #include "screen/cells/cell_metrics.h"
 #include "screen/cells/colors.h"
@@ -206,6 +207,9 @@ void switch_pane(EditPane& pane) {
     gEditWindow = pane.window;
     if (&shown != gCurrentDocument)
         activate_document(shown);
+    // The pane goes back to the text or the command line, where its own cursor was.
+    if (gCurrentDocument->inCommandLine && !pane.cursor.inCommandLine)
+        leave_command_line();
     restore_cursor(pane.cursor);
     if (!pane.cursor.inCommandLine)
         cursor_to_column(pane.cursor.column);

@@ -81,6 +81,19 @@ TEST_F(Panes, OtherPaneSurvivesLostLinesAndAClosedDocument) {
     EXPECT_EQ(gCurrentDocument, left);
 }
 
+// A command typed in one pane opens a file there; the other pane's cursor is still in the text.
+TEST_F(Panes, APaneGoesBackToTheTextWhereItsCursorWas) {
+    write_file(L"b.txt", "b1\r\n");
+    set_text(L"a1");
+    run(L"[split screen][end line][next window]");
+    press(L"c-o");
+    type(path(L"b.txt") + L"\n");
+    EXPECT_EQ(file_name_of(gCurrentDocument->fileName), L"b.txt");
+    EXPECT_EQ(run(L"[next window]"), L"");
+    press(L"x");
+    EXPECT_EQ(text(), L"a1x");
+}
+
 TEST_F(Panes, NextWindowUnsplitGoesToTheNextDocument) {
     write_file(L"b.txt", "b1\r\n");
     set_text(L"a");
