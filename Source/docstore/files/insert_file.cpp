@@ -11,12 +11,15 @@
 
 namespace {
 
+// None when a line could not be read: a part of the file would pass for all of it.
 std::vector<std::wstring> lines_of(Document& document) {
     std::vector<std::wstring> lines;
-    for_each_file_line(document, [&](LineNo, std::wstring_view text) {
+    const bool whole = for_each_file_line(document, [&](LineNo, std::wstring_view text) {
         lines.emplace_back(text);
         return true;
     });
+    if (!whole)
+        lines.clear();
     return lines;
 }
 

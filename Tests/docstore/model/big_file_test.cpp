@@ -245,6 +245,11 @@ TEST_F(BigFiles, AChangedSourceIsNeverReadAsTheirText) {
     expect_box(); // nor copied
     EXPECT_EQ(run(L"[save]"), L"File/SaveError");
     EXPECT_TRUE(same_bytes(read_file(L"a.txt"), file_bytes("\n")));
+    // Nor is a part of it inserted as if it were all.
+    open(L"b.txt", "b\r\n");
+    expect_box();
+    ASSERT_EQ(run(concat(L"[insert ", path(L"a.txt"), L"]")), L"");
+    EXPECT_EQ(gCurrentDocument->totalLines, 1);
 }
 
 TEST_F(BigFiles, OnlySoManyUnchangedBlocksStayInMemory) {
