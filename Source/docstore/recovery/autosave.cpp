@@ -58,22 +58,15 @@ const Registration kObserversRegistered(kObservers);
 // While this instance runs, its folder is claimed, so that no other start empties it or offers its copies.
 KernelHandle gFolderClaim;
 
-std::wstring claim_name(std::wstring_view folder) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const wchar_t unit : to_upper(folder))
-        hash = (hash ^ unit) * 1099511628211ull;
-    return formatted(L"TavolexAutoSave-%016I64x", static_cast<std::int64_t>(hash));
-}
-
 bool is_claimed_by_another(std::wstring_view folder) {
     if (equals_ignoring_case(folder, gAutoSaveDir))
         return false;
-    const KernelHandle claim(OpenMutexW(SYNCHRONIZE, FALSE, claim_name(folder).c_str()));
+    const KernelHandle claim(OpenMutexW(SYNCHRONIZE, FALSE, autosave_claim_name(folder).c_str()));
     return claim != nullptr;
 }
 
 void claim_folder() {
-    gFolderClaim.reset(CreateMutexW(nullptr, FALSE, claim_name(gAutoSaveDir).c_str()));
+    gFolderClaim.reset(CreateMutexW(nullptr, FALSE, autosave_claim_name(gAutoSaveDir).c_str()));
 }
 
 std::wstring without_trailing_backslash(std::wstring_view folder) {
@@ -233,8 +226,15 @@ void configure(const OptionValue& value, std::wstring_view word) {
         base = current_folder();
     else if (!folderWord.empty() && !folderWord.starts_with(L'.'))
         base = folderWord;
-    const std::wstring instance = gAutoSaveInstance > 1 ? std::to_wstring(gAutoSaveInstance - 1) : L"";
-    const std::wstring folder = join_path(without_trailing_backslash(base), concat(kFolderName, instance));
+    // Instance numbers come from a count, so a later start may be given the number of one still running, whose
+    // copies and list it must not overwrite.
+    std::wstring folder;
+    for (int number = gAutoSaveInstance;; ++number) {
+        const std::wstring suffix = number > 1 ? std::to_wstring(number - 1) : L"";
+        folder = join_path(without_trailing_backslash(base), concat(kFolderName, suffix));
+        if (!is_claimed_by_another(folder))
+            break;
+    }
     if (!equals_ignoring_case(folder, gAutoSaveDir)) {
         gAutoSaveDir = folder;
         claim_folder();
@@ -276,11 +276,25 @@ const Registration kOptionsRegistered(kAutoSaveOptions);
 
 std::uint32_t (*gAutoSaveClock)() = system_ticks;
 
+std::wstring autosave_claim_name(std::wstring_view folder) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const wchar_t unit : to_upper(folder))
+        hash = (hash ^ unit) * 1099511628211ull;
+    return formatted(L"TavolexAutoSave-%016I64x", static_cast<std::int64_t>(hash));
+}
+
 std::wstring autosave_copy_path(const Document& document) {
     CopyState& state = gCopies[&document];
+    const auto copy_path = [&](int serial) {
+        return join_path(gAutoSaveDir, formatted(L"%d_%s", serial, file_name_of(document.fileName)));
+    };
+    // A copy left by an earlier run may still be named in its list, which a kill before ours replaces it would
+    // then pair with this document's text.
     if (state.serial == 0)
-        state.serial = ++gLastSerial;
-    return join_path(gAutoSaveDir, formatted(L"%d_%s", state.serial, file_name_of(document.fileName)));
+        do
+            state.serial = ++gLastSerial;
+        while (path_exists(copy_path(state.serial)));
+    return copy_path(state.serial);
 }
 
 void forget_autosave_copy(const Document& document) {
@@ -347,7 +361,7 @@ bool check_autosave_recovery() {
 void delete_autosave() {
     if (gAutoSaveDir.empty())
         return;
-    if (gAutoSaveInstance == 1) {
+    if (gAutoSaveInstance == 1 && equals_ignoring_case(folder_of(gAutoSaveDir), without_trailing_backslash(gUserDir))) {
         for (const std::wstring& folder : orphaned_folders())
             empty_folder(folder, L"Delete File %s from (delete_autosave 1).\n");
     } else {

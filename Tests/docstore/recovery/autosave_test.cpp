@@ -1,5 +1,7 @@
 #include "docstore/recovery/autosave.h"
 
+#include "StdLib/format.h"
+#include "StdLib/handles.h"
 #include "docstore/encoding/text_file.h"
 #include "docstore/files/close.h"
 #include "docstore/files/files_test.h"
@@ -180,6 +182,44 @@ TEST_F(AutoSave, ExitRemovesOnlyTheFoldersOfInstances) {
         EXPECT_EQ(path_exists(user_path(folder)), !is_digit(folder.back()) && folder != L"AUTOSAVE")
             << printable(folder);
     EXPECT_TRUE(path_exists(user_path(L"notes.txt")));
+}
+
+TEST_F(AutoSave, LeavesTheCopiesOfAnEarlierRunAlone) {
+    // The serial that the next new document would take.
+    Document& probe = edit(L"probe\\x.txt", "", L"probe");
+    const int next = to_int(file_name_of(autosave_copy_path(probe))) + 1;
+    close_document(probe);
+    const std::wstring earlier = join_path(gAutoSaveDir, formatted(L"%d_x.txt", next));
+    write_file(earlier, "still named in an earlier list");
+    edit(L"x.txt", "", L"this run");
+    autosave_file(AutoSaveRun::WriteCopies);
+    EXPECT_EQ(read_file(earlier), "still named in an earlier list");
+    kill();
+    expect_box(IDYES);
+    ASSERT_TRUE(check_autosave_recovery());
+    ASSERT_NE(find_document(path(L"x.txt")), nullptr);
+    EXPECT_EQ(printable(text_of(*find_document(path(L"x.txt")))), printable(L"this run"));
+}
+
+TEST_F(AutoSave, KeepsAwayFromTheFolderOfARunningInstance) {
+    const ScopedValue second(gAutoSaveInstance, 2);
+    // Another instance that was given the same number, from a count of those running.
+    const KernelHandle other(CreateMutexW(nullptr, FALSE, autosave_claim_name(user_path(L"AUTOSAVE1")).c_str()));
+    ASSERT_EQ(run(L"[set autosave 5]"), L"");
+    EXPECT_EQ(printable(gAutoSaveDir), printable(user_path(L"AUTOSAVE2")));
+    write_file(user_path(L"AUTOSAVE1\\AUTOSAVE.PRO"), "\xff\xfe");
+    EXPECT_FALSE(check_autosave_recovery());
+    delete_autosave();
+    EXPECT_TRUE(path_exists(user_path(L"AUTOSAVE1\\AUTOSAVE.PRO")));
+}
+
+TEST_F(AutoSave, ExitOutsideThePersonalFolderRemovesOnlyItsOwnFolder) {
+    ASSERT_EQ(run(concat(L"[set autosave 5 ", path(L"elsewhere"), L"]")), L"");
+    write_file(path(L"elsewhere\\AUTOSAVE\\1_a.txt"), "copy");
+    write_file(path(L"elsewhere\\AUTOSAVE1\\a.txt"), "the user's");
+    delete_autosave();
+    EXPECT_FALSE(path_exists(path(L"elsewhere\\AUTOSAVE")));
+    EXPECT_EQ(read_file(path(L"elsewhere\\AUTOSAVE1\\a.txt")), "the user's");
 }
 
 TEST_F(AutoSave, AskingNothingWhenNoListIsLeft) {
