@@ -43,6 +43,7 @@ std::uint32_t system_ticks() {
 struct CopyState {
     int serial = 0;
     bool current = false; // written since the file was last saved or loaded
+    std::wstring written; // where it was last written, which a renamed document no longer names
 };
 
 std::map<const Document*, CopyState> gCopies;
@@ -122,6 +123,7 @@ bool write_copy(Document& document) {
         result = write_document_copy(document, copy, {kCodePageUtf8, true});
     if (result != WriteResult::Written)
         return false;
+    gCopies[&document].written = copy;
     if (!gLastAutoSaveDir.empty())
         CopyFileW(copy.c_str(), join_path(gLastAutoSaveDir, file_name_of(copy)).c_str(), FALSE);
     return true;
@@ -138,7 +140,7 @@ std::wstring bak_name(std::wstring_view path) {
 }
 
 std::wstring list_entries(const Document& document) {
-    const std::wstring copy = autosave_copy_path(document);
+    const std::wstring copy = gCopies[&document].written;
     if (is_unnamed(document))
         return formatted(L"  [e NONAME][n .tmp][e %s][n %s][q .tmp]\r\n", quoted(copy), quoted(document.fileName));
     std::wstring entries;

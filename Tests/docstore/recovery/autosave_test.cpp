@@ -151,6 +151,18 @@ TEST_F(AutoSave, ListsOnlyCopiesNewerThanTheirFile) {
     EXPECT_TRUE(contains(list_text(), path(L"b.txt")));
 }
 
+TEST_F(AutoSave, ARenamedDocumentIsListedWithTheCopyItHas) {
+    edit(L"old.txt", "", L"renamed text");
+    autosave_file(AutoSaveRun::WriteCopies);
+    ASSERT_EQ(run(L"[n new.txt]"), L"");
+    autosave_file(AutoSaveRun::ListOnly);
+    kill();
+    expect_box(IDYES);
+    ASSERT_TRUE(check_autosave_recovery());
+    ASSERT_NE(find_document(path(L"new.txt")), nullptr);
+    EXPECT_EQ(printable(text_of(*find_document(path(L"new.txt")))), printable(L"renamed text"));
+}
+
 TEST_F(AutoSave, LeavesOutWhatHasNoTextToLose) {
     edit(L"empty.txt", "x", L"");
     open(L"clean.txt", "x");
