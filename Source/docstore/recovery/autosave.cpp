@@ -175,16 +175,20 @@ std::vector<std::wstring> quoted_pieces(std::wstring_view line) {
     return pieces;
 }
 
-// The copy takes the file's name; an unchanged document of that name makes way for it.
+// The copy takes the file's name; an unchanged document of that name makes way for it, once the copy is open, so
+// that closing it never closes the last document, which would end the program.
 void recover_document(const std::wstring& name, const std::wstring& copy) {
     if (!path_exists(copy))
         return;
-    if (Document* existing = find_document(name); existing && !existing->modified)
-        close_document(*existing);
+    Document* existing = find_document(name);
+    if (existing && existing->modified)
+        existing = nullptr;
     // The copy is no file of the user's, to be listed among the recent ones.
     const ScopedValue unlisted(gAutoPosition, false);
     if (!open_document(copy) || !equals_ignoring_case(gCurrentDocument->fileName, copy))
         return;
+    if (existing && is_open(existing))
+        close_document(*existing);
     gErrorKey = {};
     if (!rename_document(name))
         gErrorKey = {};

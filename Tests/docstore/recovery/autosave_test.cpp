@@ -8,6 +8,7 @@
 #include "docstore/files/recent_files.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/ini.h"
+#include "screen/services.h"
 #include "support/editor_state.h"
 
 #include <filesystem>
@@ -161,6 +162,37 @@ TEST_F(AutoSave, ARenamedDocumentIsListedWithTheCopyItHas) {
     ASSERT_TRUE(check_autosave_recovery());
     ASSERT_NE(find_document(path(L"new.txt")), nullptr);
     EXPECT_EQ(printable(text_of(*find_document(path(L"new.txt")))), printable(L"renamed text"));
+}
+
+// At start-up the document to make way may be the only one open: a blank one, or the file named on the command line.
+TEST_F(AutoSave, RecoversIntoTheOnlyDocumentOpen) {
+    for (const std::wstring_view name : {L"NONAME", L"only.txt"}) {
+        write_file(L"only.txt", "on disk");
+        ASSERT_NE(open_document(name == L"NONAME" ? name : path(name)), nullptr);
+        const std::wstring fileName = gCurrentDocument->fileName;
+        set_text(L"unsaved");
+        mark_modified(*gCurrentDocument);
+        autosave_file(AutoSaveRun::WriteCopies);
+        {
+            const ScopedValue dead(gAutoSaveReady, false);
+            ASSERT_NE(open_document(L"other.txt"), nullptr);
+            close_document(*find_document(fileName));
+            ASSERT_NE(open_document(name == L"NONAME" ? name : path(name)), nullptr);
+            for (Document* document : open_documents())
+                if (document != gCurrentDocument)
+                    close_document(*document);
+        }
+        ASSERT_EQ(gDocumentCount, 1);
+        expect_box(IDYES);
+        ASSERT_TRUE(check_autosave_recovery()) << printable(name);
+        EXPECT_FALSE(gExitDone);
+        ASSERT_EQ(gDocumentCount, 1);
+        EXPECT_EQ(printable(gCurrentDocument->fileName), printable(fileName));
+        EXPECT_EQ(printable(text()), printable(L"unsaved"));
+        EXPECT_TRUE(gCurrentDocument->modified);
+        ASSERT_NE(open_document(L"next.txt"), nullptr);
+        close_document(*find_document(fileName));
+    }
 }
 
 TEST_F(AutoSave, LeavesOutWhatHasNoTextToLose) {
