@@ -349,6 +349,10 @@ bool check_autosave_recovery() {
         return false;
     }
     std::vector<std::wstring> folders = orphaned_folders();
+    if (folders.empty()) {
+        debug_trace(L"　   AutoSaveDir No File\n");
+        return false;
+    }
     std::erase_if(folders, [](const std::wstring& folder) { return !path_exists(list_path(folder)); });
     if (folders.empty()) {
         debug_trace(L"　   AutoSaveDir No AUTOSAVE.PRO\n");
