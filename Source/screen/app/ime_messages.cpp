@@ -226,8 +226,9 @@ void on_composition(HWND window, LPARAM changes) {
     const ScopedValue running(gImeCharRunning, true);
     ImeComposition composition;
     const bool read = gGetImeComposition(window, changes, composition);
-    if (read && !composition.result.empty() && !composition.text.empty()) {
-        // The result of one composition and the start of the next: the result is typed first, not lost.
+    // With both changes the message is kept from the system, so the result is typed here or never: first, and
+    // also when the new composition is already empty.
+    if (read && !composition.result.empty() && (changes & GCS_COMPSTR)) {
         end_inline_composition();
         type_result(composition.result);
         remember_start();

@@ -91,6 +91,23 @@ TEST_F(ImeMessages, AResultThatComesWithTheNextCompositionIsTypedFirst) {
     EXPECT_EQ(text(), L"甲八ㄅ乙");
     compose({});
     EXPECT_EQ(text(), L"甲八乙");
+
+    // A commit that also reports the composition string as changed, to nothing.
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"九");
+    gHeld = {.result = L"九"};
+    send(WM_IME_COMPOSITION, 0, GCS_COMPSTR | GCS_RESULTSTR);
+    EXPECT_EQ(text(), L"甲八九乙");
+    EXPECT_FALSE(gImeComposing);
+
+    // In replace mode the composition is shown inserted, and only the result overwrites.
+    run(L"[replace mode]");
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄊ");
+    EXPECT_EQ(text(), L"甲八九ㄊ乙");
+    compose({}, L"十");
+    type_result(L"十");
+    EXPECT_EQ(text(), L"甲八九十");
 }
 
 TEST_F(ImeMessages, LosingTheFocusTakesTheCompositionOut) {
