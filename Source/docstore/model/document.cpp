@@ -38,12 +38,10 @@ void unlink(Document& document) {
     }
 }
 
+// Changes made before stay unsaved, so that closing the document still asks about them.
 void set_file_read_only(const OptionValue& value) {
-    if (!gCurrentDocument)
-        return;
-    gCurrentDocument->readOnly = value.word != Switch::Off;
-    if (value.word == Switch::On)
-        gCurrentDocument->modified = false;
+    if (gCurrentDocument)
+        gCurrentDocument->readOnly = value.word != Switch::Off;
 }
 
 constexpr OptionAction kReadOnlyOptions[] = {
