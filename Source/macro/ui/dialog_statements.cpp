@@ -137,7 +137,7 @@ bool described() {
 
 SIZE text_extent(std::wstring_view text) {
     const WindowDc dc(gMacroDialogWindow);
-    const HGDIOBJ old = SelectObject(dc.get(), gDialogFont.font.get());
+    const HGDIOBJ old = SelectObject(dc.get(), gDialogFont.font->get());
     SIZE size{};
     GetTextExtentPoint32W(dc.get(), text.data(), length_of(text), &size);
     if (contains(text, L'&')) {
@@ -367,7 +367,8 @@ void add_control(Statement statement) {
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), gInstance, nullptr);
     if (!control.window)
         return;
-    SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(gDialogFont.font.get()), FALSE);
+    control.font = gDialogFont.font; // kept while the control is, whatever the next dialogbox or dlg.setfont makes
+    SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(control.font ? control.font->get() : nullptr), FALSE);
     if (kind == ControlKind::GroupBox)
         gDialogWork.currentGroup = std::max(statement.id - 1, 0);
     control.group = gDialogWork.currentGroup;
@@ -602,11 +603,11 @@ void reset_dialog_font() {
 }
 
 void make_dialog_font() {
-    gDialogFont.font.reset(CreateFontIndirectW(&gDialogFont.description));
+    gDialogFont.font = std::make_shared<GdiObject<HFONT>>(CreateFontIndirectW(&gDialogFont.description));
     if (gDialogFont.averageWidth > 0)
         return;
     const WindowDc dc(gMainWindow);
-    const HGDIOBJ old = SelectObject(dc.get(), gDialogFont.font.get());
+    const HGDIOBJ old = SelectObject(dc.get(), gDialogFont.font->get());
     constexpr std::wstring_view kAlphabet = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     SIZE size{};
     GetTextExtentPoint32W(dc.get(), kAlphabet.data(), length_of(kAlphabet), &size);

@@ -713,6 +713,7 @@ void discard_unfinished_dialog() {
     if (!gMacroDialogWindow || gDialogWork.waiting)
         return;
     const HWND window = std::exchange(gMacroDialogWindow, nullptr);
+    gPushButton = kCancelButton; // whoever asked reads no answer of an earlier dialog
     // One being described goes; one described before, that was to be shown again, stays hidden as it was.
     if (std::exchange(gDialogWork.building, false))
         DestroyWindow(window);

@@ -93,6 +93,9 @@ TEST_F(MacroDialogs, LabelsStandByTheirCornerOrCentreInTheFontSetForThem) {
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(labels[2], WM_GETFONT, 0, 0)), sizeof(font), &font);
         EXPECT_EQ(std::wstring(font.lfFaceName), L"Courier New");
         EXPECT_EQ(font.lfWeight, FW_BOLD);
+        // The labels made before dlg.setfont keep the font they were given.
+        EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(SendMessageW(labels[0], WM_GETFONT, 0, 0))),
+                  static_cast<DWORD>(OBJ_FONT));
         send_key(VK_ESCAPE);
     });
     run(L"[dialogbox 標籤,0,0,120,80][ltext 左邊較長的文字,40,40,0,0][rtext 右,40,40,0,0]"
@@ -144,6 +147,7 @@ TEST_F(MacroDialogs, RefusedFailedAndUnattendedDialogsEndWithCancel) {
     // A failure between the two discards the unfinished dialog, so the next one and closing still work.
     EXPECT_EQ(run(L"[dialogbox b,0,0,50,50][strchange][enddialog]"), L"Process/SyntaxError");
     EXPECT_EQ(gMacroDialogWindow, nullptr);
+    EXPECT_EQ(value(L"%PushButton"), L"2");
     EXPECT_EQ(run(L"[dialogbox a,0,0,50,50][strchange][enddialog]"), L"Process/SyntaxError"); // shown again
     EXPECT_EQ(gMacroDialogWindow, nullptr);
     expect_dialog([](HWND dialog) {

@@ -119,11 +119,30 @@ TEST_F(ImeMessages, LosingTheFocusTakesTheCompositionOut) {
     EXPECT_EQ(text(), L"甲乙");
     EXPECT_FALSE(modified());
 
-    // A character that arrives while composing takes the place of the composition.
+    // A character that arrives while composing takes the place of the composition, also as a plain WM_CHAR.
     send(WM_IME_STARTCOMPOSITION);
     compose(L"ㄅ");
     type_result(L"丙");
     EXPECT_EQ(text(), L"甲丙乙");
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄅ");
+    send(WM_CHAR, L'x');
+    EXPECT_EQ(text(), L"甲丙x乙");
+    EXPECT_FALSE(gImeComposing);
+}
+
+TEST_F(ImeMessages, ACharacterThatComesWhileACompositionMessageRunsIsDropped) {
+    const ScopedValue<decltype(gGetImeComposition)> sending{
+        gGetImeComposition, [](HWND window, LPARAM changes, ImeComposition& composition) {
+            SendMessageW(gMainWindow, WM_CHAR, L'x', 0);
+            return fake_composition(window, changes, composition);
+        }};
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄅ");
+    EXPECT_EQ(text(), L"甲ㄅ乙");
+    compose({});
+    EXPECT_EQ(text(), L"甲乙");
+    EXPECT_FALSE(modified());
 }
 
 TEST_F(ImeMessages, InTheCommandLineAndWithTheSystemsWindow) {
