@@ -7,6 +7,7 @@
 #include "screen/app/progress.h"
 #include "screen/bars/status_bar.h"
 #include "screen/cells/cell_metrics.h"
+#include "screen/cells/font_list.h"
 #include "screen/cells/grid.h"
 #include "screen/cells/width_classes.h"
 #include "screen/paint/display.h"

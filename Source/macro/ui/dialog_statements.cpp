@@ -209,8 +209,16 @@ bool fill_list(DialogControl& control, std::wstring_view source) {
         return true;
     }
     const std::wstring upper = to_upper(source);
-    if (upper == L"FONT" || upper == L"CFONT" || upper == L"EFONT" || upper == L"PRINTER") {
-        // TODO(wire): add_font_names_to_control; get_default_printer and list_printers
+    const UINT addMessage = control.kind == ControlKind::ListBox ? LB_ADDSTRING : CB_ADDSTRING;
+    if (upper == L"FONT" || upper == L"CFONT" || upper == L"EFONT") {
+        const FontNameKind kind = upper == L"FONT"    ? FontNameKind::ChineseFirst
+                                  : upper == L"CFONT" ? FontNameKind::OnlyChinese
+                                                      : FontNameKind::OnlyOthers;
+        add_font_names_to_control(control.window, kind, addMessage);
+        return true;
+    }
+    if (upper == L"PRINTER") {
+        // TODO(wire): get_default_printer and list_printers
         return true;
     }
     if (source.empty())
@@ -368,7 +376,8 @@ void add_control(Statement statement) {
     if (!control.window)
         return;
     control.font = gDialogFont.font; // kept while the control is, whatever the next dialogbox or dlg.setfont makes
-    SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(control.font ? control.font->get() : nullptr), FALSE);
+    SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(control.font ? control.font->get() : nullptr),
+                 FALSE);
     if (kind == ControlKind::GroupBox)
         gDialogWork.currentGroup = std::max(statement.id - 1, 0);
     control.group = gDialogWork.currentGroup;

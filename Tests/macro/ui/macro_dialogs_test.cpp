@@ -215,6 +215,21 @@ TEST_F(MacroDialogs, AListWithSeveralSelectionsAndTextsSetByTheMacro) {
     EXPECT_EQ(value(L"%ListBoxNdx4"), L"1");
 }
 
+TEST_F(MacroDialogs, FontListsHoldTheInstalledFaces) {
+    expect_dialog([](HWND dialog) {
+        const auto count = [&](int id) { return SendMessageW(GetDlgItem(dialog, id), LB_GETCOUNT, 0, 0); };
+        EXPECT_GT(count(1), 0);
+        EXPECT_GT(count(3), 0);
+        EXPECT_EQ(count(1), count(2) + count(3)); // the Chinese ones and the others
+        const HWND combo = GetDlgItem(dialog, 4);
+        EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), count(1));
+        EXPECT_EQ(SendMessageW(combo, CB_FINDSTRING, -1, reinterpret_cast<LPARAM>(L"@")), CB_ERR);
+        send_key(VK_ESCAPE);
+    });
+    run(L"[dialogbox 字型,0,0,200,90][listbox FONT,1,4,4,40,60][listbox cfont,2,48,4,40,60]"
+        L"[listbox EFONT,3,92,4,40,60][combobox FONT,4,136,4,60,60][enddialog][resetdialog 字型]");
+}
+
 TEST_F(MacroDialogs, AComboBoxTakesTheKeysAndADirectoryBoxListsFiles) {
     write_file(L"sub\\b.txt", "");
     write_file(L"a.txt", "");
