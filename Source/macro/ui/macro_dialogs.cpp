@@ -536,8 +536,9 @@ void cmd_enddialog() {
         return;
     }
     MacroDialog& dialog = *gDialogWork.dialog;
+    // Also for a dialog shown again, where dlg.resetnext may have replaced a control.
+    dialog.controls = gDialogWork.controls;
     if (std::exchange(gDialogWork.building, false)) {
-        dialog.controls = gDialogWork.controls;
         dialog.checks = gDialogWork.checks;
         dialog.radios = gDialogWork.radios;
     }

@@ -124,6 +124,23 @@ TEST_F(MacroDialogs, InitialStatesAndDefaultsOfTheControls) {
     run(L"[resetdialog 按鈕]");
 }
 
+TEST_F(MacroDialogs, AHiddenDialogShownAgainKeepsAControlThatReplacedAnother) {
+    const auto enter = [](HWND) { send_key(VK_RETURN); };
+    const std::wstring_view show = L"[dialogbox 再次,0,0,100,60][edittext 甲,1,4,4,60,12][enddialog]";
+    expect_dialog(enter);
+    run(show);
+    expect_dialog(enter);
+    run(L"[dialogbox 再次,0,0,100,60][dlg.resetnext][edittext 乙,1,4,4,60,12][enddialog]");
+    EXPECT_EQ(value(L"%EditText1"), L"乙");
+    expect_dialog([](HWND dialog) {
+        EXPECT_EQ(window_text(GetDlgItem(dialog, 1)), L"乙");
+        send_key(VK_RETURN);
+    });
+    run(show); // shown as it was left: its statements do nothing
+    EXPECT_EQ(value(L"%EditText1"), L"乙");
+    run(L"[resetdialog 再次]");
+}
+
 TEST_F(MacroDialogs, AButtonWithAMacroRunsItAndTheDialogStays) {
     expect_dialog([](HWND dialog) {
         SendMessageW(GetDlgItem(dialog, 3), BM_CLICK, 0, 0);
