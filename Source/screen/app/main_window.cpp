@@ -2,6 +2,7 @@
 
 #include "StdLib/scope.h"
 #include "docstore/files/open.h"
+#include "docstore/recovery/autosave.h"
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
 #include "macro/keys/dispatch.h"
@@ -35,6 +36,8 @@ constexpr UINT kStatusMilliseconds = 10000;
 constexpr int kFirstSymbolCommand = 1241;
 constexpr std::wstring_view kSymbols = L"，。、；：！？「『（【】）』」‧◎⊙○●☆★□■▽△▼▲◇◆※";
 
+constexpr UINT kAutoSaveCheckMilliseconds = 3000;
+
 bool gRestoredBefore = false;
 
 bool accepts_input() {
@@ -44,7 +47,7 @@ bool accepts_input() {
 void on_create(HWND window) {
     gMainWindow = window;
     DragAcceptFiles(window, TRUE);
-    // TODO(wire): TIMER_AUTOSAVE_CHECK, every 3000 ms (autosave_file)
+    SetTimer(window, TIMER_AUTOSAVE_CHECK, kAutoSaveCheckMilliseconds, nullptr);
     // TODO(wire): create_rebar_and_toolbars
     if (gBatchMode) {
         SetPropW(window, kBatchRunProperty, window);
@@ -73,7 +76,8 @@ void on_main_timer(UINT_PTR timer) {
         KillTimer(gMainWindow, timer);
         clear_status_text();
     }
-    // TODO(wire): autosave_file on TIMER_AUTOSAVE_CHECK, when it is due
+    if (timer == TIMER_AUTOSAVE_CHECK && gCurrentDocument && autosave_due())
+        autosave_file(AutoSaveRun::WriteCopies);
     // TODO(wire): render_markdown_view on TIMER_PREVIEW_REFRESH
 }
 
