@@ -95,6 +95,23 @@ TEST_F(ImeMessages, ACompositionStandsInTheLineUntilItIsCancelledOrCommitted) {
     EXPECT_FALSE(modified());
 }
 
+TEST_F(ImeMessages, PastTheEndOfTheLineTheCompositionStandsAtTheCursor) {
+    run(L"[right 5]"); // three columns past the end
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄅ");
+    EXPECT_EQ(text(), L"甲乙   ㄅ");
+    compose({});
+    EXPECT_EQ(text(), L"甲乙");
+    EXPECT_EQ(value(L"%CharNdx"), L"6");
+    EXPECT_FALSE(modified());
+
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"八");
+    compose({}, L"八");
+    type_result(L"八");
+    EXPECT_EQ(text(), L"甲乙   八");
+}
+
 TEST_F(ImeMessages, AResultThatComesWithTheNextCompositionIsTypedFirst) {
     send(WM_IME_STARTCOMPOSITION);
     compose(L"八");
