@@ -538,10 +538,12 @@ void cmd_setcursel(const CommandArgs& args) {
         else if (mode == L'S')
             item = static_cast<int>(SendMessageW(control.window, isList ? LB_FINDSTRINGEXACT : CB_FINDSTRINGEXACT,
                                                  static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.c_str())));
-        if (isList && control.multiSelect)
-            SendMessageW(control.window, LB_SETSEL, TRUE, item);
-        else
+        if (isList && control.multiSelect) {
+            if (item >= 0) // -1 would select every item
+                SendMessageW(control.window, LB_SETSEL, TRUE, item);
+        } else {
             SendMessageW(control.window, isList ? LB_SETCURSEL : CB_SETCURSEL, item, 0);
+        }
     }
 }
 

@@ -230,6 +230,14 @@ TEST_F(MacroDialogs, AListWithSeveralSelectionsAndTextsSetByTheMacro) {
     EXPECT_EQ(value(L"%ListBoxCnt3"), L"0"); // filled after the first items were selected
     EXPECT_EQ(value(L"%ListBox4"), L"丙");
     EXPECT_EQ(value(L"%ListBoxNdx4"), L"1");
+
+    // An item that is not there selects none of the others.
+    write_file(L"items.txt", "1\r\n2\r\n3\r\n");
+    expect_dialog([](HWND) { send_key(VK_RETURN); });
+    run(L"[dialogbox 多選,0,0,100,80][listbox items.txt,5,4,4,60,40,M][setcursel 5,S,9][setcursel 5,D,3]"
+        L"[enddialog][resetdialog 多選]");
+    EXPECT_EQ(value(L"%ListBoxCnt5"), L"2"); // the first item and the third
+    EXPECT_EQ(value(L"%ListBox2"), L"3");
 }
 
 TEST_F(MacroDialogs, FontListsHoldTheInstalledFaces) {
