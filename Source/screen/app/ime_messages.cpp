@@ -159,6 +159,8 @@ void put_line_text(bool inCommandLine, std::wstring_view text) {
 void show_inline(const ImeComposition& composition) {
     Document& document = *gCurrentDocument;
     if (!gInline) {
+        // Also when the input method goes on composing after a character ended the last one, the cursor moved.
+        remember_start();
         const bool inCommandLine = document.inCommandLine;
         gInline = InlineComposition{&document, inCommandLine, inCommandLine ? document.cmdIndex : document.charIndex,
                                     inCommandLine ? document.commandLine : gLineBuf, document.modified};

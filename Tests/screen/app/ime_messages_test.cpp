@@ -157,6 +157,14 @@ TEST_F(ImeMessages, LosingTheFocusTakesTheCompositionOut) {
     send(WM_CHAR, L'x');
     EXPECT_EQ(text(), L"甲丙x乙");
     EXPECT_FALSE(gImeComposing);
+
+    // The input method may go on composing after such a character, on another line by then.
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄅ");
+    send(WM_CHAR, L'\r');
+    compose(L"ㄆ");
+    compose({});
+    EXPECT_EQ(text(), L"甲丙x\n乙");
 }
 
 TEST_F(ImeMessages, ACharacterThatComesWhileACompositionMessageRunsIsDropped) {
