@@ -2,6 +2,7 @@
 
 #include "StdLib/scope.h"
 #include "edit/undo/undo.h"
+#include "macro/keys/dispatch.h"
 #include "screen/services.h"
 #include "support/editor_test.h"
 
@@ -163,6 +164,13 @@ TEST_F(ImeMessages, LosingTheFocusTakesTheCompositionOut) {
     compose(L"ㄅ");
     send(WM_CHAR, L'\r');
     compose(L"ㄆ");
+    compose({});
+    EXPECT_EQ(text(), L"甲丙x\n乙");
+
+    // A menu item, or a click, that moves the cursor while composing.
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄇ");
+    execute_menu_macro(MacroText(L"[up]"));
     compose({});
     EXPECT_EQ(text(), L"甲丙x\n乙");
 }
