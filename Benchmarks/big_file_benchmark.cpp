@@ -54,6 +54,19 @@ double read_seconds(const std::wstring& path) {
     });
 }
 
+// A save may report success only once the new file is on the disk, so the copy it is measured against is flushed as
+// well: a copy left in the system's cache would leave the disk's own time out of one side only.
+double copy_seconds(const std::wstring& from, const std::wstring& to) {
+    return seconds([&] {
+        require(CopyFileW(from.c_str(), to.c_str(), FALSE), "no copy");
+        const HANDLE copy = CreateFileW(to.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        require(copy != INVALID_HANDLE_VALUE, "the copy did not open");
+        const bool flushed = FlushFileBuffers(copy);
+        CloseHandle(copy);
+        require(flushed, "the copy was not flushed");
+    });
+}
+
 int resident_blocks(const Document& document) {
     return static_cast<int>(std::ranges::count(document.blocks, true, &BigFileBlock::resident));
 }
@@ -73,9 +86,8 @@ const Benchmark kBigFiles("bigfile", [] {
 
     replace_line_at(*document, document->totalLines / 2, L"changed");
     const double saving = seconds([] { require(save_document(), "it did not save"); });
-    const double copying =
-        seconds([&] { require(CopyFileW(file.c_str(), scratch.path(L"copy.txt").c_str(), FALSE), "no copy"); });
-    report_ratio("saving 1 GB after one edit, against copying it", saving, copying, 2);
+    const double copying = copy_seconds(file, scratch.path(L"copy.txt"));
+    report_ratio("saving 1 GB after one edit, against copying it with a flush", saving, copying, 2);
 
     int mostBlocks = 0;
     for (LineNo lineNo = 0; lineNo < document->totalLines; lineNo += 1000) {
