@@ -3,6 +3,7 @@
 
 #include "edit/cursor/caret.h"
 #include "edit/cursor/cursor.h"
+#include "edit/cursor/scroll.h"
 #include "edit/cursor/tab_stops.h"
 #include "edit/marks/mark.h"
 #include "edit/marks/selection.h"

@@ -100,9 +100,9 @@ TEST_F(ShippedProgram, GoesToALineFromTheCommandLineAndRecallsIt) {
     ASSERT_TRUE(editor.ends());
 
     const std::string saved = folder.read(L"long.txt");
-    // Lines are reached in the cursor's column.
-    EXPECT_THAT(saved, testing::StartsWith("lBine 1\r\nline 2\r\n"));
-    EXPECT_THAT(saved, HasSubstr("\r\nline 119\r\nAlCine 120\r\nline 121\r\n"));
+    // Ctrl+Home goes to the very start; a line is reached in the cursor's column.
+    EXPECT_THAT(saved, testing::StartsWith("Bline 1\r\nline 2\r\n"));
+    EXPECT_THAT(saved, HasSubstr("\r\nline 119\r\nACline 120\r\nline 121\r\n"));
     EXPECT_EQ(saved.size(), text.size() + 3);
 }
 

@@ -405,8 +405,25 @@ TEST_F(Adjust, MovesTheWordBeforeTypedPunctuationToItsColumn) {
     });
 }
 
-TEST_F(Reflow, PullsTheNextLineUpAfterADeletion) {
-    check_edits({{L"一二三四\n五六", L"[set margins 1 8][set autoreflow on][delete char]", L"二三四五\n六"}});
+TEST_F(Reflow, ADeletingKeyAtTheRightMarginPullsTheNextLineUp) {
+    run(L"[set margins 1 8][set autoreflow on][def f5=[delete char]]");
+    const struct {
+        std::wstring_view key;
+        int column;
+        std::wstring_view after;
+    } cases[] = {
+        {L"del", 6, L"一二三五\n六"},
+        {L"backspace", 8, L"一二三五\n六"},
+        {L"del", 0, L"二三四\n五六"},
+        {L"f5", 6, L"一二三\n五六"},
+    };
+    for (const auto& [key, column, after] : cases) {
+        SCOPED_TRACE(printable(key));
+        set_text(L"一二三四\n五六");
+        cursor_to_column(column);
+        press(key);
+        EXPECT_EQ(text(), after);
+    }
 }
 
 TEST_F(Adjust, TheDialogShowsAndTakesTheCharactersAndColumns) {
