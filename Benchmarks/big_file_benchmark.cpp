@@ -29,7 +29,7 @@ double resident_bytes() {
 }
 
 // Lines of 20 to 120 characters, in pieces of a megabyte.
-void write_big_file(const std::wstring& path) {
+void write_lines(const std::wstring& path) {
     std::ofstream out(std::filesystem::path(path), std::ios::binary);
     std::string piece;
     int lineNo = 0;
@@ -43,6 +43,21 @@ void write_big_file(const std::wstring& path) {
         }
         out << piece;
     }
+}
+
+void flush_file(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    require(file != INVALID_HANDLE_VALUE, "the file did not open");
+    const bool flushed = FlushFileBuffers(file);
+    CloseHandle(file);
+    require(flushed, "the file was not flushed");
+}
+
+// On the disk before anything is timed, so that the system writing it out later cannot slow down one measurement and
+// not another.
+void write_big_file(const std::wstring& path) {
+    write_lines(path);
+    flush_file(path);
 }
 
 double read_seconds(const std::wstring& path) {
@@ -59,11 +74,7 @@ double read_seconds(const std::wstring& path) {
 double copy_seconds(const std::wstring& from, const std::wstring& to) {
     return seconds([&] {
         require(CopyFileW(from.c_str(), to.c_str(), FALSE), "no copy");
-        const HANDLE copy = CreateFileW(to.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        require(copy != INVALID_HANDLE_VALUE, "the copy did not open");
-        const bool flushed = FlushFileBuffers(copy);
-        CloseHandle(copy);
-        require(flushed, "the copy was not flushed");
+        flush_file(to);
     });
 }
 
