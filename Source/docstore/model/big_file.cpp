@@ -173,20 +173,25 @@ std::size_t find_terminator(std::string_view data, const LineTerminator& termina
     return std::string_view::npos;
 }
 
-// How many bytes of the piece equal `unit`, sixteen at a time. Each lane of the running sum counts up to 255
-// matches before the lanes are added up, which keeps the loop to a compare and a subtraction.
+// How many bytes of the piece equal `unit`, sixty-four at a time. Each lane of the running sum counts up to 252
+// matches before the lanes are added up, which keeps the loop to compares and additions.
 LineNo count_bytes(std::string_view piece, char unit) {
     constexpr std::size_t kLane = 16;
-    constexpr std::size_t kMostRounds = 255;
+    constexpr std::size_t kRound = 4 * kLane;
+    constexpr std::size_t kMostRounds = 63;
     const __m128i pattern = _mm_set1_epi8(unit);
+    const auto matches = [&](std::size_t at) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + at)), pattern);
+    };
     LineNo count = 0;
     std::size_t at = 0;
-    while (at + kLane <= piece.size()) {
-        const std::size_t rounds = std::min((piece.size() - at) / kLane, kMostRounds);
+    while (at + kRound <= piece.size()) {
+        const std::size_t rounds = std::min((piece.size() - at) / kRound, kMostRounds);
         __m128i sums = _mm_setzero_si128();
-        for (std::size_t round = 0; round < rounds; ++round, at += kLane) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + at));
-            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(bytes, pattern));
+        for (std::size_t round = 0; round < rounds; ++round, at += kRound) {
+            const __m128i pairs = _mm_add_epi8(matches(at), matches(at + kLane));
+            const __m128i others = _mm_add_epi8(matches(at + 2 * kLane), matches(at + 3 * kLane));
+            sums = _mm_sub_epi8(sums, _mm_add_epi8(pairs, others));
         }
         const __m128i halves = _mm_sad_epu8(sums, _mm_setzero_si128());
         count += _mm_cvtsi128_si32(halves) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(halves, halves));
@@ -203,7 +208,7 @@ std::optional<LineNo> count_short_lines(std::string_view data, const LineTermina
     if (terminator.bytes.size() != 1)
         return std::nullopt;
     constexpr std::size_t kStretch = (kSafeLineBytes + 2) / 2;
-    static_assert(2 * kStretch - 2 <= kSafeLineBytes && kStretch % 16 == 0);
+    static_assert(2 * kStretch - 2 <= kSafeLineBytes && kStretch % 64 == 0);
     const char unit = terminator.bytes[0];
     LineNo count = 0;
     for (std::size_t at = 0; at < data.size(); at += kStretch) {
