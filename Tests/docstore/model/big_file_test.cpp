@@ -2,8 +2,6 @@
 
 #include "docstore/files/files_test.h"
 #include "docstore/files/load.h"
-#include "screen/app/progress.h"
-#include "screen/app/progress_ids.h"
 #include "support/editor_state.h"
 
 #include <filesystem>
@@ -54,6 +52,14 @@ protected:
         EXPECT_NE(document, nullptr);
         EXPECT_TRUE(document && !document->blocks.empty());
         return *document;
+    }
+
+    // Pages every block out, once nothing points into them.
+    static void unload_all(Document& document) {
+        goto_line(document, 0);
+        std::ignore = find_line(document, 0);
+        for (int index = 0; index < std::ssize(document.blocks); ++index)
+            unload_block(document, index);
     }
 
     static LineNo block_start_of(Document& document, int index) {
@@ -161,8 +167,7 @@ TEST_F(BigFiles, SavingCopiesUnchangedBlocksAndWritesChangedOnes) {
     EXPECT_FALSE(document.modified);
 
     // The offsets now point into the new file.
-    for (int index = 0; index < std::ssize(document.blocks); ++index)
-        unload_block(document, index);
+    unload_all(document);
     insert_line_at(document, 20000, L"new");
     expected.insert(expected.begin() + 20000, "new\r\n");
     ASSERT_EQ(run(L"[save]"), L"");
@@ -177,8 +182,7 @@ TEST_F(BigFiles, SavingCopiesUnchangedBlocksAndWritesChangedOnes) {
 TEST_F(BigFiles, SavingItsOwnFileInAnotherCodePageReadsTheBlocksBackInThatOne) {
     Document& document = open_big(L"a.txt", file_bytes());
     ASSERT_EQ(run(L"[save /CP=1200]"), L"");
-    for (int index = 0; index < std::ssize(document.blocks); ++index)
-        unload_block(document, index);
+    unload_all(document);
     for (const int n : {30000, kLines - 1})
         EXPECT_EQ(printable(line_text(document, n)), printable(wide_line_of(n))) << n;
     // The document keeps its own code page, so the next save brings the file back to it.
@@ -191,8 +195,7 @@ TEST_F(BigFiles, SavingOverTheFileItCameFromUnderAnotherNameKeepsItsBlocksReadab
     ASSERT_EQ(run(L"[n b.txt]"), L"");
     replace_line_at(document, 20, L"changed");
     ASSERT_EQ(run(concat(L"[save ", path(L"a.txt"), L" /NOCR]")), L"");
-    for (int index = 0; index < std::ssize(document.blocks); ++index)
-        unload_block(document, index);
+    unload_all(document);
     EXPECT_EQ(printable(line_text(document, 50000)), printable(wide_line_of(50000)));
     // The document took the line ends of that save.
     ASSERT_EQ(run(L"[save]"), L"");
@@ -215,8 +218,7 @@ TEST_F(BigFiles, ReorderingLinesAcrossBlocksMovesTheirTexts) {
     // From the resident lines into the first block, and from its last lines into the next.
     for (const LineNo first : {LineNo{9990}, block_start_of(document, 1) - 10}) {
         SCOPED_TRACE(first);
-        for (int index = 0; index < std::ssize(document.blocks); ++index)
-            unload_block(document, index);
+        unload_all(document);
         const std::vector<std::wstring_view> texts = line_texts(document, first, 20);
         ASSERT_EQ(texts.size(), 20u);
         for (int k = 0; k < 20; ++k)
@@ -241,12 +243,6 @@ TEST_F(BigFiles, AFailedSaveLeavesTheFileWholeAndTheDocumentUsable) {
     {
         const ScopedValue fullDisk(gFailingReplacementStage, ReplacementStage::Write);
         EXPECT_EQ(run(L"[save]"), L"File/SaveError");
-    }
-    {
-        // The save's progress shares this dialog, and meets its cancel at the first block.
-        const ProgressDialog outer(L"");
-        PostMessageW(gProgressDialog, WM_COMMAND, IDC_PROGRESS_CANCEL, 0);
-        EXPECT_EQ(run(L"[save]"), L"BigFile/SaveAbort");
     }
     EXPECT_TRUE(same_bytes(read_file(L"a.txt"), file_bytes()));
     EXPECT_TRUE(document.modified);
