@@ -3,12 +3,15 @@
 // ^EditText, ^ListBox, ^ListBoxNdx and ^ListBoxCnt.
 #pragma once
 
+#include "StdLib/handles.h"
+
 #include <windows.h>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,7 @@ struct DialogControl {
     bool directoryBox = false;
     std::wstring pattern; // a directory box's file part
     HICON icon = nullptr;
+    std::shared_ptr<const GdiObject<HFONT>> font;
     std::wstring macro;
 };
 

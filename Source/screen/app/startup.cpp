@@ -260,7 +260,8 @@ void do_init() {
     empty_command_line(*gCurrentDocument);
     load_startup_file_group();
     gAutoSaveReady = !gBatchMode && !gEdition.isConv;
-    if (gNewInstance && gInstanceNdx == 1 && !gEdition.isConv && check_autosave_recovery())
+    // Every start looks: a later instance may find the copies of one that was killed.
+    if (gNewInstance && !gEdition.isConv && check_autosave_recovery())
         refresh_screen();
     if (gRightMargin != rightMargin)
         spread_margins();
