@@ -27,3 +27,8 @@ void beep() {
     if (gSoundOn && !gBatchMode && !gPlaybackActive)
         gPlaySoundCall(find_data_file(L"ca.wav").c_str(), nullptr, SND_FILENAME | SND_SYNC | SND_NODEFAULT);
 }
+
+void play_wav(std::wstring_view name) {
+    if (gSoundOn && !gBatchMode && !gPlaybackActive)
+        gPlaySoundCall(find_data_file(name).c_str(), nullptr, SND_FILENAME | SND_SYNC | SND_NODEFAULT);
+}
