@@ -4,6 +4,7 @@
 #include "docstore/model/columns.h"
 #include "docstore/model/lines.h"
 #include "docstore/model/working_line.h"
+#include "edit/blocks/marked_text.h"
 #include "edit/cursor/cursor.h"
 #include "edit/marks/mark.h"
 #include "macro/interpreter/command.h"
@@ -129,4 +130,17 @@ int mark_last_nonblank_column() {
     const std::wstring_view upToMarkEnd = slice(gLineBuf, 0, column_to_index_end(gCurrentMark->lastColumn) + 1);
     return std::max(gCurrentMark->firstColumn,
                     std::min(display_width(trim_end(upToMarkEnd)) - 1, gCurrentMark->lastColumn));
+}
+
+std::wstring marked_lines_text() {
+    const Mark& mark = *gCurrentMark;
+    std::wstring text;
+    if (!mark)
+        return text;
+    for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo) {
+        text += marked_piece(mark, lineNo);
+        if (lineNo < mark.lastLineNo)
+            text += L"\r\n";
+    }
+    return text;
 }
