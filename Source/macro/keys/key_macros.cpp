@@ -153,10 +153,9 @@ void start_recording(std::wstring_view argument) {
         gErrorKey = L"File/NameError";
         return;
     }
-    KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE || !file) {
-        (void)file.release();
+    KernelHandle file(null_if_invalid(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                                  FILE_ATTRIBUTE_NORMAL, nullptr)));
+    if (!file) {
         gErrorKey = L"File/NameError";
         return;
     }

@@ -3,6 +3,10 @@
 // ^EditText, ^ListBox, ^ListBoxNdx and ^ListBoxCnt.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include <windows.h>
 
 #include <array>
@@ -71,3 +75,7 @@ void discard_unfinished_dialog();
 
 // At exit.
 void destroy_macro_dialogs();
+
+// Asks for a line of text with the profile's QxCommonInputString dialog. Nothing when the user cancelled, or when the
+// profile left no answer in @CommonString.
+std::optional<std::wstring> ask_common_input_string(std::wstring_view prompt, std::wstring_view defaultText);
