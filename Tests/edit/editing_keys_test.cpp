@@ -86,6 +86,11 @@ TEST_F(EditingKeys, ShiftSelectsAndAPlainMoveLetsGo) {
     EXPECT_EQ(selected(L"ab\ncd", L"[right]", L"down"), L"a|d");
     EXPECT_EQ(selected(L"ab cd ef", L"[right 3]", L"c-right"), L"ab |ef");
     EXPECT_EQ(selected(L"ab cd", L"[end line]", L"c-left home"), L"|");
+    EXPECT_EQ(selected(L"ab\ncd", L"[down][right]", L"c-home"), L"|d");
+    EXPECT_EQ(selected(L"ab\ncd", L"[right]", L"c-end"), L"a|");
+    // The two ends of the document, although `top` and `bottom` keep the column.
+    EXPECT_EQ(after(L"ab\ncd", L"[down][right]", L"c-home"), L"|ab\ncd");
+    EXPECT_EQ(after(L"ab\ncd", L"[right]", L"c-end"), L"ab\ncd|");
     EXPECT_EQ(after(L"ab\ncd", L"", L"c-a c-x"), L"|");
     EXPECT_EQ(after(L"ab cd", L"", L"c-right c-right"), L"ab |cd");
     EXPECT_EQ(after(L"ab", L"[right][mark to right]", L"left"), L"a|b");

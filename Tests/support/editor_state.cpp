@@ -16,6 +16,7 @@
 #include "docstore/settings/message_row.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
+#include "edit/reflow/margins.h"
 #include "edit/reflow/soft_wrap.h"
 #include "edit/services.h"
 #include "macro/interpreter/macro_error.h"
@@ -131,6 +132,12 @@ void start_test_editor() {
 
 std::vector<std::function<void()>> start_and_take_snapshots() {
     start_test_editor();
+    // The shipped profile gives margins to every document; a test that wants them sets them.
+    gDefaultLeftMargin = gDefaultParaMargin = 0;
+    gDefaultRightMargin = kMaxLineUnits;
+    run_macro(L"[set margins off]");
+    gLeftMargin = gParaMargin = 0;
+    gRightMargin = kNoRightMargin;
     for (const OptionAction& option : registered_rows<OptionAction>())
         if (bool* const* flag = std::get_if<bool*>(&option.apply))
             KeptGlobals::keep(**flag);

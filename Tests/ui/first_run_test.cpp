@@ -100,9 +100,9 @@ TEST_F(ShippedProgram, GoesToALineFromTheCommandLineAndRecallsIt) {
     ASSERT_TRUE(editor.ends());
 
     const std::string saved = folder.read(L"long.txt");
-    // Lines are reached in the cursor's column.
-    EXPECT_THAT(saved, testing::StartsWith("lBine 1\r\nline 2\r\n"));
-    EXPECT_THAT(saved, HasSubstr("\r\nline 119\r\nAlCine 120\r\nline 121\r\n"));
+    // Ctrl+Home goes to the very start; a line is reached in the cursor's column.
+    EXPECT_THAT(saved, testing::StartsWith("Bline 1\r\nline 2\r\n"));
+    EXPECT_THAT(saved, HasSubstr("\r\nline 119\r\nACline 120\r\nline 121\r\n"));
     EXPECT_EQ(saved.size(), text.size() + 3);
 }
 
@@ -135,6 +135,15 @@ TEST_F(ShippedProgram, OpensASecondStartsFileInTheFirstWindow) {
     const ScratchDirectory elsewhere;
     EXPECT_TRUE(RunningProgram(L"/B \"b [1] %File\"", elsewhere.path()).ends());
     EXPECT_TRUE(first.shows_title(L"b [1] %File at " + elsewhere.path()));
+}
+
+TEST_F(ShippedProgram, LeavesABatchRunThatFailedToItself) {
+    // Its save fails, so the command never reaches the end that would close it.
+    const RunningProgram batch = start(L"/B /D=[save missing\\x.txt][file] a.txt");
+    ASSERT_TRUE(eventually([] { return IniFile(personal_path(L"QX.INI")).get(L"Windows", L"Count").has_value(); }));
+
+    const RunningProgram editor = start(L"b.txt");
+    EXPECT_TRUE(editor.takes_keys_under(L"b.txt at "));
 }
 
 TEST_F(ShippedProgram, AsksBeforeItDropsUnsavedText) {

@@ -1,9 +1,11 @@
 #include "docstore/files/close.h"
 
 #include "StdLib/text.h"
+#include "docstore/files/file_groups.h"
 #include "docstore/files/file_names.h"
 #include "docstore/files/open.h"
 #include "docstore/files/save.h"
+#include "docstore/recovery/autosave.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
@@ -150,8 +152,10 @@ void close_document(Document& document) {
     // TODO(wire): leave_form when it is current and in form mode
     // TODO(wire): DocumentObserver rows for remove_current_edit_item, the listing state and topDir.qx_, and the panes
     free_document(document);
-    // TODO(wire): autosave_file, so that the recovery list no longer names the document
-    // TODO(wire): save_file_group, and gFindCrossLine written to [SET] FindCrossLine, when it was the last
+    if (!isLast)
+        autosave_file(AutoSaveRun::ListOnly);
+    // TODO(wire): save_file_group when the file-name bar exists, and gFindCrossLine written to [SET] FindCrossLine,
+    // when it was the last
     if (isLast)
         exit_qx();
     else if (wasCurrent)
@@ -179,6 +183,8 @@ bool confirm_close_all() {
         show_pending_message();
         return false;
     }
-    // TODO(wire): save_file_group under AUTOLOAD, with the file-name bar shown, no user profile and !gOnlyPseudoLeft
+    // TODO(wire): also only with the file-name bar shown and no user profile named at start
+    if (gAutoLoadGroup && !gOnlyPseudoLeft)
+        save_file_group(gStartupFileGroup.empty() ? std::nullopt : std::optional<std::wstring_view>(gStartupFileGroup));
     return true;
 }

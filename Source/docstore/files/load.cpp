@@ -7,6 +7,8 @@
 #include "docstore/encoding/text_file.h"
 #include "docstore/files/file_options.h"
 #include "docstore/files/open.h"
+#include "docstore/files/recent_files.h"
+#include "docstore/model/big_file.h"
 #include "docstore/model/line_store.h"
 #include "docstore/model/lines.h"
 #include "docstore/settings/messages.h"
@@ -90,9 +92,14 @@ struct Loaded {
 std::int64_t read_document_lines(Document& document, InputFile& file) {
     LineReader reader(file, document.codePage, document.lineEnd);
     LineNo count = 0;
-    // TODO(wire): scan_big_file_blocks takes over at the resident line limit when is_big_file_size(file.size())
+    const bool big = is_big_file_size(file.size());
     while (const auto line = reader.read_text_line()) {
         append_line(document, *line);
+        if (big && document.totalLines >= gBigFileSettings.residentLines) {
+            if (!scan_big_file_blocks(document, file, reader.position()) && !document.aborted)
+                file.seek(-1);
+            break;
+        }
         if (++count % kLinesPerProgressReport == 0)
             show_status_text(formatted(L"%s%I64d", get_message_text(L"String/Reading"), count));
     }
@@ -115,8 +122,10 @@ Loaded read_document(Document& document, InputFile& file) {
     document.modified = gLongLineMet;
     if (const auto status = file_status(document.fileName); status && (status->attributes & FILE_ATTRIBUTE_READONLY))
         document.readOnly = true;
-    // TODO(wire): the recent-file log's position under AUTOPOSITION, unless it is a big file
-    if (gScreenReflow != 0)
+    if (gAutoPosition && !document.bigFile)
+        restore_recent_position(document);
+    // Wrapping would change, and so hold in memory, every block of a big file.
+    if (gScreenReflow != 0 && !document.bigFile)
         wrap_all_lines(document);
     return {.document = &document,
             .infoKey = holdsOnlyMark ? L"File/NewFile"

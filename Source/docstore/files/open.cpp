@@ -2,6 +2,7 @@
 
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "docstore/files/close.h"
 #include "docstore/files/file_names.h"
 #include "docstore/files/file_options.h"
 #include "docstore/files/load.h"
@@ -25,7 +26,11 @@ Document* load_with_hook(std::wstring_view name, const std::optional<FileFormat>
         return nullptr;
     // TODO(wire): a format's fixedLength n sets the screen-reflow mode to n + 1
     Document* document = load_document(name, format);
-    // TODO(wire): a big file whose scan was cancelled is closed again, with "BigFile/LoadAbort"
+    if (document && document->aborted) {
+        close_document(*document);
+        gErrorKey = L"BigFile/LoadAbort";
+        return nullptr;
+    }
     if (document && equals_ignoring_case(name, kUndoListName))
         list_undo_history(*document);
     else if (document && equals_ignoring_case(name, kSettingsDumpName))

@@ -5,7 +5,11 @@
 #include "docstore/files/file_names.h"
 #include "docstore/files/file_options.h"
 #include "docstore/files/load.h"
+#include "docstore/files/recent_files.h"
 #include "docstore/files/table_list.h"
+#include "docstore/model/big_file.h"
+#include "docstore/recovery/autosave.h"
+#include "docstore/recovery/backup.h"
 #include "docstore/settings/ini.h"
 #include "edit/services.h"
 #include "macro/services.h"
@@ -17,6 +21,9 @@ constexpr IniKey kSaveAnsiCopyKey{.section = L"AnsiConflict", .key = L"SaveAnsiT
 constexpr IniKey kSetNewFileKey{.section = L"AnsiConflict", .key = L"SetNewFile"};
 
 constexpr std::int64_t kKilobyte = 1024;
+
+// Where the blocks of a big file went in the file that the save wrote last.
+std::vector<SavedBlockPlace> gTargetBlockPlaces;
 
 // One save, with all that has been decided about it.
 struct Save {
@@ -70,6 +77,7 @@ WriteOutcome write_target(const Save& save, const WriteOptions& options) {
     if (unprotect)
         SetFileAttributesW(save.path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
     WriteOutcome outcome = write_document_lines(save.document, save.path, options);
+    gTargetBlockPlaces = gSavedBlockPlaces;
     if (unprotect)
         SetFileAttributesW(save.path.c_str(), attributes);
     return outcome;
@@ -83,9 +91,14 @@ void finish_save(const Save& save) {
     if (is_own_file(document, save.path)) {
         document.modified = false;
         record_load_time(document);
+        forget_autosave_copy(document);
+        if (!document.blocks.empty())
+            renew_big_file_source(document, save.path, gTargetBlockPlaces);
     }
-    // TODO(wire): the recent-file log's entry for save.path under AUTOPOSITION
-    // TODO(wire): autosave_file when autosave is on and the path lacks ".tmp"
+    if (gAutoPosition)
+        note_recent_save(document, save.path);
+    if (gAutoSaveInterval != 0 && !contains(to_upper(save.path), L".TMP"))
+        autosave_file(AutoSaveRun::ListOnly);
     undo_free_all();
     clear_redo_chain();
     gInfoKey = save.successKey;
@@ -135,7 +148,8 @@ bool carry_out(const Save& save) {
         return fail(L"File/CannotSaveBinary");
     if (lacks_disk_space(save.document, save.path))
         return fail(L"File/NoDiskSpace");
-    // TODO(wire): make_backup(save.path), unless the document is a big file
+    if (!save.document.bigFile)
+        make_backup(save.path);
     const WriteOutcome outcome = write_target(save, save.options);
     if (outcome.result == WriteResult::WouldLoseText)
         return save_as_utf8(save, outcome.conflict);

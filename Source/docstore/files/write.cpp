@@ -3,6 +3,7 @@
 #include "StdLib/format.h"
 #include "StdLib/text.h"
 #include "docstore/encoding/text_file.h"
+#include "docstore/model/big_file.h"
 #include "docstore/model/lines.h"
 
 #include <algorithm>
@@ -46,13 +47,33 @@ std::wstring describe_conflict(LineNo lineNo, std::wstring_view text, int codePa
     return formatted(L"#%I64d => %s", lineNo + 1, truncated(context, kConflictContextUnits));
 }
 
+// The resident lines, then the blocks: unchanged ones byte for byte while the format stays the file's own.
+bool write_big_file(Document& document, const WriteOptions& options, LineWriter& writer,
+                    const std::function<bool(LineNo, std::wstring_view)>& write_line) {
+    for (LineNo lineNo = 0; lineNo < document.residentLineCount; ++lineNo) {
+        const TextLine* line = find_line(document, lineNo);
+        if (!line || !write_line(lineNo, line->view()))
+            return false;
+    }
+    const BigFileSource& source = document.bigSource;
+    const bool raw = actual_code_page(options.encoding.codePage) == actual_code_page(source.codePage) &&
+                     options.lineEnd == source.lineEnd && !options.fixedLength;
+    return save_big_file_blocks(document, {.write_line = write_line,
+                                           .write_bytes = [&](std::string_view bytes) { writer.write_bytes(bytes); },
+                                           .position = [&] { return writer.size(); },
+                                           .raw = raw});
+}
+
 } // namespace
 
 void for_each_file_line(Document& document, const std::function<bool(LineNo, std::wstring_view)>& visit) {
     std::wstring joined;
     for (LineNo next = 0; next < document.totalLines;) {
         const LineNo lineNo = next++;
-        const TextLine& line = *find_line(document, lineNo);
+        const TextLine* found = find_line(document, lineNo);
+        if (!found)
+            return;
+        const TextLine& line = *found;
         std::wstring_view text = line.view();
         if (document.joinSoftWraps && (line.flags & kSoftHead)) {
             joined = text;
@@ -71,14 +92,19 @@ WriteOutcome write_document_lines(Document& document, std::wstring_view path, co
     const bool allowLoss = options.allowLoss || is_unicode_code_page(codePage);
     LineWriter writer(path, options.encoding, options.lineEnd);
     std::wstring conflict;
-    // TODO(wire): save_big_file_blocks writes what follows a big file's resident lines
-    for_each_file_line(document, [&](LineNo lineNo, std::wstring_view text) {
+    const auto write_line = [&](LineNo lineNo, std::wstring_view text) {
         if (options.fixedLength)
             text = cut_to_length(text, *options.fixedLength, codePage);
         if (!writer.write_text_line(text) && !allowLoss)
             conflict = describe_conflict(lineNo, text, codePage);
         return conflict.empty();
-    });
+    };
+    // Soft-wrapped rows are joined line by line, which pages a big file's blocks in as it goes.
+    if (document.blocks.empty() || document.joinSoftWraps) {
+        for_each_file_line(document, write_line);
+    } else if (!write_big_file(document, options, writer, write_line)) {
+        return {conflict.empty() ? WriteResult::Failed : WriteResult::WouldLoseText, conflict};
+    }
     if (!conflict.empty())
         return {WriteResult::WouldLoseText, conflict};
     return {writer.commit() ? WriteResult::Written : WriteResult::Failed};

@@ -1,6 +1,7 @@
 #include "docstore/model/document.h"
 
 #include "StdLib/text.h"
+#include "docstore/model/big_file.h"
 #include "docstore/model/line_store.h"
 #include "docstore/model/working_line.h"
 #include "macro/services.h"
@@ -38,12 +39,10 @@ void unlink(Document& document) {
     }
 }
 
+// Changes made before stay unsaved, so that closing the document still asks about them.
 void set_file_read_only(const OptionValue& value) {
-    if (!gCurrentDocument)
-        return;
-    gCurrentDocument->readOnly = value.word != Switch::Off;
-    if (value.word == Switch::On)
-        gCurrentDocument->modified = false;
+    if (gCurrentDocument)
+        gCurrentDocument->readOnly = value.word != Switch::Off;
 }
 
 constexpr OptionAction kReadOnlyOptions[] = {
@@ -124,6 +123,5 @@ void mark_modified(Document& document) {
 }
 
 std::int64_t document_char_count(const Document& document) {
-    // TODO(wire): add the byte lengths of the big-file blocks
-    return document.storedUnits;
+    return document.storedUnits + paged_out_units(document);
 }

@@ -18,8 +18,9 @@ constexpr int kCommandLineUnits = 2048;
 enum class LineEnd : std::uint8_t { CrLf, Lf, Cr };
 
 // Bits of TextLine::flags.
-constexpr std::uint16_t kSoftRow = 0x01;  // one row of a soft-wrapped line
-constexpr std::uint16_t kSoftHead = 0x02; // the first of those rows
+constexpr std::uint16_t kSoftRow = 0x01;    // one row of a soft-wrapped line
+constexpr std::uint16_t kSoftHead = 0x02;   // the first of those rows
+constexpr std::uint16_t kPagedOut = 0x8000; // stands for a block of a big file that is not in memory
 
 // Only model/ and the reader walk the links. Everyone else reaches a line by its number (lines.h).
 struct TextLine {
@@ -48,6 +49,27 @@ struct FileFormat {
     std::optional<bool> bom;
     bool readOnly = false;
     bool binary = false; // the user agreed to open a file that is not text
+};
+
+// A piece of a big file, a few megabytes that end at a line end. Paged out, its lines are one placeholder node
+// (kPagedOut, whose length is the block's index), and read again from the file when one of them is needed.
+struct BigFileBlock {
+    TextLine* firstLine = nullptr;   // while resident; null for a block whose lines were all deleted
+    TextLine* placeholder = nullptr; // while paged out
+    std::int64_t fileOffset = 0;     // in the source
+    LineNo lineCount = 0;            // as stored in memory, long lines cut
+    std::int64_t byteLength = 0;
+    bool modified = false; // a modified block stays in memory until a save has written it
+    bool resident = false;
+};
+
+// Where a big file's blocks are read from, and how: the file as it was when it was scanned or last saved.
+struct BigFileSource {
+    std::wstring path;
+    FileStatus status;
+    int codePage = 0;
+    LineEnd lineEnd = LineEnd::CrLf;
+    int tabWidth = 0; // 0 keeps tabs
 };
 
 // One that is simply declared, outside the ring, is a scratch text for all the line operations.
@@ -102,6 +124,12 @@ struct Document {
     bool formMode = false;
     bool vTyping = false;
     bool joinSoftWraps = false; // holds soft-wrapped rows, which are written as the lines they came from
+
+    // A big file: its first residentLineCount lines are always in memory, the others in blocks (model/big_file.h).
+    std::vector<BigFileBlock> blocks;
+    BigFileSource bigSource;
+    LineNo residentLineCount = 0;
+    bool aborted = false; // the user cancelled the scan or the save
 };
 
 // Null only while no document is open. Change it through activate_document or make_current.

@@ -155,6 +155,17 @@ int store_line_text(Document& document, TextLine& line, std::wstring_view text) 
     return addedLines;
 }
 
+int stored_line_count(std::wstring_view text) {
+    text = without_line_end(text);
+    std::wstring expanded;
+    if (tabs_are_expanded() && contains(text, L'\t'))
+        text = expanded = expand_tabs(text);
+    int count = 1;
+    for (std::size_t units; (units = first_piece_units(text)) < text.size(); ++count)
+        text.remove_prefix(units);
+    return count;
+}
+
 int store_line_verbatim(Document& document, TextLine& line, std::wstring_view text) {
     return store_pieces(document, line, text);
 }

@@ -29,5 +29,8 @@ void release_text_line(TextLine* line);
 // behind it when it is too long. Returns how many those are. It counts their units, and leaves the rest to the caller.
 int store_line_text(Document& document, TextLine& line, std::wstring_view text);
 
+// How many nodes store_line_text makes of a text, under the present tab settings.
+int stored_line_count(std::wstring_view text);
+
 // The same for an empty node and a text that is taken as it is.
 int store_line_verbatim(Document& document, TextLine& line, std::wstring_view text);

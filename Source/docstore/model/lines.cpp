@@ -1,5 +1,6 @@
 #include "docstore/model/lines.h"
 
+#include "docstore/model/big_file.h"
 #include "docstore/model/line_store.h"
 #include "docstore/model/working_line.h"
 #include "edit/services.h"
@@ -16,7 +17,9 @@ bool has_line(const Document& document, LineNo lineNo) {
 }
 
 // Walks to an existing line from the nearest one whose number is known.
-TextLine* walk_to_line(const Document& document, LineNo lineNo) {
+TextLine* walk_to_line(Document& document, LineNo lineNo) {
+    if (!document.blocks.empty())
+        return big_file_line(document, lineNo);
     LinePlace place{document.firstLine, 0};
     const auto consider = [&](LinePlace known) {
         if (known.line && std::abs(known.lineNo - lineNo) < std::abs(place.lineNo - lineNo))
@@ -67,6 +70,9 @@ void count_cut_lines(Document& document, LineNo lineNo, int count) {
 
 TextLine* insert_line(Document& document, LineNo lineNo, std::wstring_view text,
                       decltype(&store_line_text) store = store_line_text) {
+    // A big file's new line joins the block of its neighbours, so they are read in first.
+    if (!load_blocks_for_change(document, std::max<LineNo>(lineNo - 1, 0), lineNo))
+        return nullptr;
     undo_record(document, UndoKind::LinesInserted, lineNo, 1);
     TextLine* const below = find_line(document, lineNo);
     TextLine* const line = alloc_text_line();
@@ -75,6 +81,7 @@ TextLine* insert_line(Document& document, LineNo lineNo, std::wstring_view text,
     ++document.totalLines;
     const int cutLines = store(document, *line, text);
     count_cut_lines(document, lineNo, cutLines);
+    note_lines_added(document, lineNo, 1 + cutLines, line);
     finish_change(document, {line, lineNo}, 1 + cutLines);
     return line;
 }
@@ -156,20 +163,28 @@ void replace_line_at(Document& document, LineNo lineNo, std::wstring_view text) 
     if (!line)
         return;
     undo_record(document, UndoKind::LineChanged, lineNo, 1);
+    note_line_changed(document, lineNo);
     const int cutLines = store_line_text(document, *line, text);
     count_cut_lines(document, lineNo, cutLines);
+    if (cutLines > 0)
+        note_lines_added(document, lineNo + 1, cutLines, line->next);
     finish_change(document, {line, lineNo}, line == document.currentLine ? 0 : cutLines);
 }
 
 void delete_lines(Document& document, LineNo firstLineNo, LineNo count) {
-    TextLine* const first = find_line(document, firstLineNo);
-    if (!first || count <= 0)
+    if (count <= 0 || !has_line(document, firstLineNo))
         return;
     count = std::min(count, document.totalLines - firstLineNo);
+    if (!load_blocks_for_change(document, firstLineNo, firstLineNo + count - 1))
+        return;
+    TextLine* const first = find_line(document, firstLineNo);
+    if (!first)
+        return;
     undo_record(document, UndoKind::LinesDeleted, firstLineNo, count);
     TextLine* const above = first->prev;
     TextLine* const below = release_lines(document, first, count);
     join_nodes(document, above, below);
+    note_lines_deleted(document, firstLineNo, count, below);
     if (above || below) {
         finish_change(document, {below, firstLineNo}, -count);
     } else {
@@ -183,6 +198,7 @@ void set_line_flags(Document& document, LineNo lineNo, std::uint16_t flags) {
     if (!line || line->flags == flags)
         return;
     undo_record(document, UndoKind::LineChanged, lineNo, 1);
+    note_line_changed(document, lineNo);
     line->flags = flags;
     ++document.revision;
 }
@@ -214,5 +230,7 @@ void reorder_lines(Document& document, LineNo firstLineNo, std::span<const LineN
 }
 
 void restore_line_at(Document& document, LineNo lineNo, std::wstring_view text, std::uint16_t flags) {
-    insert_line(document, std::clamp<LineNo>(lineNo, 0, document.totalLines), text, store_line_verbatim)->flags = flags;
+    if (TextLine* line =
+            insert_line(document, std::clamp<LineNo>(lineNo, 0, document.totalLines), text, store_line_verbatim))
+        line->flags = flags;
 }

@@ -7,6 +7,7 @@
 #include "screen/bars/status_bar.h"
 #include "screen/cells/cell_metrics.h"
 #include "screen/cells/grid.h"
+#include "screen/paint/display.h"
 
 #include <algorithm>
 
@@ -120,9 +121,11 @@ std::wstring cursor_position_text() {
 POINT caret_screen_point() {
     // TODO(wire): the pane's last mouse position instead, for a popup that the mouse or the file-name bar opens
     constexpr int kRowsAboveCommandLine = 3;
-    const Document& document = *gCurrentDocument;
+    Document& document = *gCurrentDocument;
     const int rowPitch = gCellHeight + gLineGap;
-    POINT point{(document.column - document.firstShownColumn) * gCellWidth / 2, rowPitch * (document.row + 1)};
+    // Where the pane shows the cursor, also when the grid has shrunk under it.
+    const int row = view_of(document).cursorRow.value_or(0);
+    POINT point{(document.column - document.firstShownColumn) * gCellWidth / 2, rowPitch * (row + 1)};
     if (document.inCommandLine)
         point = {(document.cmdColumn - document.cmdFirstShownColumn) * gCellWidth / 2,
                  rowPitch * (gTextRows - kRowsAboveCommandLine) + gCellHeight / 2};

@@ -116,6 +116,20 @@ std::wstring adjusted_line(std::wstring_view line, const Adjustment& a, bool who
     return placed;
 }
 
+// Each ideographic space in the columns is two blanks, which can move; those outside stay as they are.
+std::wstring widen_ideographic_spaces(std::wstring_view line, int left, int right) {
+    std::wstring widened;
+    int column = 0;
+    for (int i = 0; i < length_of(line);) {
+        const Extent g = next_grapheme(slice(line, i));
+        const std::wstring_view c = slice(line, i, i + std::max(g.units, 1));
+        widened += c == L"　" && column >= left && column + 1 <= right ? std::wstring_view(L"  ") : c;
+        column += g.columns;
+        i += std::max(g.units, 1);
+    }
+    return widened;
+}
+
 std::optional<wchar_t> mode_of(std::wstring_view argument) {
     if (argument.size() == 1) {
         const wchar_t mode = to_upper(argument[0]);
@@ -183,7 +197,7 @@ void cmd_adjust(const CommandArgs& args) {
     const ScopedValue inText(document.inCommandLine, false);
     const std::wstring_view argument = args.rest(1);
     if (argument.empty()) {
-        // Until popup menus are read, this reports that there is no such command.
+        // The menu of the modes.
         call_command(L"popupmenu", {L"adjust.pop"});
         return;
     }
@@ -205,9 +219,8 @@ void cmd_adjust(const CommandArgs& args) {
     const SavedCursor cursor = save_cursor();
     for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo) {
         std::wstring line(line_text(document, lineNo));
-        // Each ideographic space is two blanks, which can move.
         if (a.mode != L'.')
-            line = replace_all(line, L"　", L"  ");
+            line = wholeLine ? replace_all(line, L"　", L"  ") : widen_ideographic_spaces(line, a.left, a.right);
         const std::wstring placed = adjusted_line(line, a, wholeLine);
         if (placed != line_text(document, lineNo))
             replace_line_at(document, lineNo, placed);

@@ -19,9 +19,15 @@ struct Margins {
     int& para;
 };
 
+// The start-up profile runs with a stand-in document current, outside the ring: its margins are those that the
+// documents opened later get.
+bool documents_exist() {
+    return gCurrentDocument && gDocumentCount > 0;
+}
+
 // Those that documents will get, as long as none is open.
 Margins margins_to_set() {
-    if (gCurrentDocument)
+    if (documents_exist())
         return {gLeftMargin, gRightMargin, gParaMargin};
     return {gDefaultLeftMargin, gDefaultRightMargin, gDefaultParaMargin};
 }
@@ -69,12 +75,12 @@ void keep_margins(Document& document, bool on) {
 
 void set_margins_option(const OptionValue& value) {
     if (value.word_count() == 1 && value.word != Switch::Other) {
-        if (gCurrentDocument)
+        if (documents_exist())
             switch_margins(*gCurrentDocument, value.word == Switch::On);
         return;
     }
     const bool valid = set_margin_columns(value);
-    if (gCurrentDocument)
+    if (documents_exist())
         keep_margins(*gCurrentDocument, valid);
     if (!valid)
         gErrorKey = L"Edit/MarginError";

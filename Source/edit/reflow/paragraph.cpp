@@ -173,7 +173,10 @@ std::vector<std::wstring> filled_lines(Document& document, const Range& range) {
         texts.emplace_back(line_text(document, lineNo));
     const std::vector<std::wstring_view> views(texts.begin(), texts.end());
     const FillSettings settings{gFirstLineIndent, gContinuationIndent, gRightMargin, gReflowChoices};
-    std::vector<std::wstring> lines = reflow_text(views, settings);
+    // In a profile, where protected words are defined, they are text like any other.
+    const bool isProfile = contains(to_upper(document.fileName), L".PRO");
+    std::vector<std::wstring> lines =
+        reflow_text(views, settings, isProfile ? std::vector<std::wstring>() : protected_words());
     if (lines.empty())
         lines.emplace_back();
     return lines;

@@ -197,6 +197,21 @@ int rewrap_line_at(Document& document, LineNo lineNo) {
     return rows;
 }
 
+LineNo unwrap_line_at(Document& document, LineNo lineNo) {
+    const LineNo head = run_head(document, lineNo);
+    const TextLine* line = find_line(document, head);
+    if (!line || !(line->flags & (kSoftRow | kSoftHead)))
+        return head;
+    const WrapGuard guard{document};
+    const LineNo last = (line->flags & kSoftHead) ? run_end(document, head) : head;
+    const CursorInRun place = cursor_in_run(document, head, last);
+    replace_run(document, head, last, {joined_run(document, head, last)});
+    place_cursor(document, place, 1);
+    if (&document == gCurrentDocument)
+        load_working_line();
+    return head;
+}
+
 int rewrap_visible_lines(Document& document) {
     if (gScreenReflow == 0 || document.bigFile)
         return -1;

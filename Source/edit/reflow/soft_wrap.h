@@ -19,6 +19,10 @@ std::vector<std::wstring> wrap_rows(std::wstring_view text, int width);
 // Wraps the logical line whose run holds the line; the number of rows it now has.
 int rewrap_line_at(Document& document, LineNo lineNo);
 
+// Joins the run that holds the line into one plain line, for an edit that must see the whole of it; a cursor in the
+// run stays on its unit. The line's number then.
+LineNo unwrap_line_at(Document& document, LineNo lineNo);
+
 void wrap_all_lines(Document& document);
 
 // The lines that the pane shows, for when its width has changed; the rows they now have.

@@ -1,5 +1,6 @@
 #include "edit/typing/line_editing.h"
 
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/lines.h"
@@ -8,6 +9,7 @@
 #include "edit/cursor/cursor.h"
 #include "edit/marks/mark.h"
 #include "edit/reflow/margins.h"
+#include "edit/reflow/soft_wrap.h"
 #include "edit/undo/undo.h"
 #include "macro/keys/dispatch.h"
 #include "macro/services.h"
@@ -201,11 +203,36 @@ bool delete_line_keep() {
     return wasLast;
 }
 
+namespace {
+
+// Each part of a split wrapped line is wrapped again, and the cursor stays on its unit.
+void rewrap_after_split(Document& document, LineNo upper) {
+    if (document.currentLineNo != upper + 1) {
+        rewrap_line_at(document, upper);
+        return;
+    }
+    const int index = document.charIndex;
+    const LineNo lower = upper + std::max(rewrap_line_at(document, upper), 1);
+    cursor_to_line(lower);
+    cursor_to_index(index);
+    rewrap_line_at(document, lower);
+}
+
+} // namespace
+
 void split_line() {
     // TODO(wire): FieldJob
     const TextEdit edit;
     if (!edit)
         return;
+    Document& document = *gCurrentDocument;
+    // A wrapped line splits as the one line that it is, and each part is wrapped again.
+    const bool wrapped = gScreenReflow != 0 && (document.currentLine->flags & (kSoftRow | kSoftHead));
+    const LineNo lineNo = wrapped ? unwrap_line_at(document, document.currentLineNo) : document.currentLineNo;
+    const ScopeExit rewrap([&] {
+        if (wrapped)
+            rewrap_after_split(document, lineNo);
+    });
     const int indent = indent_after_split();
     // The new indent stands in for the old one, so a cut never lies within the blanks that it replaces.
     const int oldBlanks = std::min(indent, leading_blanks(gLineBuf));
@@ -216,7 +243,6 @@ void split_line() {
         return;
     if (!below.empty())
         replace_line_text(*gCurrentDocument, slice(gLineBuf, 0, cut > oldBlanks ? cut : 0));
-    // TODO(wire): insert_soft_line_after and rewrap_visible_lines instead, under soft wrap
     add_line_below(below);
     cursor_to_column(indent);
 }

@@ -17,6 +17,8 @@
 #include "edit/typing/line_editing.h"
 #include "edit/typing/vertical_typing.h"
 #include "edit/undo/undo.h"
+#include "macro/keys/dispatch.h"
+#include "macro/keys/key_table.h"
 #include "macro/services.h"
 
 #include <algorithm>
@@ -131,6 +133,16 @@ void write_to_line_end(std::wstring_view text) {
     cursor_to_line_end();
 }
 
+// A deleting key at the right margin pulls the paragraph's next words back; a macro's deletion leaves them be.
+bool pulls_words_back(const Document& document) {
+    constexpr KeyCode kDeletingKeys[] = {kKeyDel, kKeyPadDel, kKeyBackspace};
+    if (!gMarginsOn || !gAutoReflow || document.formMode ||
+        std::ranges::find(kDeletingKeys, gCurrentKey) == std::end(kDeletingKeys))
+        return false;
+    const int marginIndex = index_at_column(gLineBuf, gRightMargin);
+    return document.charIndex + 1 >= marginIndex + (gReflowChoices.latinBlank ? 1 : 0) - 1;
+}
+
 void delete_character() {
     // TODO(wire): FieldJob
     const EditTarget target = current_edit_target();
@@ -142,7 +154,7 @@ void delete_character() {
     Document& document = *gCurrentDocument;
     if (gScreenReflow != 0)
         rewrap_line_at(document, document.currentLineNo);
-    if (gMarginsOn && gAutoReflow && !document.formMode) {
+    if (pulls_words_back(document)) {
         const ScopedValue pullBack(gReflowPullBack, true);
         reflow_while_typing(true);
     }

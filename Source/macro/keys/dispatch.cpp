@@ -26,15 +26,21 @@ bool gInExecuteKey = false;
 
 namespace {
 
-// A character between two quotes.
-constexpr int kTypingBindingUnits = 3;
 constexpr MessageKey kKeyNotDefined = L"Process/KeyNotDefine";
+constexpr MessageKey kEscapePrompt = L"Edit/EscapeChar";
 
 bool gEscapeNext = false;
 std::wstring gLastChar;
 
 bool is_editor_running() {
     return gCurrentDocument && !gExitDone;
+}
+
+// A character between two quotes, as "'a'". A command as short, such as "[q]", types nothing.
+bool types_one_character(std::wstring_view binding) {
+    constexpr int kQuotedCharacterUnits = 3;
+    return length_of(binding) == kQuotedCharacterUnits && (binding[0] == L'\'' || binding[0] == L'"') &&
+           binding.back() == binding[0];
 }
 
 bool is_character_key(KeyCode key) {
@@ -108,7 +114,7 @@ void run_binding(KeyCode key, const MacroText& binding) {
     const ScopedValue running(gRunningKeyText, {entry, binding});
     if (is_character_key(key))
         gLastChar = concat(static_cast<wchar_t>(key));
-    if (length_of(binding.view()) == kTypingBindingUnits && !gBatchMode)
+    if (types_one_character(binding.view()) && !gBatchMode)
         run_macro_quiet(L"[OnType]");
     if (!is_editor_running())
         return;
@@ -129,8 +135,12 @@ void handle_unbound_key(KeyCode key) {
 
 void handle_key(KeyCode key) {
     // TODO(wire): dir_type_ahead, which may take the key in a listing
-    if (std::exchange(gEscapeNext, false))
+    if (std::exchange(gEscapeNext, false)) {
+        // The key has answered the prompt, which would otherwise stand until the status bar is next cleared.
+        if (status_text() == get_message_text(kEscapePrompt))
+            clear_status_text();
         return is_character_key(key) ? type_unit(key) : beep();
+    }
     begin_marking_key();
     const MacroText binding = binding_of(key);
     // TODO(wire): column_typing_key takes a bound column key while gColumnTyping; any other bound key ends that mode
@@ -162,6 +172,7 @@ void show_outcome() {
         return;
     open_profile_at_error();
     // TODO(wire): ime_set_native_mode (off on entering the command line; back on leaving it, or under FORCECHINESE)
+    // TODO(wire): refresh_other_pane, when the key changed the document that the other pane shows
     // TODO(wire): rebuild_table_grids, update_toolbar_states, and the Markdown preview of a newly current document
     show_pending_message();
 }
@@ -196,7 +207,7 @@ void finish_key(KeyCode key) {
 
 void cmd_escape() {
     gEscapeNext = true;
-    gInfoKey = L"Edit/EscapeChar";
+    gInfoKey = kEscapePrompt;
 }
 
 constexpr CommandEntry kDispatchCommands[] = {{L"escape", cmd_escape}};

@@ -7,8 +7,6 @@
 // These are stored, but have no OptionAction row yet. Take a name off when its row is written.
 // TODO(wire): MENUBAR, FILENAMEBAR, TOOLBAR, TOOLBARICON, TOOLBARTEXT (panes, menus, bars)
 // TODO(wire): INPUT, FORCECHINESE (input method)
-// TODO(wire): AUTOBACKUP, AUTOPOSITION, AUTOSAVE, LASTAUTOSAVE, AUTOLOAD, BIGFILE (recovery, big files)
-// TODO(wire): AUTOREFLOW, REFLOW, PARAHEADER, ADJUSTCHAR, MARGINQUERY, SCREENREFLOW (reflow)
 // TODO(wire): AUTOFORM, AUTOFORMDRAG, COPYFORMDIV (drawing, forms)
 // TODO(wire): DIRDOCNAME, DIRFILETYPE, DIRTOP, WORKVIEW, RECENTFILE (listings)
 // TODO(wire): ENDPHRASE, PHRASECASE, PHRASEDIGIT, PHRASEFILE (phrases)

@@ -4,6 +4,7 @@
 #include "StdLib/system_text.h"
 #include "StdLib/text.h"
 #include "docstore/encoding/text_file.h"
+#include "docstore/recovery/backup.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/ini.h"
 #include "docstore/settings/messages.h"
@@ -108,6 +109,7 @@ void GetQxTitle() {
     gEdition.isOrlith = contains(title, L"Tessam");
     gEdition.isKdz = !gEdition.isOrlith && contains(title, L"Bravik");
     gEdition.isConv = contains(title, L"轉檔");
+    gBackupsOff = gEdition.isConv;
     gProductTitle = title.empty() ? get_message_text(L"System/Title") : title;
 }
 

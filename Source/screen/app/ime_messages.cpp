@@ -150,7 +150,8 @@ void put_line_text(bool inCommandLine, std::wstring_view text) {
         document.commandLine = text;
         return;
     }
-    const ScopedValue noUndo(gUndoEnabled, false);
+    // The composition comes and goes without a step, and the line's steps before it stay good.
+    const ScopedValue noStep(gUndoSuspended, true);
     replace_line_text(document, text);
 }
 

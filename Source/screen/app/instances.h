@@ -5,12 +5,25 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 // This process's number among them, from 1.
 extern int gInstanceNdx;
 
 // Their main windows, this one's included.
 int count_instances();
+
+// The main window of the next live instance in the list after this one, or null.
+HWND find_next_instance();
+
+// The main windows of the live instances whose current document has this name, in the list's order. A full path is
+// compared whole, any other name with the file names. At most 127.
+std::vector<HWND> find_instances_by_file(std::wstring_view fileName);
+
+enum class CaretPlace { Setting, Cursor, Mouse };
+
+// Moves a small popup window next to the cursor, within the screen.
+void place_near_caret(HWND window, CaretPlace place);
 
 // Restores the window if it is minimised, and brings it to the front.
 void raise_instance(HWND mainWindow);
@@ -20,6 +33,10 @@ using InstanceClaim = KernelHandle;
 
 // Empty when a running instance has taken the command line over, and this start has nothing more to do.
 [[nodiscard]] std::optional<InstanceClaim> claim_instance(std::wstring_view commandLine);
+
+// The mark of the hidden window of a run with "/B", which the user can neither see nor answer: later starts go their
+// own way.
+inline constexpr const wchar_t* kBatchRunProperty = L"Tavolex.BatchRun";
 
 // The receiving side of that.
 void on_new_command_line();

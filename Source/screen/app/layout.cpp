@@ -5,6 +5,7 @@
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
 #include "macro/interpreter/command.h"
+#include "macro/ui/menus.h"
 #include "screen/app/lifetime.h"
 #include "screen/bars/status_bar.h"
 #include "screen/cells/grid.h"
@@ -18,6 +19,7 @@ bool gLayingOut = false;
 // What was shown before the screen was cleaned.
 struct ShownBars {
     bool statusRows = false;
+    bool menuBar = false;
 };
 
 std::optional<ShownBars> gBarsToRestore;
@@ -47,13 +49,18 @@ void keep_cursor_in_view() {
 }
 
 ShownBars hide_bars() {
-    // TODO(wire): hide the file-name bar (file_name_bar_proc), take gMenuBar off, switch the toolbar off
-    // (recreate_toolbar)
-    return {.statusRows = std::exchange(gCmdMsgVisible, false)};
+    // TODO(wire): hide the file-name bar (file_name_bar_proc), switch the toolbar off (recreate_toolbar)
+    const ShownBars shown{.statusRows = std::exchange(gCmdMsgVisible, false),
+                          .menuBar = GetMenu(gMainWindow) != nullptr};
+    SetMenu(gMainWindow, nullptr);
+    return shown;
 }
 
+// The menu bar that comes back is the one of now: a menu file may have been loaded in the meantime.
 void show_bars(const ShownBars& shown) {
-    // TODO(wire): put gMenuBar back, and the file-name bar (file_name_bar_proc) and toolbar (recreate_toolbar) if shown
+    // TODO(wire): the file-name bar (file_name_bar_proc) and toolbar (recreate_toolbar) if shown
+    if (shown.menuBar)
+        SetMenu(gMainWindow, gMenuBar);
     gCmdMsgVisible |= shown.statusRows;
 }
 

@@ -2,12 +2,16 @@
 
 #include "StdLib/scope.h"
 #include "docstore/files/close.h"
+#include "docstore/files/recent_files.h"
+#include "docstore/recovery/autosave.h"
+#include "docstore/recovery/purge.h"
 #include "docstore/settings/notices.h"
 #include "macro/keys/dispatch.h"
 #include "macro/options/option.h"
 #include "macro/ui/macro_dialogs.h"
 #include "macro/ui/menus.h"
 #include "macro/variables/system_variable.h"
+#include "screen/app/environment.h"
 #include "screen/app/instances.h"
 #include "screen/app/main_window.h"
 #include "screen/cells/fonts.h"
@@ -63,8 +67,11 @@ void exit_qx(MessageKey farewell) {
         return debug_trace(L"exit_qx中，但不該結束\n");
     PlaySoundW(nullptr, nullptr, 0);
     restore_caret_blink();
-    // TODO(wire): delete_autosave, then purge_old_autosaves, both only when an autosave interval is set
-    // TODO(wire): write the recent-file log (FILES.LOG) when it has changed
+    if (gAutoSaveInterval != 0 && !gEdition.isConv) {
+        delete_autosave();
+        purge_old_autosaves();
+    }
+    write_recent_file_log();
     if (!farewell.empty())
         message_box(get_message_text(farewell), MB_ICONINFORMATION, L"");
     leave_instance_list();

@@ -1,6 +1,7 @@
 #include "screen/app/main_window.h"
 
 #include "docstore/files/open.h"
+#include "docstore/recovery/autosave.h"
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
 #include "macro/keys/dispatch.h"
@@ -34,6 +35,8 @@ constexpr UINT kStatusMilliseconds = 10000;
 constexpr int kFirstSymbolCommand = 1241;
 constexpr std::wstring_view kSymbols = L"，。、；：！？「『（【】）』」‧◎⊙○●☆★□■▽△▼▲◇◆※";
 
+constexpr UINT kAutoSaveCheckMilliseconds = 3000;
+
 bool gRestoredBefore = false;
 
 bool accepts_input() {
@@ -43,9 +46,11 @@ bool accepts_input() {
 void on_create(HWND window) {
     gMainWindow = window;
     DragAcceptFiles(window, TRUE);
-    // TODO(wire): TIMER_AUTOSAVE_CHECK, every 3000 ms (autosave_file)
+    SetTimer(window, TIMER_AUTOSAVE_CHECK, kAutoSaveCheckMilliseconds, nullptr);
     // TODO(wire): create_rebar_and_toolbars
-    if (!gBatchMode) {
+    if (gBatchMode) {
+        SetPropW(window, kBatchRunProperty, window);
+    } else {
         create_status_bar(window);
         SetTimer(window, TIMER_STATUS_REFRESH, kFirstStatusMilliseconds, nullptr);
         // TODO(wire): TIMER_PREVIEW_REFRESH, every 1000 ms (render_markdown_view)
@@ -58,6 +63,7 @@ void on_create(HWND window) {
 void on_destroy() {
     save_window_placement();
     DragAcceptFiles(gMainWindow, FALSE);
+    RemovePropW(gMainWindow, kBatchRunProperty);
     gMainWindow = nullptr;
     PostQuitMessage(0);
 }
@@ -69,7 +75,8 @@ void on_main_timer(UINT_PTR timer) {
         KillTimer(gMainWindow, timer);
         clear_status_text();
     }
-    // TODO(wire): autosave_file on TIMER_AUTOSAVE_CHECK, when it is due
+    if (timer == TIMER_AUTOSAVE_CHECK && gCurrentDocument && autosave_due())
+        autosave_file(AutoSaveRun::WriteCopies);
     // TODO(wire): render_markdown_view on TIMER_PREVIEW_REFRESH
 }
 

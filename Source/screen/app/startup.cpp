@@ -1,12 +1,16 @@
 #include "screen/app/startup.h"
 
+#include "StdLib/registration.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/encoding/big5_table.h"
 #include "docstore/files/close.h"
+#include "docstore/files/file_groups.h"
 #include "docstore/files/open.h"
+#include "docstore/files/recent_files.h"
 #include "docstore/model/lines.h"
 #include "docstore/model/working_line.h"
+#include "docstore/recovery/autosave.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/ini.h"
 #include "docstore/settings/notices.h"
@@ -25,6 +29,7 @@
 #include "screen/bars/status_bar.h"
 #include "screen/cells/fonts.h"
 #include "screen/cells/screen_model.h"
+#include "screen/paint/refresh.h"
 #include "screen/panes/pane.h"
 
 #include <ole2.h>
@@ -34,6 +39,17 @@ unsigned gSarnokDocFormat = 0;
 bool gInitDone = false;
 
 namespace {
+
+// The document that the command line named, which stays current when a file group opens others.
+Document* gCommandLineDocument = nullptr;
+
+void forget_command_line_document(Document& document) {
+    if (gCommandLineDocument == &document)
+        gCommandLineDocument = nullptr;
+}
+
+constexpr DocumentObserver kStartupObservers[] = {{forget_command_line_document}};
+const Registration kObserversRegistered(kStartupObservers);
 
 void trace_init_step(std::wstring_view name) {
     debug_trace(L"\u3000%s\n", name);
@@ -64,7 +80,7 @@ void init_system() {
     DeleteFileW(temp_path(L"topDir.qx_").c_str());
     init_reflow_rules();
     // TODO(wire): the print setting's name from Printer.ini [Setting] Default
-    // TODO(wire): read_recent_file_log
+    read_recent_file_log();
 }
 
 // Composing in the line is unreliable before Windows 10.
@@ -119,7 +135,7 @@ bool open_named_file(const std::wstring& name) {
     const std::wstring command = contains(name, L' ') ? formatted(L"e \"%s\"", name) : concat(L"e ", name);
     debug_trace(L"[%s]\n", command);
     const Document* document = open_document(name);
-    // TODO(wire): load_file_group wants this document, the one named on the command line
+    gCommandLineDocument = const_cast<Document*>(document);
     add_command_history(command);
     if (!error_pending() || gExitDone)
         return true;
@@ -199,6 +215,18 @@ void update_print_codes_once() {
     ini_write_int(kDone, 1);
 }
 
+// A handed-over command line brings only the group that it names.
+void load_startup_file_group() {
+    gStartupFileGroup = gProgramArguments.fileGroup;
+    if (!gStartupFileGroup.empty()) {
+        debug_trace(L"LoadGroup from command line\n");
+        load_file_group(gStartupFileGroup, gCommandLineDocument);
+    } else if (gAutoLoadGroup && gNewInstance && gInstanceNdx == 1) {
+        debug_trace(L"LoadGroup\n");
+        load_file_group(std::nullopt, gCommandLineDocument);
+    }
+}
+
 // False when the program is ending instead.
 bool init_process() {
     trace_init_step(L"init_screen");
@@ -226,8 +254,10 @@ void do_init() {
     if (gExitDone)
         return;
     empty_command_line(*gCurrentDocument);
-    // TODO(wire): load_file_group, gProgramArguments.fileGroup or under AUTOLOAD (gNewInstance, gInstanceNdx 1 only)
-    // TODO(wire): check_autosave_recovery (gNewInstance and gInstanceNdx 1 only)
+    load_startup_file_group();
+    gAutoSaveReady = !gBatchMode && !gEdition.isConv;
+    if (gNewInstance && gInstanceNdx == 1 && !gEdition.isConv && check_autosave_recovery())
+        refresh_screen();
     if (gRightMargin != rightMargin)
         spread_margins();
     // TODO(wire): news_thread (gNewInstance and gInstanceNdx 1 only)

@@ -264,6 +264,15 @@ bool is_protected_line(Document& document, LineNo lineNo) {
     });
 }
 
+std::vector<std::wstring> protected_words() {
+    constexpr int kLongestProtectedWord = 128;
+    std::vector<std::wstring> words;
+    for (const ColorRule& rule : gColorRules)
+        if (rule.kind == RuleKind::Protect && !rule.pattern.text.empty())
+            words.emplace_back(truncated(rule.pattern.text, kLongestProtectedWord));
+    return words;
+}
+
 bool line_matches_pattern_rule(int direction) {
     if (!gCurrentDocument)
         return false;

@@ -69,6 +69,9 @@ std::optional<bool> matches_bracket_form(std::wstring_view pattern, int units, s
 // Whether it begins with a protected word.
 bool is_protected_line(Document& document, LineNo lineNo);
 
+// The texts of the PROTECTWORD rules, which reflow keeps whole.
+std::vector<std::wstring> protected_words();
+
 // The same for the current line. Never so for the last line when moving down (direction 1),
 // or the first when moving up (-1).
 bool line_matches_pattern_rule(int direction);

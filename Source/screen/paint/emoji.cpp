@@ -22,17 +22,44 @@ D2D1_COLOR_F to_color_f(COLORREF color) {
     return {GetRValue(color) / kFull, GetGValue(color) / kFull, GetBValue(color) / kFull, 1};
 }
 
-// Null when there is none. A format can be made of a missing family too, but may then draw nothing at all.
-const wchar_t* installed_emoji_family(IDWriteFactory& factory) {
+std::wstring family_name(IDWriteFontFamily& family) {
+    ComPtr<IDWriteLocalizedStrings> names;
+    UINT32 length = 0;
+    if (FAILED(family.GetFamilyNames(&names)) || names->GetCount() == 0 || FAILED(names->GetStringLength(0, &length)))
+        return {};
+    std::wstring name(length + 1, L'\0');
+    if (FAILED(names->GetString(0, name.data(), length + 1)))
+        return {};
+    name.resize(length);
+    return name;
+}
+
+bool has_emoji(IDWriteFontFamily& family) {
+    constexpr UINT32 kGrinningFace = 0x1F600;
+    ComPtr<IDWriteFont> font;
+    BOOL exists = FALSE;
+    return SUCCEEDED(family.GetFirstMatchingFont(DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STRETCH_NORMAL,
+                                                 DWRITE_FONT_STYLE_NORMAL, &font)) &&
+           SUCCEEDED(font->HasCharacter(kGrinningFace, &exists)) && exists;
+}
+
+// Empty when there is none. A format can be made of a missing family too, but may then draw nothing at all. Where the
+// faces made for emoji are missing, one that draws them in a single colour is still better than empty boxes: a
+// bitmap-only colour face is never in the collection.
+std::wstring installed_emoji_family(IDWriteFactory& factory) {
     ComPtr<IDWriteFontCollection> fonts;
     if (FAILED(factory.GetSystemFontCollection(&fonts)))
-        return nullptr;
+        return {};
     for (const wchar_t* family : {L"Segoe UI Emoji", L"Segoe UI Symbol"}) {
         UINT32 index = 0;
         if (BOOL exists = FALSE; SUCCEEDED(fonts->FindFamilyName(family, &index, &exists)) && exists)
             return family;
     }
-    return nullptr;
+    for (UINT32 index = 0; index < fonts->GetFontFamilyCount(); ++index)
+        if (ComPtr<IDWriteFontFamily> family;
+            SUCCEEDED(fonts->GetFontFamily(index, &family)) && has_emoji(*family.Get()))
+            return family_name(*family.Get());
+    return {};
 }
 
 class EmojiRenderer {
@@ -65,9 +92,9 @@ bool EmojiRenderer::create_emoji_text_format() {
     if (FAILED(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory), &factory)))
         return false;
     ComPtr<IDWriteTextFormat> format;
-    const wchar_t* family = installed_emoji_family(*factory.Get());
-    if (!family ||
-        FAILED(factory->CreateTextFormat(family, nullptr, DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STYLE_NORMAL,
+    const std::wstring family = installed_emoji_family(*factory.Get());
+    if (family.empty() ||
+        FAILED(factory->CreateTextFormat(family.c_str(), nullptr, DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STYLE_NORMAL,
                                          DWRITE_FONT_STRETCH_NORMAL, kEmojiSizePerPitch * row_pitch(), L"", &format)))
         return false;
     format->SetTextAlignment(DWRITE_TEXT_ALIGNMENT_CENTER);

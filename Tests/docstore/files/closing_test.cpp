@@ -121,6 +121,7 @@ TEST_F(Closing, AllSaveStopsAtTheFirstFailure) {
     open_modified(L"a.txt", L"A");
     open_modified(L"b.txt", L"B");
     const KernelHandle held = lock(L"a.txt");
+    expect_box(); // the backup could not read it either
     EXPECT_EQ(run(L"[all save]"), L"File/SaveError");
     EXPECT_EQ(read_file(L"b.txt"), "B\r\n");
     EXPECT_EQ(current_name(), L"a.txt");
@@ -142,6 +143,7 @@ TEST_F(Closing, TheProgramEndsOnlyOnceEveryChosenSaveHasSucceeded) {
     define(L"closeask", L"[test.press 1]");
     {
         const KernelHandle held = lock(L"a.txt");
+        expect_box(); // the backup could not read it either
         EXPECT_FALSE(confirm_close_all());
         EXPECT_EQ(current_name(), L"a.txt");
     }

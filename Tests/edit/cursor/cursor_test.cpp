@@ -177,6 +177,12 @@ TEST_F(Cursor, APopupOpensBelowTheCaretWhereverTheViewIsScrolled) {
     ASSERT_EQ(gCurrentDocument->firstShownColumn, 10);
     EXPECT_EQ(point_in_pane(), std::pair(350L, 80L));
 
+    // A grid made smaller shows the cursor on its last row.
+    {
+        const ScopedValue shrunk(gTextRows, 2);
+        EXPECT_EQ(point_in_pane(), std::pair(350L, 40L));
+    }
+
     run(L"[cursor command]'e 中文'");
     EXPECT_EQ(point_in_pane(), std::pair(60L, 20L * (10 - 3) + 9));
 }

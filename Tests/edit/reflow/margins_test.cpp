@@ -1,7 +1,10 @@
+#include "StdLib/scope.h"
 #include "edit/services.h"
 #include "support/editor_test.h"
 
 namespace {
+
+const KeptGlobals kDefaults(gDefaultLeftMargin, gDefaultRightMargin, gDefaultParaMargin);
 
 class Margins : public EditorTest {
 protected:
@@ -31,6 +34,20 @@ TEST_F(Margins, AreSetKeptAndSwitched) {
         EXPECT_EQ(run(step.macro), step.error);
         EXPECT_EQ(margins(), step.after);
     }
+}
+
+TEST_F(Margins, SetBeforeAnyDocumentIsOpenAreTheDefaultsOfTheDocumentsToCome) {
+    run(L"[set margins off]");
+    {
+        // As while the start-up profile runs: a stand-in document is current, none is in the ring.
+        const ScopedValue noDocuments(gDocumentCount, 0);
+        EXPECT_EQ(run(L"[set margins 1 60 5][set margins on]"), L"");
+    }
+    EXPECT_EQ(margins(), L"off");
+    EXPECT_EQ(std::tuple(gDefaultLeftMargin, gDefaultRightMargin, gDefaultParaMargin), std::tuple(0, 59, 4));
+    write_file(L"prose.txt", "text");
+    run(L"[e prose.txt]");
+    EXPECT_EQ(margins(), L"1 60 5");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
 #include "edit/reflow/adjust.h"
@@ -6,6 +7,7 @@
 #include "edit/reflow/paraheaders.h"
 #include "edit/reflow/soft_wrap.h"
 #include "edit/services.h"
+#include "macro/ui/menus.h"
 #include "screen/app/main_window.h"
 #include "support/editor_test.h"
 
@@ -192,6 +194,12 @@ TEST_F(Reflow, FillsAParagraphUnderThePunctuationRules) {
     });
 }
 
+TEST_F(Reflow, KeepsAProtectedWordWhole) {
+    run(L"[set protectword New York red *]");
+    check_edits({{L"a New York b", L"[set margins 1 8][set reflow O][reflow]", L"a\nNew York\nb"}});
+    run(L"[set protectword New York red * reset]");
+}
+
 TEST_F(Reflow, FillsTheLinesOfALineMark) {
     check_edits({{L"甲\n乙丙\n丁戊己\n\n庚", L"[line 2][mark line][line 3][mark line][set margins 1 4][reflow]",
                   L"甲\n乙丙\n丁戊\n己\n\n庚"}});
@@ -210,6 +218,13 @@ TEST_F(Reflow, AsksWhenTheIndentationDiffersFromTheMargins) {
         {{L"    甲乙丙丁戊己\n    庚辛", L"[set margins 1 10 3][reflow]", L"    甲乙丙\n    丁戊己\n    庚辛"}});
     expect_box(IDCANCEL);
     check_edits({{L"    甲乙丙丁戊己", L"[set margins 1 10 3][reflow]", L"    甲乙丙丁戊己"}});
+    // From the command line too.
+    set_text(L"    甲乙丙丁戊己");
+    expect_box(IDNO);
+    press(L"esc");
+    type(L"reflow");
+    press(L"enter");
+    EXPECT_EQ(printable(text()), printable(L"    甲乙丙\n丁戊己"));
 }
 
 TEST_F(Reflow, HangsTheLinesOfAHeaderWhileTyping) {
@@ -358,7 +373,17 @@ TEST_F(Adjust, PlacesTextByDisplayColumns) {
         {L"甲:一\n乙乙:二\nabc:三", L"[mark line][bottom][mark line][column 10][adjust :]",
          L"       甲:一\n     乙乙:二\n      abc:三"},
         {L"x　y", L"[set margins 1 10][mark line][adjust 1]", L"x  y"},
+        // Only the block's text moves, and an ideographic space outside it stays one.
+        {L"　ab    c\n　      d", L"[right][mark block][down][right 5][mark block][adjust 5]", L"　    abc\n　      d"},
     });
+}
+
+TEST_F(Adjust, WithoutAModeOffersThemInAMenu) {
+    const ScopedValue track(
+        gTrackPopupMenuCall, +[](HMENU, UINT, int, int, int, HWND, const RECT*) { return TRUE; });
+    EXPECT_EQ(run(L"[adjust]"), L"");
+    ASSERT_EQ(gPopupItems.size(), 12u);
+    EXPECT_EQ(printable(gPopupItems.back().label), printable(L"&C 在格子內左右撐滿"));
 }
 
 TEST_F(Adjust, RefusesWithoutChangingTheText) {
@@ -380,8 +405,25 @@ TEST_F(Adjust, MovesTheWordBeforeTypedPunctuationToItsColumn) {
     });
 }
 
-TEST_F(Reflow, PullsTheNextLineUpAfterADeletion) {
-    check_edits({{L"一二三四\n五六", L"[set margins 1 8][set autoreflow on][delete char]", L"二三四五\n六"}});
+TEST_F(Reflow, ADeletingKeyAtTheRightMarginPullsTheNextLineUp) {
+    run(L"[set margins 1 8][set autoreflow on][def f5=[delete char]]");
+    const struct {
+        std::wstring_view key;
+        int column;
+        std::wstring_view after;
+    } cases[] = {
+        {L"del", 6, L"一二三五\n六"},
+        {L"backspace", 8, L"一二三五\n六"},
+        {L"del", 0, L"二三四\n五六"},
+        {L"f5", 6, L"一二三\n五六"},
+    };
+    for (const auto& [key, column, after] : cases) {
+        SCOPED_TRACE(printable(key));
+        set_text(L"一二三四\n五六");
+        cursor_to_column(column);
+        press(key);
+        EXPECT_EQ(text(), after);
+    }
 }
 
 TEST_F(Adjust, TheDialogShowsAndTakesTheCharactersAndColumns) {
@@ -413,6 +455,21 @@ TEST_F(SoftWrap, TheCursorFollowsTheTextOntoTheNextRow) {
                   L"一二三四甲|五六七八九"}});
     check_edits({{L"一二三四五六七八九", L"[set screenreflow 8][line 2]'甲乙'[undo][set screenreflow off]",
                   L"一二三四五六七八九"}});
+}
+
+TEST_F(SoftWrap, SplittingARowSplitsTheLineThatItIsPartOf) {
+    gTypingMode = TypingMode::Insert;
+    check_edits({
+        {L"一二三四五六七八九十\nz", LR"([set screenreflow 8][line 2][split]'|'[set screenreflow off])",
+         L"一二三四\n|五六七八九十\nz"},
+        {L"一二三四五六七八九十", LR"([set screenreflow 8][line 3][right][split]'|'[set screenreflow off])",
+         L"一二三四五六七八九\n|十"},
+        {L"一二三四五六七八九十", L"[set screenreflow 8][line 2][split][undo][set screenreflow off]",
+         L"一二三四五六七八九十"},
+    });
+    set_text(L"一二三四五六七八九十");
+    run(concat(L"[set screenreflow 8][line 2][split][save ", path(L"split.txt"), L"]"));
+    EXPECT_EQ(std::ranges::count(read_file(L"split.txt"), '\n'), 2);
 }
 
 TEST_F(SoftWrap, RowsStayOneLineInMemoryAndOnDisk) {

@@ -73,7 +73,11 @@ TEST_F(Dispatch, OverridesOfKeysServeOneKeyAndSilenceTheOthers) {
 
 TEST_F(Dispatch, EscapeTypesTheNextKeyInPlaceOfItsBinding) {
     run(L"[def f5=[escape]][def a='bound']");
-    press({L"f5", L"a", L"f5", L"f2", L"a"});
+    press({L"f5"});
+    EXPECT_EQ(status_text(), get_message_text(L"Edit/EscapeChar"));
+    press({L"a"});
+    EXPECT_EQ(status_text(), L"");
+    press({L"f5", L"f2", L"a"});
     EXPECT_EQ(text(), L"abound");
     EXPECT_EQ(beeps, 1);
 }

@@ -62,6 +62,15 @@ TEST_F(ShippedProfile, CopiesBetweenTheTextAndTheCommandLineAndTypesAKeyAsItIs) 
     EXPECT_EQ(gCurrentDocument->commandLine, L"甲");
 }
 
+TEST_F(ShippedProfile, TypingReplacesTheSelectionButAShortCommandLeavesIt) {
+    set_text(L"abc");
+    run(L"[mark to right][mark to right]");
+    press({L"c-tab"});
+    EXPECT_EQ(text(), L"abc");
+    press({L"x"});
+    EXPECT_EQ(text(), L"xc");
+}
+
 void click(HWND dialog, int id) {
     SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }

@@ -50,6 +50,12 @@ TEST_F(SetCommand, ReadsSwitchesByTheirBeginning) {
     EXPECT_FALSE(gCurrentDocument->modified);
 }
 
+TEST_F(SetCommand, ADocumentMadeReadOnlyKeepsItsChangesUnsaved) {
+    run(L"'x'[set filereadonly on]");
+    EXPECT_EQ(value(L"%IsFileReadOnly"), L"1");
+    EXPECT_TRUE(gCurrentDocument->modified);
+}
+
 TEST_F(SetCommand, ReportsAnUnknownOptionAndFailsOnAValueThatItCannotUse) {
     for (const std::wstring_view macro : {L"[set nonsense 1]", L"[set sound]", L"[set]"}) {
         expect_box();

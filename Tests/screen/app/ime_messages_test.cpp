@@ -1,6 +1,7 @@
 #include "screen/app/ime_messages.h"
 
 #include "StdLib/scope.h"
+#include "edit/undo/undo.h"
 #include "screen/services.h"
 #include "support/editor_test.h"
 
@@ -73,15 +74,25 @@ TEST_F(ImeMessages, ACompositionStandsInTheLineUntilItIsCancelledOrCommitted) {
     EXPECT_FALSE(modified());
     EXPECT_FALSE(gImeComposing);
 
-    send(WM_IME_STARTCOMPOSITION);
-    compose(L"八");
-    compose({}, L"八"); // finished: the result follows as characters
-    type_result(L"八");
-    send(WM_IME_ENDCOMPOSITION);
-    EXPECT_EQ(text(), L"甲八乙");
+    gUserActionStart = true;
+    run(L"'x'");
+    for (const wchar_t* const character : {L"八", L"九"}) {
+        gUserActionStart = true;
+        send(WM_IME_STARTCOMPOSITION);
+        compose(character);
+        compose({}, character); // finished: the result follows as characters
+        type_result(character);
+        send(WM_IME_ENDCOMPOSITION);
+    }
+    EXPECT_EQ(text(), L"甲x八九乙");
     EXPECT_TRUE(modified());
-    run(L"[undo]");
-    EXPECT_EQ(text(), L"甲乙");
+    // Showing a composition takes nothing from the steps made before it.
+    for (const std::wstring_view before : {L"甲x八乙", L"甲x乙", L"甲乙"}) {
+        gUserActionStart = true;
+        run(L"[undo]");
+        EXPECT_EQ(text(), before);
+    }
+    EXPECT_FALSE(modified());
 }
 
 TEST_F(ImeMessages, AResultThatComesWithTheNextCompositionIsTypedFirst) {

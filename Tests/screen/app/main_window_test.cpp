@@ -38,10 +38,14 @@ TEST_F(MainWindow, WorksAtAnySize) {
 }
 
 TEST_F(MainWindow, CleanScreenGivesTheTextEveryRowUntilToggledBack) {
+    const HMENU menuBar = GetMenu(gMainWindow);
+    ASSERT_TRUE(menuBar);
     run(L"[netscreen toggle]");
     EXPECT_GE(gTextRows, kTestRows);
+    EXPECT_FALSE(GetMenu(gMainWindow));
     run(L"[netscreen toggle]");
     EXPECT_EQ(gTextRows, kTestRows - 2);
+    EXPECT_EQ(GetMenu(gMainWindow), menuBar);
 }
 
 TEST_F(MainWindow, SymbolButtonsTypeUnlessTheDocumentIsReadOnly) {

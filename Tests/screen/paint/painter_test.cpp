@@ -1,4 +1,5 @@
 #include "StdLib/handles.h"
+#include "StdLib/scope.h"
 #include "edit/services.h"
 #include "screen/cells/cell_metrics.h"
 #include "screen/paint/emoji.h"
@@ -118,6 +119,20 @@ TEST_F(Painter, EmojiThatCannotBeDrawnInColourSwitchTheOptionOff) {
     const ScreenRow row = row_of(L"😀");
     EXPECT_FALSE(draw_emoji_cells(nullptr, {0, 0, 18, 20}, std::span(row).first(2), {}));
     EXPECT_FALSE(gColorEmoji);
+}
+
+// Where no face is made for emoji, as under a bare Wine, another that has them still draws them.
+TEST_F(Painter, EmojiAreDrawnThroughDirectWriteWhereAnyFaceHasThem) {
+    const ScopedValue colorEmoji(gColorEmoji, true);
+    set_text(L"\U0001F600");
+    Canvas canvas;
+    canvas.paint();
+    int inked = 0;
+    for (int y = 0; y < row_pitch(); ++y)
+        for (int x = 0; x < gCellWidth; ++x)
+            inked += canvas.at(x, y) != gAreaColors.text.bg;
+    EXPECT_TRUE(gColorEmoji);
+    EXPECT_GT(inked, gCellWidth);
 }
 
 TEST_F(Painter, HighlightsAreWorkedIntoTheColours) {

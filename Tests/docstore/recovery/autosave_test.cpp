@@ -1,0 +1,193 @@
+#include "docstore/recovery/autosave.h"
+
+#include "docstore/encoding/text_file.h"
+#include "docstore/files/close.h"
+#include "docstore/files/files_test.h"
+#include "docstore/files/recent_files.h"
+#include "docstore/settings/folders.h"
+#include "docstore/settings/ini.h"
+#include "support/editor_state.h"
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const KeptGlobals kKeptLog(gRecentFiles, gRecentFilesChanged);
+const KeptGlobals kKept(gAutoSaveDir, gLastAutoSaveDir, gAutoSaveInterval, gLastAutoSaveTick, gAutoSaveReady,
+                        gAutoSaveClock);
+
+std::uint32_t gNow = 1000;
+std::uint32_t test_clock() {
+    return gNow;
+}
+
+class AutoSave : public FilesTest {
+protected:
+    AutoSave() {
+        gAutoSaveClock = test_clock;
+        gNow = 1000;
+        gAutoSaveReady = true;
+        run(L"[set autosave 5]");
+    }
+
+    static std::wstring list_path() { return join_path(gAutoSaveDir, kRecoveryListName); }
+
+    static std::wstring list_text() { return read_text_file(list_path()).value_or(L"(none)"); }
+
+    // An open, modified document with this text.
+    Document& edit(std::wstring_view name, std::string_view onDisk, std::wstring_view text) {
+        write_file(name, onDisk);
+        Document* document = open_document(path(name));
+        EXPECT_NE(document, nullptr);
+        set_text(text);
+        mark_modified(*document);
+        return *document;
+    }
+
+    // As when the process is killed: the documents go, and nothing is written.
+    static void kill() {
+        const ScopedValue dead(gAutoSaveReady, false);
+        const Document* blank = open_document(L"NONAME");
+        ASSERT_NE(blank, nullptr);
+        for (Document* document : open_documents())
+            if (document != blank)
+                close_document(*document);
+    }
+};
+
+TEST_F(AutoSave, TheOptionSetsTheInterval) {
+    const std::tuple<std::wstring_view, std::uint32_t, std::wstring_view> cases[] = {
+        {L"[set autosave 5]", 5460, L""},
+        {L"[set autosave 0]", 10920, L""},
+        {L"[set autosave OFF]", 0, L""},
+        {L"[set autosave ON]", 1092, L""},
+        {L"[set autosave soon]", 1092, L"Process/NoSuchSet"},
+    };
+    for (const auto& [macro, interval, error] : cases) {
+        EXPECT_EQ(run(macro), error) << printable(macro);
+        EXPECT_EQ(gAutoSaveInterval, interval) << printable(macro);
+    }
+    EXPECT_EQ(printable(gAutoSaveDir), printable(user_path(L"AUTOSAVE")));
+    ASSERT_EQ(run(concat(L"[set autosave 3 ", path(L"elsewhere\\"), L"]")), L"");
+    EXPECT_EQ(printable(gAutoSaveDir), printable(path(L"elsewhere\\AUTOSAVE")));
+}
+
+TEST_F(AutoSave, IsDueOnlyOnceTheIntervalHasPassedSinceCopiesWereWritten) {
+    edit(L"a.txt", "", L"changed");
+    gNow += 5459;
+    EXPECT_FALSE(autosave_due());
+    ASSERT_EQ(run(L"[save]"), L"");
+    EXPECT_EQ(gLastAutoSaveTick, 1000u);
+    gNow += 1;
+    EXPECT_TRUE(autosave_due());
+    autosave_file(AutoSaveRun::WriteCopies);
+    EXPECT_FALSE(autosave_due());
+    // Across the wrap of the 32-bit count.
+    gLastAutoSaveTick = UINT32_MAX - 10;
+    gNow = 5448;
+    EXPECT_FALSE(autosave_due());
+    gNow = 5449;
+    EXPECT_TRUE(autosave_due());
+}
+
+TEST_F(AutoSave, RecoversDocumentsOfTheSameNameEachWithItsOwnText) {
+    edit(L"one\\x.txt", "disk one", L"first");
+    edit(L"two\\x.txt", "disk two", L"second");
+    edit(L"a][q] %Line.txt", "", L"bracketed");
+    edit(L"README", "old", L"no extension");
+    open(L"untouched.txt", "same");
+    autosave_file(AutoSaveRun::WriteCopies);
+    const std::wstring list = list_text();
+    EXPECT_TRUE(list.starts_with(L"%@IsQxRecover=1\r\ndef qxrecover=\r\n")) << printable(list);
+    EXPECT_TRUE(contains(list, concat(L"[copy \"", path(L"README"), L"\" \"", path(L"README.BAK"), L"\"]\n")));
+    EXPECT_TRUE(contains(list, concat(L"[copy \"", path(L"one\\x.txt"), L"\" \"", path(L"one\\x.BAK"), L"\"]\n")));
+    EXPECT_FALSE(contains(list, L"untouched"));
+
+    kill();
+    const ScopedValue listing(gAutoPosition, true);
+    gRecentFiles.clear();
+    expect_box(IDYES);
+    ASSERT_TRUE(check_autosave_recovery());
+    EXPECT_TRUE(gRecentFiles.empty()); // the copies are no recent files
+    const std::tuple<std::wstring_view, std::wstring_view, std::string_view> recovered[] = {
+        {L"one\\x.txt", L"first", "disk one"},
+        {L"two\\x.txt", L"second", "disk two"},
+        {L"a][q] %Line.txt", L"bracketed", ""},
+        {L"README", L"no extension", "old"},
+    };
+    for (const auto& [name, text, bak] : recovered) {
+        Document* document = find_document(path(name));
+        ASSERT_NE(document, nullptr) << printable(name);
+        EXPECT_EQ(printable(text_of(*document)), printable(text));
+        EXPECT_TRUE(document->modified);
+        EXPECT_EQ(read_file(with_extension(path(name), L"BAK")), bak);
+    }
+    EXPECT_EQ(find_document(path(L"untouched.txt")), nullptr);
+    EXPECT_EQ(gDocumentCount, 5); // with the blank one
+    // Until the next copies, a second kill loses nothing either.
+    EXPECT_TRUE(contains(list_text(), L"README"));
+}
+
+TEST_F(AutoSave, ListsOnlyCopiesNewerThanTheirFile) {
+    Document& a = edit(L"a.txt", "", L"copied");
+    autosave_file(AutoSaveRun::WriteCopies);
+    edit(L"b.txt", "", L"not yet copied");
+    autosave_file(AutoSaveRun::ListOnly);
+    EXPECT_TRUE(contains(list_text(), path(L"a.txt")));
+    EXPECT_FALSE(contains(list_text(), path(L"b.txt")));
+
+    activate_document(a);
+    ASSERT_EQ(run(L"[save]"), L"");
+    EXPECT_FALSE(path_exists(list_path()));
+    // The next copies of a are new ones again.
+    set_text(L"changed again");
+    mark_modified(a);
+    autosave_file(AutoSaveRun::WriteCopies);
+    EXPECT_TRUE(contains(list_text(), path(L"a.txt")));
+    EXPECT_TRUE(contains(list_text(), path(L"b.txt")));
+}
+
+TEST_F(AutoSave, LeavesOutWhatHasNoTextToLose) {
+    edit(L"empty.txt", "x", L"");
+    open(L"clean.txt", "x");
+    ASSERT_EQ(run(L"[e .list]"), L"");
+    set_text(L"report");
+    autosave_file(AutoSaveRun::WriteCopies);
+    EXPECT_FALSE(path_exists(list_path()));
+}
+
+TEST_F(AutoSave, CopiesTextThatTheCodePageLacksAsUtf8) {
+    open(L"big5.txt", kSentenceBig5);
+    set_text(L"中한");
+    mark_modified(*gCurrentDocument);
+    autosave_file(AutoSaveRun::WriteCopies);
+    kill();
+    expect_box(IDYES);
+    ASSERT_TRUE(check_autosave_recovery());
+    EXPECT_EQ(printable(text()), printable(L"中한"));
+    EXPECT_EQ(gCurrentDocument->codePage, kCodePageUtf8);
+}
+
+TEST_F(AutoSave, ExitRemovesOnlyTheFoldersOfInstances) {
+    const std::wstring_view folders[] = {L"AUTOSAVE", L"AUTOSAVE1", L"AUTOSAVE12", L"AUTOSAVE_mine", L"AUTOSAVEX"};
+    for (const std::wstring_view folder : folders)
+        write_file(user_path(concat(folder, L"\\a.txt")), "text");
+    write_file(user_path(L"notes.txt"), "text");
+    delete_autosave();
+    for (const std::wstring_view folder : folders)
+        EXPECT_EQ(path_exists(user_path(folder)), !is_digit(folder.back()) && folder != L"AUTOSAVE")
+            << printable(folder);
+    EXPECT_TRUE(path_exists(user_path(L"notes.txt")));
+}
+
+TEST_F(AutoSave, AskingNothingWhenNoListIsLeft) {
+    write_file(user_path(L"AUTOSAVE1\\1_a.txt"), "text");
+    EXPECT_FALSE(check_autosave_recovery());
+    write_file(user_path(L"AUTOSAVE1\\AUTOSAVE.PRO"), "\xff\xfe");
+    expect_box(IDNO);
+    EXPECT_FALSE(check_autosave_recovery());
+}
+
+} // namespace
