@@ -6,6 +6,7 @@
 #include "docstore/model/working_line.h"
 #include "edit/blocks/marked_text.h"
 #include "edit/cursor/cursor.h"
+#include "edit/cursor/entry_markers.h"
 #include "edit/marks/mark.h"
 #include "macro/interpreter/command.h"
 #include "macro/ui/command_line.h"
@@ -108,7 +109,7 @@ void cursor_to_mark_edge(MarkEdge edge) {
     if (mark.type != MarkType::Line && !mark.isField)
         cursor_to_column(std::max(edge == MarkEdge::First ? mark.firstColumn : mark.lastColumn, 0));
     snap_to_char_start();
-    // TODO(wire): run_entry_macro
+    run_entry_macro();
 }
 
 std::optional<std::wstring> get_marked_text() {
