@@ -3,6 +3,10 @@
 
 #include "StdLib/process.h"
 
+#include <windows.h>
+
+#include <shellapi.h>
+
 #include <string_view>
 
 enum class ProgramWait { No, Yes };
@@ -15,3 +19,6 @@ void launch_process(std::wstring_view commandLine, ProgramWait wait, WORD show);
 // The system call behind it, with the program's full path, which tests replace.
 extern KernelHandle (*gStartProcessCall)(std::wstring_view program, std::wstring_view commandLine,
                                          const StartOptions& options);
+
+// Behind `shellexec`, which hands a file to the program that the system has for it. Tests replace it.
+extern decltype(&ShellExecuteW) gShellExecuteCall;
