@@ -7,6 +7,7 @@
 #include "macro/interpreter/profile.h"
 #include "macro/interpreter/run.h"
 #include "macro/interpreter/run_command.h"
+#include "macro/keys/key_table.h"
 #include "macro/options/option.h"
 #include "macro/options/settings_dump.h"
 #include "macro/variables/expression.h"

@@ -23,7 +23,6 @@ namespace {
 
 constexpr std::wstring_view kLogName = L"FILES.LOG";
 constexpr std::wstring_view kUnknownTime = L"0000/00/00 00:00:00";
-constexpr int kLongestLogLine = 259;
 constexpr int kListedEntries = 36;
 constexpr int kNamePadding = 16;
 constexpr std::wstring_view kPlaceSection = L"Filelog";
@@ -211,7 +210,6 @@ const Registration kOptionsRegistered(kRecentFileOptions);
 std::wstring (*gRecentClock)() = local_time_text;
 
 std::optional<RecentFileEntry> parse_recent_line(std::wstring_view line) {
-    line = truncated(line, kLongestLogLine);
     const std::size_t firstBackslash = line.find(L'\\');
     if (firstBackslash == std::wstring_view::npos)
         return std::nullopt;

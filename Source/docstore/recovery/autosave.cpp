@@ -43,6 +43,7 @@ std::uint32_t system_ticks() {
 struct CopyState {
     int serial = 0;
     bool current = false; // written since the file was last saved or loaded
+    std::wstring written; // where it was last written, which a renamed document no longer names
 };
 
 std::map<const Document*, CopyState> gCopies;
@@ -58,22 +59,15 @@ const Registration kObserversRegistered(kObservers);
 // While this instance runs, its folder is claimed, so that no other start empties it or offers its copies.
 KernelHandle gFolderClaim;
 
-std::wstring claim_name(std::wstring_view folder) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const wchar_t unit : to_upper(folder))
-        hash = (hash ^ unit) * 1099511628211ull;
-    return formatted(L"TavolexAutoSave-%016I64x", static_cast<std::int64_t>(hash));
-}
-
 bool is_claimed_by_another(std::wstring_view folder) {
     if (equals_ignoring_case(folder, gAutoSaveDir))
         return false;
-    const KernelHandle claim(OpenMutexW(SYNCHRONIZE, FALSE, claim_name(folder).c_str()));
+    const KernelHandle claim(OpenMutexW(SYNCHRONIZE, FALSE, autosave_claim_name(folder).c_str()));
     return claim != nullptr;
 }
 
 void claim_folder() {
-    gFolderClaim.reset(CreateMutexW(nullptr, FALSE, claim_name(gAutoSaveDir).c_str()));
+    gFolderClaim.reset(CreateMutexW(nullptr, FALSE, autosave_claim_name(gAutoSaveDir).c_str()));
 }
 
 std::wstring without_trailing_backslash(std::wstring_view folder) {
@@ -129,6 +123,7 @@ bool write_copy(Document& document) {
         result = write_document_copy(document, copy, {kCodePageUtf8, true});
     if (result != WriteResult::Written)
         return false;
+    gCopies[&document].written = copy;
     if (!gLastAutoSaveDir.empty())
         CopyFileW(copy.c_str(), join_path(gLastAutoSaveDir, file_name_of(copy)).c_str(), FALSE);
     return true;
@@ -145,7 +140,7 @@ std::wstring bak_name(std::wstring_view path) {
 }
 
 std::wstring list_entries(const Document& document) {
-    const std::wstring copy = autosave_copy_path(document);
+    const std::wstring copy = gCopies[&document].written;
     if (is_unnamed(document))
         return formatted(L"  [e NONAME][n .tmp][e %s][n %s][q .tmp]\r\n", quoted(copy), quoted(document.fileName));
     std::wstring entries;
@@ -180,16 +175,20 @@ std::vector<std::wstring> quoted_pieces(std::wstring_view line) {
     return pieces;
 }
 
-// The copy takes the file's name; an unchanged document of that name makes way for it.
+// The copy takes the file's name; an unchanged document of that name makes way for it, once the copy is open, so
+// that closing it never closes the last document, which would end the program.
 void recover_document(const std::wstring& name, const std::wstring& copy) {
     if (!path_exists(copy))
         return;
-    if (Document* existing = find_document(name); existing && !existing->modified)
-        close_document(*existing);
+    Document* existing = find_document(name);
+    if (existing && existing->modified)
+        existing = nullptr;
     // The copy is no file of the user's, to be listed among the recent ones.
     const ScopedValue unlisted(gAutoPosition, false);
     if (!open_document(copy) || !equals_ignoring_case(gCurrentDocument->fileName, copy))
         return;
+    if (existing && is_open(existing))
+        close_document(*existing);
     gErrorKey = {};
     if (!rename_document(name))
         gErrorKey = {};
@@ -233,8 +232,15 @@ void configure(const OptionValue& value, std::wstring_view word) {
         base = current_folder();
     else if (!folderWord.empty() && !folderWord.starts_with(L'.'))
         base = folderWord;
-    const std::wstring instance = gAutoSaveInstance > 1 ? std::to_wstring(gAutoSaveInstance - 1) : L"";
-    const std::wstring folder = join_path(without_trailing_backslash(base), concat(kFolderName, instance));
+    // Instance numbers come from a count, so a later start may be given the number of one still running, whose
+    // copies and list it must not overwrite.
+    std::wstring folder;
+    for (int number = gAutoSaveInstance;; ++number) {
+        const std::wstring suffix = number > 1 ? std::to_wstring(number - 1) : L"";
+        folder = join_path(without_trailing_backslash(base), concat(kFolderName, suffix));
+        if (!is_claimed_by_another(folder))
+            break;
+    }
     if (!equals_ignoring_case(folder, gAutoSaveDir)) {
         gAutoSaveDir = folder;
         claim_folder();
@@ -276,11 +282,25 @@ const Registration kOptionsRegistered(kAutoSaveOptions);
 
 std::uint32_t (*gAutoSaveClock)() = system_ticks;
 
+std::wstring autosave_claim_name(std::wstring_view folder) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const wchar_t unit : to_upper(folder))
+        hash = (hash ^ unit) * 1099511628211ull;
+    return formatted(L"TavolexAutoSave-%016I64x", static_cast<std::int64_t>(hash));
+}
+
 std::wstring autosave_copy_path(const Document& document) {
     CopyState& state = gCopies[&document];
+    const auto copy_path = [&](int serial) {
+        return join_path(gAutoSaveDir, formatted(L"%d_%s", serial, file_name_of(document.fileName)));
+    };
+    // A copy left by an earlier run may still be named in its list, which a kill before ours replaces it would
+    // then pair with this document's text.
     if (state.serial == 0)
-        state.serial = ++gLastSerial;
-    return join_path(gAutoSaveDir, formatted(L"%d_%s", state.serial, file_name_of(document.fileName)));
+        do
+            state.serial = ++gLastSerial;
+        while (path_exists(copy_path(state.serial)));
+    return copy_path(state.serial);
 }
 
 void forget_autosave_copy(const Document& document) {
@@ -329,6 +349,10 @@ bool check_autosave_recovery() {
         return false;
     }
     std::vector<std::wstring> folders = orphaned_folders();
+    if (folders.empty()) {
+        debug_trace(L"　   AutoSaveDir No File\n");
+        return false;
+    }
     std::erase_if(folders, [](const std::wstring& folder) { return !path_exists(list_path(folder)); });
     if (folders.empty()) {
         debug_trace(L"　   AutoSaveDir No AUTOSAVE.PRO\n");
@@ -347,7 +371,7 @@ bool check_autosave_recovery() {
 void delete_autosave() {
     if (gAutoSaveDir.empty())
         return;
-    if (gAutoSaveInstance == 1) {
+    if (gAutoSaveInstance == 1 && equals_ignoring_case(folder_of(gAutoSaveDir), without_trailing_backslash(gUserDir))) {
         for (const std::wstring& folder : orphaned_folders())
             empty_folder(folder, L"Delete File %s from (delete_autosave 1).\n");
     } else {

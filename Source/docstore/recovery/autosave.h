@@ -39,9 +39,12 @@ bool autosave_due();
 // True when documents were recovered.
 bool check_autosave_recovery();
 
-// At exit: empties and removes this instance's folder, and in the first instance the folders of instances that
-// no longer run.
+// At exit: empties and removes this instance's folder, and in the first instance, when its folder lies in the
+// personal folder, the folders of instances that no longer run.
 void delete_autosave();
+
+// The name of the mutex by which a running instance holds its autosave folder.
+std::wstring autosave_claim_name(std::wstring_view folder);
 
 // The name of the document's copy in the autosave folder, which no other document shares.
 std::wstring autosave_copy_path(const struct Document& document);

@@ -15,6 +15,8 @@ KeyCode gCurrentKey = kNoKey;
 KeyCode gPreviousKey = kNoKey;
 bool gPlaybackActive = false;
 
+bool gCommandReadsKeys = false;
+
 namespace {
 
 // A key, or else a character that has no key code.
@@ -125,6 +127,7 @@ void note_key_read(KeyCode key) {
 
 KeyCode next_input_key(KeyWait wait) {
     const ScopedValue waiting(gWaitingForKey, true);
+    const ScopedValue reading(gCommandReadsKeys, wait == KeyWait::Yes);
     KeyCode key = take_key();
     while (key == kNoKey && !gPlaybackActive && !gExitDone && let_message_through(wait))
         key = take_key();

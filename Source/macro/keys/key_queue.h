@@ -7,6 +7,9 @@
 // The keyboard is not read meanwhile, and nothing is shown after each key.
 extern bool gPlaybackActive;
 
+// A command is waiting for a key of its own, so the toolbar's buttons must wait too.
+extern bool gCommandReadsKeys;
+
 // kNoKey is not queued.
 void queue_key(KeyCode key);
 void queue_character(wchar_t unit);

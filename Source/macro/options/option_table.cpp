@@ -5,7 +5,7 @@
 #include <algorithm>
 
 // These are stored, but have no OptionAction row yet. Take a name off when its row is written.
-// TODO(wire): MENUBAR, FILENAMEBAR, TOOLBAR, TOOLBARICON, TOOLBARTEXT (panes, menus, bars)
+// TODO(wire): MENUBAR (menus)
 // TODO(wire): INPUT, FORCECHINESE (input method)
 // TODO(wire): AUTOFORM, AUTOFORMDRAG, COPYFORMDIV (drawing, forms)
 // TODO(wire): DIRDOCNAME, DIRFILETYPE, DIRTOP, WORKVIEW, RECENTFILE (listings)

@@ -5,6 +5,7 @@
 #include "edit/services.h"
 #include "screen/app/environment.h"
 #include "screen/app/lifetime.h"
+#include "screen/panes/pane.h"
 
 #include <algorithm>
 
@@ -47,9 +48,20 @@ void reload_in_place(const std::wstring& name) {
     const std::wstring currentName = gCurrentDocument->fileName;
     make_current(*old);
     const SavedCursor cursor = save_cursor();
-    // TODO(wire): the other pane (gOtherPane) keeps its place too when it shows this document
-    if (const Document* reloaded = reload_document(name); reloaded && reloaded == gCurrentDocument)
+    // The other pane keeps its place too when it shows this document.
+    EditPane* other = other_pane();
+    const bool otherShowsIt = other && other->document == old;
+    const SavedCursor otherCursor = other ? other->cursor : SavedCursor{};
+    const View otherView = other ? other->view : View{};
+    Document* reloaded = reload_document(name);
+    if (reloaded && reloaded == gCurrentDocument)
         restore_cursor(cursor);
+    if (reloaded && otherShowsIt && other_pane() == other) {
+        other->document = reloaded;
+        other->cursor = otherCursor;
+        other->view = otherView;
+        other->view.document = reloaded;
+    }
     if (Document* current = find_document(currentName))
         activate_document(*current);
 }

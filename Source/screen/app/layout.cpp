@@ -7,10 +7,13 @@
 #include "macro/interpreter/command.h"
 #include "macro/ui/menus.h"
 #include "screen/app/lifetime.h"
+#include "screen/bars/file_name_bar.h"
 #include "screen/bars/status_bar.h"
+#include "screen/bars/toolbars.h"
 #include "screen/cells/grid.h"
 #include "screen/paint/refresh.h"
 #include "screen/panes/pane.h"
+#include "screen/panes/scroll_bar.h"
 
 namespace {
 
@@ -28,9 +31,9 @@ std::optional<ShownBars> gBarsToRestore;
 RECT place_bars() {
     RECT area{};
     GetClientRect(gMainWindow, &area);
-    // TODO(wire): gRebar, then the file-name bar (file_name_bar_proc), from the top
+    area = place_file_name_bar(place_rebar(area));
     area.bottom = std::max(area.top, area.bottom - place_status_bar());
-    return area;
+    return place_vertical_scroll_bar(area);
 }
 
 // Soft-wrapped rows are about to break elsewhere, and marks and undo steps count in rows.

@@ -5,6 +5,7 @@
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
 #include "macro/keys/dispatch.h"
+#include "macro/keys/key_queue.h"
 #include "macro/keys/keyboard.h"
 #include "macro/ui/menus.h"
 #include "screen/app/changed_files.h"
@@ -16,8 +17,12 @@
 #include "screen/app/placement.h"
 #include "screen/bars/art_ids.h"
 #include "screen/bars/status_bar.h"
+#include "screen/bars/toolbars.h"
 #include "screen/paint/pane_caret.h"
 #include "screen/paint/refresh.h"
+#include "screen/panes/mouse.h"
+#include "screen/panes/pane.h"
+#include "screen/panes/scroll_bar.h"
 
 #include <shellapi.h>
 
@@ -47,7 +52,6 @@ void on_create(HWND window) {
     gMainWindow = window;
     DragAcceptFiles(window, TRUE);
     SetTimer(window, TIMER_AUTOSAVE_CHECK, kAutoSaveCheckMilliseconds, nullptr);
-    // TODO(wire): create_rebar_and_toolbars
     if (gBatchMode) {
         SetPropW(window, kBatchRunProperty, window);
     } else {
@@ -55,9 +59,18 @@ void on_create(HWND window) {
         SetTimer(window, TIMER_STATUS_REFRESH, kFirstStatusMilliseconds, nullptr);
         // TODO(wire): TIMER_PREVIEW_REFRESH, every 1000 ms (render_markdown_view)
     }
-    // TODO(wire): create the vertical scroll bar (place_vertical_scroll_bar)
+    if (!gBatchMode)
+        create_vertical_scroll_bar(window);
     if (load_menu_bar(L"QX.MENU"))
         SetMenu(window, gMenuBar);
+}
+
+// Only the bar between two panes is the main window's own to draw.
+void on_paint(HWND window) {
+    PAINTSTRUCT paint;
+    const HDC device = BeginPaint(window, &paint);
+    draw_pane_divider(device);
+    EndPaint(window, &paint);
 }
 
 void on_destroy() {
@@ -85,7 +98,8 @@ void on_command(int id) {
         return execute_ime_char(kSymbols[symbol]);
     if (is_menu_command(id))
         return run_menu_command(id);
-    // TODO(wire): the buttons of gToolbars
+    if (const std::optional<std::wstring_view> macro = toolbar_button_macro(id))
+        execute_menu_macro(MacroText(*macro));
 }
 
 void on_wheel(int delta) {
@@ -129,7 +143,7 @@ bool belongs_to_main_window(HWND window) {
 
 void on_focus(HWND previous) {
     reset_keyboard_state();
-    // TODO(wire): reset the pane's mouse-button and drag state
+    reset_mouse_buttons();
     refresh_screen();
     if (!belongs_to_main_window(previous))
         PostMessageW(gMainWindow, UM_FILES_CHANGED, 0, 0);
@@ -139,7 +153,7 @@ void on_focus_lost() {
     reset_keyboard_state();
     if (std::exchange(gImeComposing, false))
         PostMessageW(gMainWindow, WM_IME_ENDCOMPOSITION, 0, 0);
-    // TODO(wire): reset the pane's mouse-button and drag state
+    reset_mouse_buttons();
     destroy_caret();
 }
 
@@ -156,6 +170,7 @@ bool on_frame_message(HWND window, UINT message, WPARAM wParam) {
     switch (message) {
     case WM_CREATE: on_create(window); return true;
     case WM_SIZE: layout_main_window(); return true;
+    case WM_PAINT: on_paint(window); return true;
     // TODO(wire): WM_MOVE: show_side_show_window while split
     case WM_SETFOCUS: on_focus(reinterpret_cast<HWND>(wParam)); return true;
     case WM_KILLFOCUS: on_focus_lost(); return true;
@@ -178,9 +193,15 @@ bool on_input_message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: on_command(LOWORD(wParam)); return true;
     case WM_MOUSEWHEEL: on_wheel(GET_WHEEL_DELTA_WPARAM(wParam)); return true;
     case WM_SYSCOMMAND: return GET_SC_WPARAM(wParam) == SC_RESTORE && restore_to_standard_size();
-    case UM_RUN_KEY: execute_key(static_cast<KeyCode>(wParam)); return true;
+    case UM_RUN_KEY:
+        // One that comes while a key is running, through a poll for Ctrl+Break, waits its turn.
+        if (gInExecuteKey)
+            queue_key(static_cast<KeyCode>(wParam));
+        else
+            execute_key(static_cast<KeyCode>(wParam));
+        return true;
     case UM_INSTANCE_KEY: on_instance_key(static_cast<KeyCode>(wParam)); return true;
-    // TODO(wire): WM_VSCROLL: on_vertical_scroll
+    case WM_VSCROLL: on_vertical_scroll(LOWORD(wParam), HIWORD(wParam)); return true;
     case WM_INITMENUPOPUP: run_menu_open_tags(); return false;
     case WM_INPUTLANGCHANGE:
     case WM_IME_STARTCOMPOSITION:
@@ -212,7 +233,9 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wParam, LPAR
         return may_end_session();
     if (message == WM_ENDSESSION && wParam)
         on_session_end();
-    // TODO(wire): WM_NOTIFY: on_work_view_notify, and the toolbars' (toolbar_tooltip_text)
+    // TODO(wire): WM_NOTIFY: on_work_view_notify
+    if (LRESULT result = 0; message == WM_NOTIFY && on_toolbar_notify(*reinterpret_cast<NMHDR*>(lParam), result))
+        return result;
     if (on_frame_message(window, message, wParam) ||
         (!gExitDone && gCurrentDocument && on_input_message(message, wParam, lParam)))
         return 0;
@@ -230,6 +253,8 @@ void create_main_window(const RECT& rectangle) {
                                 .hInstance = gInstance,
                                 .hIcon = LoadIconW(gInstance, MAKEINTRESOURCEW(IDI_PROGRAM)),
                                 .hCursor = LoadCursorW(nullptr, IDC_ARROW),
+                                // The bars are drawn through onto it.
+                                .hbrBackground = GetSysColorBrush(COLOR_BTNFACE),
                                 .lpszClassName = gMainWindowClass};
     RegisterClassW(&windowClass);
     CreateWindowW(gMainWindowClass, gProductTitle.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rectangle.left,

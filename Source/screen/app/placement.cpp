@@ -92,9 +92,8 @@ bool var_IsMaxWindow() {
 }
 
 constexpr SysVarEntry kWindowVariables[] = {
-    {L"WindowX", var_WindowX},         {L"WindowY", var_WindowY},
-    {L"WindowW", var_WindowW},         {L"WindowH", var_WindowH},
-    {L"IsMaxWindow", var_IsMaxWindow}, {L"WindowType", +[] { return std::wstring(L"FULL"); }},
+    {L"WindowX", var_WindowX}, {L"WindowY", var_WindowY},         {L"WindowW", var_WindowW},
+    {L"WindowH", var_WindowH}, {L"IsMaxWindow", var_IsMaxWindow},
 };
 const Registration kVariablesRegistered(kWindowVariables);
 

@@ -26,6 +26,7 @@
 #include "screen/app/lifetime.h"
 #include "screen/app/main_window.h"
 #include "screen/app/placement.h"
+#include "screen/bars/file_name_bar.h"
 #include "screen/bars/status_bar.h"
 #include "screen/cells/fonts.h"
 #include "screen/cells/screen_model.h"
@@ -62,7 +63,10 @@ void InitApplication() {
     debug_trace(L"  Create Main Window\n");
     const WindowPlace place = stored_window_place();
     create_main_window(place.rectangle);
-    // TODO(wire): file_name_bar_proc (trace "  Create Fname Window"; not in gBatchMode or gConvMode; %Navigator)
+    if (!gBatchMode && !gConvMode) {
+        debug_trace(L"  Create Fname Window\n");
+        create_file_name_bar(gMainWindow);
+    }
     debug_trace(L"  Create Edit Window\n");
     gEditWindow = create_edit_pane(gMainWindow);
     debug_trace(L"  Font_Install ()\n");
@@ -256,7 +260,8 @@ void do_init() {
     empty_command_line(*gCurrentDocument);
     load_startup_file_group();
     gAutoSaveReady = !gBatchMode && !gEdition.isConv;
-    if (gNewInstance && gInstanceNdx == 1 && !gEdition.isConv && check_autosave_recovery())
+    // Every start looks: a later instance may find the copies of one that was killed.
+    if (gNewInstance && !gEdition.isConv && check_autosave_recovery())
         refresh_screen();
     if (gRightMargin != rightMargin)
         spread_margins();

@@ -3,10 +3,13 @@
 #include "StdLib/scope.h"
 #include "macro/interpreter/command.h"
 #include "screen/app/lifetime.h"
+#include "screen/bars/file_name_bar.h"
 #include "screen/bars/status_bar.h"
+#include "screen/bars/toolbars.h"
 #include "screen/paint/display.h"
 #include "screen/paint/pane_caret.h"
 #include "screen/panes/pane.h"
+#include "screen/panes/scroll_bar.h"
 
 namespace {
 
@@ -28,6 +31,9 @@ void refresh_screen(Repaint repaint) {
     gCurrentPane->view = view_of(*gCurrentDocument);
     paint_pane(*gCurrentPane, repaint);
     update_caret();
+    paint_other_pane(repaint);
     update_status_bar();
-    // TODO(wire): the other pane while the screen is split; set_scroll_bar_position; invalidate_file_name_bar
+    set_scroll_bar_position();
+    invalidate_file_name_bar();
+    update_toolbar_states();
 }

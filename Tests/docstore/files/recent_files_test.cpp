@@ -42,6 +42,10 @@ TEST_F(RecentFiles, LogLinesAreReadBackAsTheyWereWritten) {
         {L"\\", std::nullopt},
         {L"1 2 C:\\no-time.txt", std::nullopt},
     };
+    // A path near the longest that the system allows makes a line longer than any path.
+    const std::wstring longPath = concat(L"C:\\", std::wstring(240, L'長'), L".txt");
+    const RecentFileEntry longEntry{7, 1, L"2026/03/14 09:05:01", longPath};
+    EXPECT_EQ(parse_recent_line(recent_line(longEntry)), longEntry);
     for (const auto& [line, expected] : cases) {
         SCOPED_TRACE(printable(line));
         const auto entry = parse_recent_line(line);

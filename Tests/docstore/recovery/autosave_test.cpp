@@ -1,11 +1,14 @@
 #include "docstore/recovery/autosave.h"
 
+#include "StdLib/format.h"
+#include "StdLib/handles.h"
 #include "docstore/encoding/text_file.h"
 #include "docstore/files/close.h"
 #include "docstore/files/files_test.h"
 #include "docstore/files/recent_files.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/ini.h"
+#include "screen/services.h"
 #include "support/editor_state.h"
 
 #include <filesystem>
@@ -149,6 +152,49 @@ TEST_F(AutoSave, ListsOnlyCopiesNewerThanTheirFile) {
     EXPECT_TRUE(contains(list_text(), path(L"b.txt")));
 }
 
+TEST_F(AutoSave, ARenamedDocumentIsListedWithTheCopyItHas) {
+    edit(L"old.txt", "", L"renamed text");
+    autosave_file(AutoSaveRun::WriteCopies);
+    ASSERT_EQ(run(L"[n new.txt]"), L"");
+    autosave_file(AutoSaveRun::ListOnly);
+    kill();
+    expect_box(IDYES);
+    ASSERT_TRUE(check_autosave_recovery());
+    ASSERT_NE(find_document(path(L"new.txt")), nullptr);
+    EXPECT_EQ(printable(text_of(*find_document(path(L"new.txt")))), printable(L"renamed text"));
+}
+
+// At start-up the document to make way may be the only one open: a blank one, or the file named on the command line.
+TEST_F(AutoSave, RecoversIntoTheOnlyDocumentOpen) {
+    for (const std::wstring_view name : {L"NONAME", L"only.txt"}) {
+        write_file(L"only.txt", "on disk");
+        ASSERT_NE(open_document(name == L"NONAME" ? name : path(name)), nullptr);
+        const std::wstring fileName = gCurrentDocument->fileName;
+        set_text(L"unsaved");
+        mark_modified(*gCurrentDocument);
+        autosave_file(AutoSaveRun::WriteCopies);
+        {
+            const ScopedValue dead(gAutoSaveReady, false);
+            ASSERT_NE(open_document(L"other.txt"), nullptr);
+            close_document(*find_document(fileName));
+            ASSERT_NE(open_document(name == L"NONAME" ? name : path(name)), nullptr);
+            for (Document* document : open_documents())
+                if (document != gCurrentDocument)
+                    close_document(*document);
+        }
+        ASSERT_EQ(gDocumentCount, 1);
+        expect_box(IDYES);
+        ASSERT_TRUE(check_autosave_recovery()) << printable(name);
+        EXPECT_FALSE(gExitDone);
+        ASSERT_EQ(gDocumentCount, 1);
+        EXPECT_EQ(printable(gCurrentDocument->fileName), printable(fileName));
+        EXPECT_EQ(printable(text()), printable(L"unsaved"));
+        EXPECT_TRUE(gCurrentDocument->modified);
+        ASSERT_NE(open_document(L"next.txt"), nullptr);
+        close_document(*find_document(fileName));
+    }
+}
+
 TEST_F(AutoSave, LeavesOutWhatHasNoTextToLose) {
     edit(L"empty.txt", "x", L"");
     open(L"clean.txt", "x");
@@ -180,6 +226,44 @@ TEST_F(AutoSave, ExitRemovesOnlyTheFoldersOfInstances) {
         EXPECT_EQ(path_exists(user_path(folder)), !is_digit(folder.back()) && folder != L"AUTOSAVE")
             << printable(folder);
     EXPECT_TRUE(path_exists(user_path(L"notes.txt")));
+}
+
+TEST_F(AutoSave, LeavesTheCopiesOfAnEarlierRunAlone) {
+    // The serial that the next new document would take.
+    Document& probe = edit(L"probe\\x.txt", "", L"probe");
+    const int next = to_int(file_name_of(autosave_copy_path(probe))) + 1;
+    close_document(probe);
+    const std::wstring earlier = join_path(gAutoSaveDir, formatted(L"%d_x.txt", next));
+    write_file(earlier, "still named in an earlier list");
+    edit(L"x.txt", "", L"this run");
+    autosave_file(AutoSaveRun::WriteCopies);
+    EXPECT_EQ(read_file(earlier), "still named in an earlier list");
+    kill();
+    expect_box(IDYES);
+    ASSERT_TRUE(check_autosave_recovery());
+    ASSERT_NE(find_document(path(L"x.txt")), nullptr);
+    EXPECT_EQ(printable(text_of(*find_document(path(L"x.txt")))), printable(L"this run"));
+}
+
+TEST_F(AutoSave, KeepsAwayFromTheFolderOfARunningInstance) {
+    const ScopedValue second(gAutoSaveInstance, 2);
+    // Another instance that was given the same number, from a count of those running.
+    const KernelHandle other(CreateMutexW(nullptr, FALSE, autosave_claim_name(user_path(L"AUTOSAVE1")).c_str()));
+    ASSERT_EQ(run(L"[set autosave 5]"), L"");
+    EXPECT_EQ(printable(gAutoSaveDir), printable(user_path(L"AUTOSAVE2")));
+    write_file(user_path(L"AUTOSAVE1\\AUTOSAVE.PRO"), "\xff\xfe");
+    EXPECT_FALSE(check_autosave_recovery());
+    delete_autosave();
+    EXPECT_TRUE(path_exists(user_path(L"AUTOSAVE1\\AUTOSAVE.PRO")));
+}
+
+TEST_F(AutoSave, ExitOutsideThePersonalFolderRemovesOnlyItsOwnFolder) {
+    ASSERT_EQ(run(concat(L"[set autosave 5 ", path(L"elsewhere"), L"]")), L"");
+    write_file(path(L"elsewhere\\AUTOSAVE\\1_a.txt"), "copy");
+    write_file(path(L"elsewhere\\AUTOSAVE1\\a.txt"), "the user's");
+    delete_autosave();
+    EXPECT_FALSE(path_exists(path(L"elsewhere\\AUTOSAVE")));
+    EXPECT_EQ(read_file(path(L"elsewhere\\AUTOSAVE1\\a.txt")), "the user's");
 }
 
 TEST_F(AutoSave, AskingNothingWhenNoListIsLeft) {

@@ -1,0 +1,269 @@
+#include "StdLib/path.h"
+#include "StdLib/text.h"
+#include "docstore/files/open.h"
+#include "docstore/settings/message_row.h"
+#include "screen/app/main_window.h"
+#include "screen/bars/file_name_bar.h"
+#include "screen/cells/cell_metrics.h"
+#include "screen/cells/grid.h"
+#include "screen/panes/mouse_state.h"
+#include "screen/panes/pane.h"
+#include "screen/panes/scroll_bar.h"
+#include "support/editor_state.h"
+#include "support/editor_test.h"
+
+namespace {
+
+class Panes : public EditorTest {
+protected:
+    ~Panes() override { run(L"[zoom window]"); }
+};
+
+TEST_F(Panes, SplitAlternatesAndZoomGoesBackToOne) {
+    set_text(L"one");
+    EXPECT_EQ(value(L"%WindowType"), L"FULL");
+    EXPECT_EQ(run(L"[zoom window]"), L"");
+    EXPECT_EQ(value(L"%WindowType"), L"FULL");
+    for (const auto& [macro, type] :
+         std::initializer_list<std::pair<std::wstring_view, std::wstring_view>>{{L"[split screen]", L"LEFT"},
+                                                                                {L"[split screen]", L"UP"},
+                                                                                {L"[split screen h]", L"UP"},
+                                                                                {L"[split screen v]", L"LEFT"},
+                                                                                {L"[next window]", L"RIGHT"},
+                                                                                {L"[zoom window]", L"FULL"}}) {
+        SCOPED_TRACE(printable(macro));
+        EXPECT_EQ(run(macro), L"");
+        EXPECT_EQ(value(L"%WindowType"), type);
+    }
+    EXPECT_EQ(value(L"%InSplitWindow"), L"0");
+}
+
+// Split, type, next window, open another file, zoom: each pane kept its own cursor.
+TEST_F(Panes, EachPaneKeepsItsCursor) {
+    write_file(L"b.txt", "b1\r\nb2\r\n");
+    set_text(L"a1\na2\na3");
+    Document& a = *gCurrentDocument;
+    run(L"[split screen][down][down]'x'");
+    EXPECT_EQ(run(L"[next window]"), L"");
+    EXPECT_EQ(gCurrentDocument, &a);
+    EXPECT_EQ(value(L"%Line"), L"1");
+    run(L"[down]");
+    EXPECT_EQ(run(L"[next window]"), L"");
+    EXPECT_EQ(value(L"%Line"), L"3");
+    EXPECT_EQ(value(L"%Column"), L"2");
+    EXPECT_EQ(run(L"[next window]"), L"");
+    EXPECT_EQ(value(L"%Line"), L"2");
+    open_document(path(L"b.txt"));
+    EXPECT_EQ(run(L"[next window]"), L"");
+    EXPECT_EQ(gCurrentDocument, &a);
+    EXPECT_EQ(run(L"[next window]"), L"");
+    EXPECT_EQ(file_name_of(gCurrentDocument->fileName), L"b.txt");
+    EXPECT_EQ(run(L"[zoom window]"), L"");
+    EXPECT_EQ(file_name_of(gCurrentDocument->fileName), L"b.txt");
+    EXPECT_EQ(text_of(a), L"a1\na2\nxa3");
+}
+
+// The other pane's place may be gone after edits in this one, or its document closed.
+TEST_F(Panes, OtherPaneSurvivesLostLinesAndAClosedDocument) {
+    write_file(L"b.txt", "b1\r\n");
+    set_text(L"1\n2\n3\n4\n5\n6\n7\n8");
+    run(L"[bottom][split screen][next window][top]");
+    run(L"[do %i=0;%i<7;%i=%i+1][delete line][end]");
+    EXPECT_EQ(text(), L"8");
+    EXPECT_EQ(run(L"[next window]"), L"");
+    EXPECT_EQ(value(L"%Line"), L"1");
+    open_document(path(L"b.txt"));
+    EXPECT_EQ(run(L"[next window]"), L"");
+    Document* left = gCurrentDocument;
+    EXPECT_EQ(run(L"[next window][q]"), L"");
+    EXPECT_EQ(run(L"[next window]"), L"");
+    EXPECT_TRUE(is_open(gCurrentDocument));
+    EXPECT_EQ(gCurrentDocument, left);
+}
+
+// A command typed in one pane opens a file there; the other pane's cursor is still in the text.
+TEST_F(Panes, APaneGoesBackToTheTextWhereItsCursorWas) {
+    write_file(L"b.txt", "b1\r\n");
+    set_text(L"a1");
+    run(L"[split screen][end line][next window]");
+    press(L"c-o");
+    type(path(L"b.txt") + L"\n");
+    EXPECT_EQ(file_name_of(gCurrentDocument->fileName), L"b.txt");
+    EXPECT_EQ(run(L"[next window]"), L"");
+    press(L"x");
+    EXPECT_EQ(text(), L"a1x");
+}
+
+TEST_F(Panes, NextWindowUnsplitGoesToTheNextDocument) {
+    write_file(L"b.txt", "b1\r\n");
+    set_text(L"a");
+    Document& a = *gCurrentDocument;
+    open_document(path(L"b.txt"));
+    EXPECT_EQ(run(L"[next window]"), L"");
+    EXPECT_EQ(gCurrentDocument, &a);
+}
+
+TEST(MouseKeys, ComeFromTheButtonsHeld) {
+    struct Case {
+        MouseButtons buttons;
+        KeyCode press;
+        KeyCode drag;
+        KeyCode dragEnd;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {{.left = true}, kMouseLeft, kMouseLeftDrag, kMouseLeftDragEnd},
+             {{.right = true}, kMouseRight, kMouseRightDrag, kMouseRightDragEnd},
+             {{.middle = true}, kMouseMiddle, kMouseMiddleDrag, kMouseMiddleDragEnd},
+             {{.left = true, .middle = true, .right = true}, kMouseAllButtons, kMouseLeftDrag, kMouseLeftDragEnd},
+             {{.left = true, .middle = true}, kMouseLeftAndMiddle, kMouseLeftDrag, kMouseLeftDragEnd},
+             {{.left = true, .right = true}, kMouseLeftAndRight, kMouseLeftDrag, kMouseLeftDragEnd},
+             {{.middle = true, .right = true}, kMouseMiddleAndRight, kMouseRightDrag, kMouseRightDragEnd},
+             {{}, 0, 0, 0}}) {
+        EXPECT_EQ(press_key_code(c.buttons), c.press);
+        EXPECT_EQ(drag_key_code(c.buttons), c.drag);
+        EXPECT_EQ(drag_end_key_code(c.buttons), c.dragEnd);
+    }
+    EXPECT_EQ(double_click_key_code(WM_RBUTTONDBLCLK), kMouseRightTwice);
+}
+
+TEST(ScrollBar, PlacesTheThumbAndTakesItBack) {
+    struct Case {
+        LineNo lineNo;
+        LineNo lineCount;
+        int position;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {0, 1, 0}, {0, 100, 0}, {99, 100, 100}, {98, 100, 89}, {49, 100, 45}, {1, 2, 100}, {5, 0, 0}})
+        EXPECT_EQ(scroll_position_of_line(c.lineNo, c.lineCount), c.position) << c.lineNo << " of " << c.lineCount;
+    EXPECT_EQ(line_of_scroll_position(0, 1000), 0);
+    EXPECT_EQ(line_of_scroll_position(45, 1000), 500);
+    EXPECT_GE(line_of_scroll_position(90, 1000), 1000);
+}
+
+TEST_F(Panes, ScrollBarMovesTheCursor) {
+    std::wstring lines;
+    for (int n = 1; n <= 300; ++n)
+        lines += std::to_wstring(n) + L"\n";
+    set_text(lines);
+    on_vertical_scroll(SB_BOTTOM, 0);
+    EXPECT_EQ(value(L"%Line"), L"301");
+    on_vertical_scroll(SB_THUMBPOSITION, 45);
+    EXPECT_EQ(value(L"%Line"), L"151");
+    on_vertical_scroll(SB_TOP, 0);
+    on_vertical_scroll(SB_LINEUP, 0);
+    EXPECT_EQ(value(L"%Line"), L"1");
+    on_vertical_scroll(SB_LINEDOWN, 0);
+    EXPECT_EQ(value(L"%Line"), L"2");
+}
+
+TEST(TabLayout, ScrollsAndKeepsTheCurrentTabInView) {
+    const std::vector<int> widths(20, 60); // each tab is 16 + 60 + 16 wide
+    const TabLayout all = lay_out_tabs(widths, 0, 0, 2000, 30, 60);
+    EXPECT_FALSE(all.overflow);
+    EXPECT_EQ(all.tabs[1].left, 92);
+    const TabLayout some = lay_out_tabs(widths, 0, 19, 500, 30, 60);
+    EXPECT_TRUE(some.overflow);
+    EXPECT_FALSE(some.currentFits);
+    EXPECT_EQ(some.tabs[19].width, 0);
+    const int first = first_tab_showing(widths, 0, 19, 500, 30, 60);
+    EXPECT_GT(first, 0);
+    EXPECT_TRUE(lay_out_tabs(widths, first, 19, 500, 30, 60).currentFits);
+    EXPECT_FALSE(lay_out_tabs(widths, first - 1, 19, 500, 30, 60).currentFits);
+    EXPECT_TRUE(lay_out_tabs(widths, 3, 0, 2000, 30, 60).overflow); // tabs are scrolled away on the left
+    EXPECT_EQ(first_tab_showing(widths, 5, 2, 500, 30, 60), 2);
+}
+
+} // namespace
+
+namespace {
+
+class Mouse : public EditorTest {
+protected:
+    ~Mouse() override { gMouse = {}; }
+
+    static void point_at(int column, int row, bool dragging) {
+        gMouse.cell = gMouse.eventCell = {column, row};
+        gMouse.dragging = gMouse.eventDragging = dragging;
+    }
+};
+
+TEST_F(Mouse, ClickOnEitherHalfOfAWideCharacterTakesItsStart) {
+    set_text(L"甲乙丙\n丁戊");
+    for (const auto& [column, row, line, index] :
+         std::initializer_list<std::tuple<int, int, const wchar_t*, const wchar_t*>>{
+             {2, 0, L"1", L"2"}, {3, 0, L"1", L"2"}, {3, 1, L"2", L"2"}, {0, 5, L"2", L"2"}}) {
+        point_at(column, row, false);
+        EXPECT_EQ(run(L"[goto mouse]"), L"");
+        EXPECT_EQ(value(L"%Line"), line);
+        EXPECT_EQ(value(L"%CharNdx"), index);
+    }
+}
+
+TEST_F(Mouse, DragMarksFromTheClickAndScrollsPastTheEdge) {
+    std::wstring lines = L"甲乙丙\n";
+    for (int n = 0; n < 300; ++n)
+        lines += L"丁戊\n";
+    set_text(lines);
+    point_at(2, 0, false);
+    run(L"[goto mouse]");
+    point_at(2, 1, true);
+    EXPECT_EQ(run(L"[goto mouse][mark dragchar]"), L"");
+    EXPECT_EQ(value(L"%MarkType"), L"CHARMARK");
+    EXPECT_EQ(gCurrentMark->firstLineNo, 0);
+    EXPECT_EQ(gCurrentMark->firstIndex, 1);
+    EXPECT_EQ(gCurrentMark->lastLineNo, 1);
+    point_at(2, gTextRows + 3, true);
+    for (int move = 1; move <= 3; ++move) {
+        EXPECT_EQ(run(L"[goto mouse][mark dragchar]"), L"");
+        EXPECT_EQ(gCurrentDocument->currentLineNo, gTextRows - 1 + move);
+        EXPECT_EQ(gCurrentMark->firstLineNo, 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorTest, HintWordsRunTheirKeys) {
+    const ParsedHint hint = parse_hint_areas(L"存檔!f2  說明 文件!f1 無!nosuchkey");
+    EXPECT_EQ(hint.text, L"存檔  說明 文件 無");
+    ASSERT_EQ(hint.areas.size(), 3u);
+    EXPECT_EQ(hint.areas[0].firstColumn, 0);
+    EXPECT_EQ(hint.areas[0].lastColumn, 3);
+    EXPECT_EQ(hint.areas[1].firstColumn, 6);
+    EXPECT_EQ(hint.areas[1].lastColumn, 14);
+    EXPECT_EQ(hint.areas[1].keyCode, find_key_by_name(L"f1")->code);
+    EXPECT_EQ(hint.areas[2].keyCode, -1);
+    EXPECT_TRUE(hint.badKeyName);
+    EXPECT_FALSE(parse_hint_areas(L"沒有按鍵的提示").badKeyName);
+    EXPECT_TRUE(parse_hint_areas(concat(L"字!", std::wstring(30, L'a'))).areas.empty());
+
+    EXPECT_EQ(run(L"[hint 存檔!f2 其他]"), L"");
+    EXPECT_EQ(hint_text(), L"存檔 其他");
+    EXPECT_EQ(hint_key_at(3), find_key_by_name(L"f2")->code);
+    EXPECT_EQ(hint_key_at(4), std::nullopt);
+    EXPECT_EQ(run(L"[hint 壞!nokey]"), L"Process/MsgKeyNameError");
+    run(L"[hint]");
+}
+
+} // namespace
+
+namespace {
+
+// As the pane's window gets them: the keys that they post run when the queue is read.
+TEST_F(EditorTest, PaneMessagesMarkFromThePressToTheRelease) {
+    set_text(L"一二\n四五六");
+    const HWND pane = gEditWindow;
+    const auto at = [](int column, int row) { return MAKELPARAM(column * column_width() + 2, row * row_pitch() + 3); };
+    on_pane_mouse_message(pane, WM_MOUSEMOVE, 0, at(0, 1));
+    on_pane_mouse_message(pane, WM_LBUTTONDOWN, MK_LBUTTON, at(0, 1));
+    for (const int column : {1, 2, 4, 5})
+        on_pane_mouse_message(pane, WM_MOUSEMOVE, MK_LBUTTON, at(column, 1));
+    on_pane_mouse_message(pane, WM_LBUTTONUP, 0, at(5, 1));
+    pump_messages();
+    EXPECT_EQ(value(L"%MarkType"), L"CHARMARK");
+    EXPECT_EQ(gCurrentMark->firstIndex, 0);
+    EXPECT_EQ(gCurrentMark->lastIndex, 2);
+}
+
+} // namespace
