@@ -13,6 +13,7 @@
 #include "macro/interpreter/macro_error.h"
 #include "macro/interpreter/run.h"
 #include "macro/keys/column_typing.h"
+#include "macro/keys/key_macros.h"
 #include "macro/keys/key_queue.h"
 #include "macro/keys/repeat_key.h"
 #include "macro/keys/translate.h"
@@ -234,6 +235,8 @@ void execute_key(KeyCode key) {
 
 void execute_ime_char(wchar_t unit) {
     gCurrentKey = gPreviousKey = kNoKey;
+    // The input method's text, the symbol menu's and a character without a key code go into a recording alike.
+    record_character(unit);
     run_user_action([unit] {
         // TODO(wire): dir_type_ahead in a listing
         if (gColumnTyping)

@@ -79,7 +79,6 @@ void run_first_queued() {
     if (gPendingKeys.empty() && gTyped.front().key == kNoKey) {
         const wchar_t character = gTyped.front().character;
         gTyped.pop_front();
-        record_character(character);
         execute_ime_char(character);
     } else if (const KeyCode key = take_key(); key != kNoKey) {
         note_key_read(key);

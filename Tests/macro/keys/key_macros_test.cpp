@@ -35,13 +35,14 @@ TEST_F(KeyMacros, RecordingWritesRunsQuotesAndKeyNames) {
     EXPECT_EQ(value(L"%InRecord"), L"1");
     type_queued(L"ab\n\"c\"中\xD840\xDC0B"
                 L"d");
+    execute_ime_char(L'乙'); // as the input method types
     ASSERT_EQ(run(L"[record]"), L"");
     EXPECT_EQ(value(L"%InRecord"), L"0");
     EXPECT_EQ(recorded(L"keys.pro"),
               L"\xFEFF[cursor data][insert mode]\n\"ab\"[key enter][asc 34]\"c\"[asc 34]\"中\xD840\xDC0B"
-              L"d\"");
+              L"d乙\"");
     EXPECT_EQ(text(), L"ab\n\"c\"中\xD840\xDC0B"
-                      L"d");
+                      L"d乙");
 }
 
 TEST_F(KeyMacros, ALongRecordingBreaksLinesBetweenTokens) {
