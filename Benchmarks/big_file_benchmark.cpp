@@ -29,7 +29,7 @@ double resident_bytes() {
 }
 
 // Lines of 20 to 120 characters, in pieces of a megabyte.
-void write_big_file(const std::wstring& path) {
+void write_lines(const std::wstring& path) {
     std::ofstream out(std::filesystem::path(path), std::ios::binary);
     std::string piece;
     int lineNo = 0;
@@ -45,12 +45,36 @@ void write_big_file(const std::wstring& path) {
     }
 }
 
+void flush_file(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    require(file != INVALID_HANDLE_VALUE, "the file did not open");
+    const bool flushed = FlushFileBuffers(file);
+    CloseHandle(file);
+    require(flushed, "the file was not flushed");
+}
+
+// On the disk before anything is timed, so that the system writing it out later cannot slow down one measurement and
+// not another.
+void write_big_file(const std::wstring& path) {
+    write_lines(path);
+    flush_file(path);
+}
+
 double read_seconds(const std::wstring& path) {
     return seconds([&] {
         std::optional<InputFile> file = InputFile::open(path);
         std::vector<char> buffer(4 * kMegabyte);
         while (file && file->read(buffer) == buffer.size()) {
         }
+    });
+}
+
+// A save may report success only once the new file is on the disk, so the copy it is measured against is flushed as
+// well: a copy left in the system's cache would leave the disk's own time out of one side only.
+double copy_seconds(const std::wstring& from, const std::wstring& to) {
+    return seconds([&] {
+        require(CopyFileW(from.c_str(), to.c_str(), FALSE), "no copy");
+        flush_file(to);
     });
 }
 
@@ -73,9 +97,8 @@ const Benchmark kBigFiles("bigfile", [] {
 
     replace_line_at(*document, document->totalLines / 2, L"changed");
     const double saving = seconds([] { require(save_document(), "it did not save"); });
-    const double copying =
-        seconds([&] { require(CopyFileW(file.c_str(), scratch.path(L"copy.txt").c_str(), FALSE), "no copy"); });
-    report_ratio("saving 1 GB after one edit, against copying it", saving, copying, 2);
+    const double copying = copy_seconds(file, scratch.path(L"copy.txt"));
+    report_ratio("saving 1 GB after one edit, against copying it with a flush", saving, copying, 2);
 
     int mostBlocks = 0;
     for (LineNo lineNo = 0; lineNo < document->totalLines; lineNo += 1000) {

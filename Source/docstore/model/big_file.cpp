@@ -15,7 +15,6 @@
 #include <emmintrin.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -174,14 +173,28 @@ std::size_t find_terminator(std::string_view data, const LineTerminator& termina
     return std::string_view::npos;
 }
 
-// How many bytes of the piece equal `unit`, sixteen at a time.
+// How many bytes of the piece equal `unit`, sixty-four at a time. Each lane of the running sum counts up to 252
+// matches before the lanes are added up, which keeps the loop to compares and additions.
 LineNo count_bytes(std::string_view piece, char unit) {
+    constexpr std::size_t kLane = 16;
+    constexpr std::size_t kRound = 4 * kLane;
+    constexpr std::size_t kMostRounds = 63;
     const __m128i pattern = _mm_set1_epi8(unit);
+    const auto matches = [&](std::size_t at) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + at)), pattern);
+    };
     LineNo count = 0;
     std::size_t at = 0;
-    for (; at + 16 <= piece.size(); at += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + at));
-        count += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern))));
+    while (at + kRound <= piece.size()) {
+        const std::size_t rounds = std::min((piece.size() - at) / kRound, kMostRounds);
+        __m128i sums = _mm_setzero_si128();
+        for (std::size_t round = 0; round < rounds; ++round, at += kRound) {
+            const __m128i pairs = _mm_add_epi8(matches(at), matches(at + kLane));
+            const __m128i others = _mm_add_epi8(matches(at + 2 * kLane), matches(at + 3 * kLane));
+            sums = _mm_sub_epi8(sums, _mm_add_epi8(pairs, others));
+        }
+        const __m128i halves = _mm_sad_epu8(sums, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(halves) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(halves, halves));
     }
     for (; at < piece.size(); ++at)
         count += piece[at] == unit;
@@ -189,11 +202,13 @@ LineNo count_bytes(std::string_view piece, char unit) {
 }
 
 // With single-byte line ends and no line long enough to be cut, the count is just that of the line ends. Every
-// stretch of kSafeLineBytes / 2 holding one proves the second, and those are counted as they are proved.
+// stretch of kStretch bytes holding one proves the second, since a line without a line end then spans at most
+// 2 × kStretch − 2 bytes; the line ends are counted as they are proved.
 std::optional<LineNo> count_short_lines(std::string_view data, const LineTerminator& terminator, bool atEnd) {
     if (terminator.bytes.size() != 1)
         return std::nullopt;
-    constexpr std::size_t kStretch = kSafeLineBytes / 2;
+    constexpr std::size_t kStretch = (kSafeLineBytes + 2) / 2;
+    static_assert(2 * kStretch - 2 <= kSafeLineBytes && kStretch % 64 == 0);
     const char unit = terminator.bytes[0];
     LineNo count = 0;
     for (std::size_t at = 0; at < data.size(); at += kStretch) {
@@ -240,23 +255,28 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Showing progress costs a repaint, so it is shown a few times a second at most. False once the user cancelled.
+// Showing progress costs a repaint, so it is shown a few times a second at most, and the dialog opens only once the
+// work has taken half a second: a file that is done sooner never flashes one. False once the user cancelled.
 class ThrottledProgress {
 public:
-    explicit ThrottledProgress(MessageKey title) : dialog_(get_message_text(title)) {}
+    explicit ThrottledProgress(MessageKey title) : title_(title) {}
 
     [[nodiscard]] bool show(const std::function<std::wstring()>& text, std::int64_t done, std::int64_t total) {
         const auto now = std::chrono::steady_clock::now();
         if (now - shown_ < kInterval)
             return true;
         shown_ = now;
-        return dialog_.set_progress(text(), done, total);
+        if (!dialog_)
+            dialog_.emplace(get_message_text(title_));
+        return dialog_->set_progress(text(), done, total);
     }
 
 private:
     static constexpr std::chrono::milliseconds kInterval{150};
-    ProgressDialog dialog_;
-    std::chrono::steady_clock::time_point shown_{};
+    static constexpr std::chrono::milliseconds kFirstDelay{500};
+    MessageKey title_;
+    std::optional<ProgressDialog> dialog_;
+    std::chrono::steady_clock::time_point shown_ = std::chrono::steady_clock::now() + kFirstDelay - kInterval;
 };
 
 // Reads up to `count` bytes into `data` from `at` on, keeping its memory.
@@ -520,14 +540,15 @@ bool save_big_file_blocks(Document& document, const BigFileWriter& writer) {
         return false;
     }
     const std::int64_t size = document.bigSource.status.size;
-    ProgressDialog progress(get_message_text(L"BigFile/ProgressSaveTitle"));
+    ThrottledProgress progress(L"BigFile/ProgressSaveTitle");
     std::string bytes;
     for (int index = 0; index < std::ssize(document.blocks); ++index) {
         const BigFileBlock& block = document.blocks[index];
-        const std::wstring text =
-            format_message(L"BigFile/ProgressSaveFormat", size / kMegabyte, block.fileOffset / kMegabyte,
-                           seconds_since(started), size ? block.fileOffset * 100 / size : 0, L'%');
-        if (!progress.set_progress(text, block.fileOffset, size)) {
+        const auto text = [&] {
+            return format_message(L"BigFile/ProgressSaveFormat", size / kMegabyte, block.fileOffset / kMegabyte,
+                                  seconds_since(started), size ? block.fileOffset * 100 / size : 0, L'%');
+        };
+        if (!progress.show(text, block.fileOffset, size)) {
             document.aborted = true;
             return false;
         }

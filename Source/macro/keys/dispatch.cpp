@@ -184,6 +184,9 @@ void show_outcome() {
 void run_user_action(const auto& action) {
     if (!is_editor_running())
         return;
+    // A click or a menu while composing: the composition leaves the line before anything acts on it.
+    if (gImeComposing)
+        end_inline_composition();
     const bool isOutermost = !gInExecuteKey;
     {
         const ScopedValue handling(gInExecuteKey, true);

@@ -4,6 +4,7 @@
 #include "StdLib/handles.h"
 #include "macro/ui/macro_dialogs.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -30,7 +31,7 @@ extern DialogWork gDialogWork;
 // The font of the controls, and the units of the layout that it gives.
 struct DialogFont {
     LOGFONTW description{};
-    GdiObject<HFONT> font;
+    std::shared_ptr<const GdiObject<HFONT>> font;
     bool madeBySetfont = false;
     int averageWidth = 0; // pixels; a layout unit is a quarter of it across, an eighth of the height down
     int height = 0;

@@ -137,7 +137,7 @@ bool described() {
 
 SIZE text_extent(std::wstring_view text) {
     const WindowDc dc(gMacroDialogWindow);
-    const HGDIOBJ old = SelectObject(dc.get(), gDialogFont.font.get());
+    const HGDIOBJ old = SelectObject(dc.get(), gDialogFont.font->get());
     SIZE size{};
     GetTextExtentPoint32W(dc.get(), text.data(), length_of(text), &size);
     if (contains(text, L'&')) {
@@ -209,8 +209,16 @@ bool fill_list(DialogControl& control, std::wstring_view source) {
         return true;
     }
     const std::wstring upper = to_upper(source);
-    if (upper == L"FONT" || upper == L"CFONT" || upper == L"EFONT" || upper == L"PRINTER") {
-        // TODO(wire): add_font_names_to_control; get_default_printer and list_printers
+    const UINT addMessage = control.kind == ControlKind::ListBox ? LB_ADDSTRING : CB_ADDSTRING;
+    if (upper == L"FONT" || upper == L"CFONT" || upper == L"EFONT") {
+        const FontNameKind kind = upper == L"FONT"    ? FontNameKind::ChineseFirst
+                                  : upper == L"CFONT" ? FontNameKind::OnlyChinese
+                                                      : FontNameKind::OnlyOthers;
+        add_font_names_to_control(control.window, kind, addMessage);
+        return true;
+    }
+    if (upper == L"PRINTER") {
+        // TODO(wire): get_default_printer and list_printers
         return true;
     }
     if (source.empty())
@@ -367,7 +375,9 @@ void add_control(Statement statement) {
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), gInstance, nullptr);
     if (!control.window)
         return;
-    SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(gDialogFont.font.get()), FALSE);
+    control.font = gDialogFont.font; // kept while the control is, whatever the next dialogbox or dlg.setfont makes
+    SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(control.font ? control.font->get() : nullptr),
+                 FALSE);
     if (kind == ControlKind::GroupBox)
         gDialogWork.currentGroup = std::max(statement.id - 1, 0);
     control.group = gDialogWork.currentGroup;
@@ -528,10 +538,12 @@ void cmd_setcursel(const CommandArgs& args) {
         else if (mode == L'S')
             item = static_cast<int>(SendMessageW(control.window, isList ? LB_FINDSTRINGEXACT : CB_FINDSTRINGEXACT,
                                                  static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.c_str())));
-        if (isList && control.multiSelect)
-            SendMessageW(control.window, LB_SETSEL, TRUE, item);
-        else
+        if (isList && control.multiSelect) {
+            if (item >= 0) // -1 would select every item
+                SendMessageW(control.window, LB_SETSEL, TRUE, item);
+        } else {
             SendMessageW(control.window, isList ? LB_SETCURSEL : CB_SETCURSEL, item, 0);
+        }
     }
 }
 
@@ -602,11 +614,11 @@ void reset_dialog_font() {
 }
 
 void make_dialog_font() {
-    gDialogFont.font.reset(CreateFontIndirectW(&gDialogFont.description));
+    gDialogFont.font = std::make_shared<GdiObject<HFONT>>(CreateFontIndirectW(&gDialogFont.description));
     if (gDialogFont.averageWidth > 0)
         return;
     const WindowDc dc(gMainWindow);
-    const HGDIOBJ old = SelectObject(dc.get(), gDialogFont.font.get());
+    const HGDIOBJ old = SelectObject(dc.get(), gDialogFont.font->get());
     constexpr std::wstring_view kAlphabet = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     SIZE size{};
     GetTextExtentPoint32W(dc.get(), kAlphabet.data(), length_of(kAlphabet), &size);

@@ -537,8 +537,9 @@ void cmd_enddialog() {
         return;
     }
     MacroDialog& dialog = *gDialogWork.dialog;
+    // Also for a dialog shown again, where dlg.resetnext may have replaced a control.
+    dialog.controls = gDialogWork.controls;
     if (std::exchange(gDialogWork.building, false)) {
-        dialog.controls = gDialogWork.controls;
         dialog.checks = gDialogWork.checks;
         dialog.radios = gDialogWork.radios;
     }
@@ -725,6 +726,7 @@ void discard_unfinished_dialog() {
     if (!gMacroDialogWindow || gDialogWork.waiting)
         return;
     const HWND window = std::exchange(gMacroDialogWindow, nullptr);
+    gPushButton = kCancelButton; // whoever asked reads no answer of an earlier dialog
     // One being described goes; one described before, that was to be shown again, stays hidden as it was.
     if (std::exchange(gDialogWork.building, false))
         DestroyWindow(window);

@@ -3,9 +3,7 @@
 // ^EditText, ^ListBox, ^ListBoxNdx and ^ListBoxCnt.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
+#include "StdLib/handles.h"
 
 #include <windows.h>
 
@@ -13,7 +11,10 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class ControlKind {
@@ -50,6 +51,7 @@ struct DialogControl {
     bool directoryBox = false;
     std::wstring pattern; // a directory box's file part
     HICON icon = nullptr;
+    std::shared_ptr<const GdiObject<HFONT>> font;
     std::wstring macro;
 };
 

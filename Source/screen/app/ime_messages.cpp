@@ -159,16 +159,22 @@ void put_line_text(bool inCommandLine, std::wstring_view text) {
 void show_inline(const ImeComposition& composition) {
     Document& document = *gCurrentDocument;
     if (!gInline) {
+        // Also when the input method goes on composing after a character ended the last one, the cursor moved.
+        remember_start();
         const bool inCommandLine = document.inCommandLine;
         gInline = InlineComposition{&document, inCommandLine, inCommandLine ? document.cmdIndex : document.charIndex,
                                     inCommandLine ? document.commandLine : gLineBuf, document.modified};
-        gInline->index = std::min(gInline->index, length_of(gInline->original));
+        if (inCommandLine)
+            gInline->index = std::min(gInline->index, length_of(gInline->original));
     }
     const InlineComposition& start = *gInline;
-    const int room = std::max(kMaxLineUnits - length_of(start.original), 0);
+    const std::wstring_view original(start.original);
+    // A cursor past the end of the line has the composition shown where it stands, after blanks.
+    const int end = std::min(start.index, length_of(original));
+    const std::wstring padding(static_cast<std::size_t>(start.index - end), L' ');
+    const int room = std::max(kMaxLineUnits - length_of(original) - length_of(padding), 0);
     const std::wstring_view shown = truncated(composition.text, char_start(composition.text, room));
-    put_line_text(start.inCommandLine, concat(std::wstring_view(start.original).substr(0, start.index), shown,
-                                              std::wstring_view(start.original).substr(start.index)));
+    put_line_text(start.inCommandLine, concat(original.substr(0, end), padding, shown, original.substr(end)));
     gImeInsertedLength = length_of(shown);
     const int caretUnits = composition.cursorPos >= 0 && composition.cursorPos < gImeInsertedLength
                                ? composition.cursorPos
@@ -227,8 +233,9 @@ void on_composition(HWND window, LPARAM changes) {
     const ScopedValue running(gImeCharRunning, true);
     ImeComposition composition;
     const bool read = gGetImeComposition(window, changes, composition);
-    if (read && !composition.result.empty() && !composition.text.empty()) {
-        // The result of one composition and the start of the next: the result is typed first, not lost.
+    // With both changes the message is kept from the system, so the result is typed here or never: first, and
+    // also when the new composition is already empty.
+    if (read && !composition.result.empty() && (changes & GCS_COMPSTR)) {
         end_inline_composition();
         type_result(composition.result);
         remember_start();

@@ -1,5 +1,6 @@
 #include "screen/app/main_window.h"
 
+#include "StdLib/scope.h"
 #include "docstore/files/open.h"
 #include "docstore/recovery/autosave.h"
 #include "docstore/settings/notices.h"
@@ -213,11 +214,18 @@ bool on_input_message(UINT message, WPARAM wParam, LPARAM lParam) {
         // The line shows the composition, or the window is placed at the cursor.
         DefWindowProcW(gMainWindow, message, wParam, lParam & ~ISC_SHOWUICOMPOSITIONWINDOW);
         return true;
-    case WM_IME_CHAR:
-        // What is still composed goes before the result is typed.
+    case WM_CHAR:
+        // A character that comes while a composition message or an input-method character runs is theirs.
+        if (gImeCharRunning)
+            return true;
+        [[fallthrough]];
+    case WM_IME_CHAR: {
+        // What is still composed goes before the character is typed, so that taking it out cannot take that too.
         if (gImeComposing)
             end_inline_composition();
+        const ScopedValue running(gImeCharRunning, gImeCharRunning || message == WM_IME_CHAR);
         return on_keyboard_message(message, wParam, lParam);
+    }
     // TODO(wire): UM_FORM_RELAYOUT: leave_form, auto_form
     default: return on_keyboard_message(message, wParam, lParam);
     }

@@ -93,6 +93,25 @@ TEST_F(BigFiles, ALineTooLongForOneIsCountedAsTheLinesItBecomes) {
     EXPECT_EQ(printable(line_text(document, 60004)), printable(wide_line_of(29999)));
 }
 
+// Short lines are counted by their line ends alone, which holds only while none of them can be cut: a line of tabs
+// grows eightfold, so one just past the longest that stays whole must be counted as the pieces it becomes.
+TEST_F(BigFiles, LinesOfTabsNearTheCutCountAsWhenTheFileIsReadWhole) {
+    const std::tuple<int, LineNo> cases[] = {{2046, 1}, {2047, 1}, {2048, 2}, {4100, 3}};
+    for (const auto& [tabs, pieces] : cases) {
+        SCOPED_TRACE(tabs);
+        const std::string bytes =
+            file_bytes("\r\n", 30000) + std::string(tabs, '\t') + "\r\n" + file_bytes("\r\n", 30000);
+        const std::wstring name = formatted(L"tabs%d.txt", tabs);
+        EXPECT_EQ(open_big(name, bytes).totalLines, 60000 + pieces);
+        run(L"[set bigfile 1000]");
+        write_file(L"whole " + name, bytes);
+        const Document* whole = open_document(path(L"whole " + name));
+        ASSERT_TRUE(whole && whole->blocks.empty());
+        EXPECT_EQ(whole->totalLines, 60000 + pieces);
+        run(L"[set bigfile 4]");
+    }
+}
+
 TEST_F(BigFiles, Utf16BigEndianEndsLinesOnlyAtWholeUnits) {
     // 上 and 不 hold the bytes of a line feed and a carriage return.
     std::wstring text;

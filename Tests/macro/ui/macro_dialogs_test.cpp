@@ -93,6 +93,9 @@ TEST_F(MacroDialogs, LabelsStandByTheirCornerOrCentreInTheFontSetForThem) {
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(labels[2], WM_GETFONT, 0, 0)), sizeof(font), &font);
         EXPECT_EQ(std::wstring(font.lfFaceName), L"Courier New");
         EXPECT_EQ(font.lfWeight, FW_BOLD);
+        // The labels made before dlg.setfont keep the font they were given.
+        EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(SendMessageW(labels[0], WM_GETFONT, 0, 0))),
+                  static_cast<DWORD>(OBJ_FONT));
         send_key(VK_ESCAPE);
     });
     run(L"[dialogbox 標籤,0,0,120,80][ltext 左邊較長的文字,40,40,0,0][rtext 右,40,40,0,0]"
@@ -121,6 +124,23 @@ TEST_F(MacroDialogs, InitialStatesAndDefaultsOfTheControls) {
     run(L"[resetdialog 按鈕]");
 }
 
+TEST_F(MacroDialogs, AHiddenDialogShownAgainKeepsAControlThatReplacedAnother) {
+    const auto enter = [](HWND) { send_key(VK_RETURN); };
+    const std::wstring_view show = L"[dialogbox 再次,0,0,100,60][edittext 甲,1,4,4,60,12][enddialog]";
+    expect_dialog(enter);
+    run(show);
+    expect_dialog(enter);
+    run(L"[dialogbox 再次,0,0,100,60][dlg.resetnext][edittext 乙,1,4,4,60,12][enddialog]");
+    EXPECT_EQ(value(L"%EditText1"), L"乙");
+    expect_dialog([](HWND dialog) {
+        EXPECT_EQ(window_text(GetDlgItem(dialog, 1)), L"乙");
+        send_key(VK_RETURN);
+    });
+    run(show); // shown as it was left: its statements do nothing
+    EXPECT_EQ(value(L"%EditText1"), L"乙");
+    run(L"[resetdialog 再次]");
+}
+
 TEST_F(MacroDialogs, AButtonWithAMacroRunsItAndTheDialogStays) {
     expect_dialog([](HWND dialog) {
         SendMessageW(GetDlgItem(dialog, 3), BM_CLICK, 0, 0);
@@ -144,6 +164,7 @@ TEST_F(MacroDialogs, RefusedFailedAndUnattendedDialogsEndWithCancel) {
     // A failure between the two discards the unfinished dialog, so the next one and closing still work.
     EXPECT_EQ(run(L"[dialogbox b,0,0,50,50][strchange][enddialog]"), L"Process/SyntaxError");
     EXPECT_EQ(gMacroDialogWindow, nullptr);
+    EXPECT_EQ(value(L"%PushButton"), L"2");
     EXPECT_EQ(run(L"[dialogbox a,0,0,50,50][strchange][enddialog]"), L"Process/SyntaxError"); // shown again
     EXPECT_EQ(gMacroDialogWindow, nullptr);
     expect_dialog([](HWND dialog) {
@@ -209,6 +230,29 @@ TEST_F(MacroDialogs, AListWithSeveralSelectionsAndTextsSetByTheMacro) {
     EXPECT_EQ(value(L"%ListBoxCnt3"), L"0"); // filled after the first items were selected
     EXPECT_EQ(value(L"%ListBox4"), L"丙");
     EXPECT_EQ(value(L"%ListBoxNdx4"), L"1");
+
+    // An item that is not there selects none of the others.
+    write_file(L"items.txt", "1\r\n2\r\n3\r\n");
+    expect_dialog([](HWND) { send_key(VK_RETURN); });
+    run(L"[dialogbox 多選,0,0,100,80][listbox items.txt,5,4,4,60,40,M][setcursel 5,S,9][setcursel 5,D,3]"
+        L"[enddialog][resetdialog 多選]");
+    EXPECT_EQ(value(L"%ListBoxCnt5"), L"2"); // the first item and the third
+    EXPECT_EQ(value(L"%ListBox2"), L"3");
+}
+
+TEST_F(MacroDialogs, FontListsHoldTheInstalledFaces) {
+    expect_dialog([](HWND dialog) {
+        const auto count = [&](int id) { return SendMessageW(GetDlgItem(dialog, id), LB_GETCOUNT, 0, 0); };
+        EXPECT_GT(count(1), 0);
+        EXPECT_GT(count(3), 0);
+        EXPECT_EQ(count(1), count(2) + count(3)); // the Chinese ones and the others
+        const HWND combo = GetDlgItem(dialog, 4);
+        EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), count(1));
+        EXPECT_EQ(SendMessageW(combo, CB_FINDSTRING, -1, reinterpret_cast<LPARAM>(L"@")), CB_ERR);
+        send_key(VK_ESCAPE);
+    });
+    run(L"[dialogbox 字型,0,0,200,90][listbox FONT,1,4,4,40,60][listbox cfont,2,48,4,40,60]"
+        L"[listbox EFONT,3,92,4,40,60][combobox FONT,4,136,4,60,60][enddialog][resetdialog 字型]");
 }
 
 TEST_F(MacroDialogs, AComboBoxTakesTheKeysAndADirectoryBoxListsFiles) {

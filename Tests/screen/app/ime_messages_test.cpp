@@ -2,6 +2,7 @@
 
 #include "StdLib/scope.h"
 #include "edit/undo/undo.h"
+#include "macro/keys/dispatch.h"
 #include "screen/services.h"
 #include "support/editor_test.h"
 
@@ -95,6 +96,23 @@ TEST_F(ImeMessages, ACompositionStandsInTheLineUntilItIsCancelledOrCommitted) {
     EXPECT_FALSE(modified());
 }
 
+TEST_F(ImeMessages, PastTheEndOfTheLineTheCompositionStandsAtTheCursor) {
+    run(L"[right 5]"); // three columns past the end
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄅ");
+    EXPECT_EQ(text(), L"甲乙   ㄅ");
+    compose({});
+    EXPECT_EQ(text(), L"甲乙");
+    EXPECT_EQ(value(L"%CharNdx"), L"6");
+    EXPECT_FALSE(modified());
+
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"八");
+    compose({}, L"八");
+    type_result(L"八");
+    EXPECT_EQ(text(), L"甲乙   八");
+}
+
 TEST_F(ImeMessages, AResultThatComesWithTheNextCompositionIsTypedFirst) {
     send(WM_IME_STARTCOMPOSITION);
     compose(L"八");
@@ -102,6 +120,23 @@ TEST_F(ImeMessages, AResultThatComesWithTheNextCompositionIsTypedFirst) {
     EXPECT_EQ(text(), L"甲八ㄅ乙");
     compose({});
     EXPECT_EQ(text(), L"甲八乙");
+
+    // A commit that also reports the composition string as changed, to nothing.
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"九");
+    gHeld = {.result = L"九"};
+    send(WM_IME_COMPOSITION, 0, GCS_COMPSTR | GCS_RESULTSTR);
+    EXPECT_EQ(text(), L"甲八九乙");
+    EXPECT_FALSE(gImeComposing);
+
+    // In replace mode the composition is shown inserted, and only the result overwrites.
+    run(L"[replace mode]");
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄊ");
+    EXPECT_EQ(text(), L"甲八九ㄊ乙");
+    compose({}, L"十");
+    type_result(L"十");
+    EXPECT_EQ(text(), L"甲八九十");
 }
 
 TEST_F(ImeMessages, LosingTheFocusTakesTheCompositionOut) {
@@ -113,11 +148,45 @@ TEST_F(ImeMessages, LosingTheFocusTakesTheCompositionOut) {
     EXPECT_EQ(text(), L"甲乙");
     EXPECT_FALSE(modified());
 
-    // A character that arrives while composing takes the place of the composition.
+    // A character that arrives while composing takes the place of the composition, also as a plain WM_CHAR.
     send(WM_IME_STARTCOMPOSITION);
     compose(L"ㄅ");
     type_result(L"丙");
     EXPECT_EQ(text(), L"甲丙乙");
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄅ");
+    send(WM_CHAR, L'x');
+    EXPECT_EQ(text(), L"甲丙x乙");
+    EXPECT_FALSE(gImeComposing);
+
+    // The input method may go on composing after such a character, on another line by then.
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄅ");
+    send(WM_CHAR, L'\r');
+    compose(L"ㄆ");
+    compose({});
+    EXPECT_EQ(text(), L"甲丙x\n乙");
+
+    // A menu item, or a click, that moves the cursor while composing.
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄇ");
+    execute_menu_macro(MacroText(L"[up]"));
+    compose({});
+    EXPECT_EQ(text(), L"甲丙x\n乙");
+}
+
+TEST_F(ImeMessages, ACharacterThatComesWhileACompositionMessageRunsIsDropped) {
+    const ScopedValue<decltype(gGetImeComposition)> sending{
+        gGetImeComposition, [](HWND window, LPARAM changes, ImeComposition& composition) {
+            SendMessageW(gMainWindow, WM_CHAR, L'x', 0);
+            return fake_composition(window, changes, composition);
+        }};
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄅ");
+    EXPECT_EQ(text(), L"甲ㄅ乙");
+    compose({});
+    EXPECT_EQ(text(), L"甲乙");
+    EXPECT_FALSE(modified());
 }
 
 TEST_F(ImeMessages, InTheCommandLineAndWithTheSystemsWindow) {
