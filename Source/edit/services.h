@@ -3,8 +3,10 @@
 
 #include "edit/cursor/caret.h"
 #include "edit/cursor/cursor.h"
+#include "edit/cursor/entry_markers.h"
 #include "edit/cursor/scroll.h"
 #include "edit/cursor/tab_stops.h"
+#include "edit/drawing/box_chars.h"
 #include "edit/marks/mark.h"
 #include "edit/marks/selection.h"
 #include "edit/reflow/margins.h"

@@ -9,6 +9,7 @@
 #include "macro/interpreter/run_command.h"
 #include "macro/keys/key_table.h"
 #include "macro/options/option.h"
+#include "macro/options/settings_dump.h"
 #include "macro/variables/expression.h"
 #include "macro/variables/results.h"
 #include "macro/variables/system_variable.h"

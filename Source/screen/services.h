@@ -5,6 +5,7 @@
 #include "screen/app/lifetime.h"
 #include "screen/app/main_window.h"
 #include "screen/app/message_loop.h"
+#include "screen/app/placement.h"
 #include "screen/app/progress.h"
 #include "screen/bars/status_bar.h"
 #include "screen/cells/cell_metrics.h"

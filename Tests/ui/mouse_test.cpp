@@ -14,7 +14,7 @@ void mouse_event_at(HWND pane, POINT point, DWORD flags) {
                        .dy = MulDiv(point.y, 65535, height - 1),
                        .dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE}};
     SendInput(1, &input, sizeof input);
-    Sleep(150); // as fast as a hand
+    Sleep(50); // as fast as a hand
 }
 
 // With the mouse alone: a click on a Chinese character, a drag over a line, copy, a click elsewhere, paste.

@@ -10,6 +10,7 @@
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
 #include "edit/cursor/cursor.h"
+#include "edit/services.h"
 #include "edit/undo/undo.h"
 #include "macro/interpreter/command.h"
 #include "macro/ui/command_line.h"
@@ -170,7 +171,7 @@ void cmd_goto_found_line() {
         reference->pattern.empty() ? std::nullopt : find_forward(gLineBuf, reference->pattern, 0, MatchCase::Ignore);
     if (!index) {
         cursor_to_column(0);
-        // TODO(wire): run_entry_macro
+        run_entry_macro();
         return;
     }
     cursor_to_index(*index);

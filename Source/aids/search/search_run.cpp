@@ -12,6 +12,7 @@
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
 #include "edit/cursor/cursor.h"
+#include "edit/services.h"
 #include "macro/interpreter/command.h"
 #include "macro/ui/command_line.h"
 #include "macro/variables/results.h"
@@ -61,7 +62,7 @@ void go_to_starting_edge() {
     } else {
         cursor_to_top();
         cursor_to_column(0);
-        // TODO(wire): run_entry_macro
+        run_entry_macro();
     }
     forget_found_place();
 }
@@ -185,7 +186,7 @@ void show_search_place(LineNo fromLineNo) {
     select_line(fromLineNo);
     cursor_to_line(reachedLineNo);
     cursor_to_index(reachedIndex);
-    // TODO(wire): run_entry_macro
+    run_entry_macro();
 }
 
 int run_search(RunStart start) {

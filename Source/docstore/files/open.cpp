@@ -13,6 +13,7 @@
 namespace {
 
 constexpr std::wstring_view kUndoListName = L".UNDO";
+constexpr std::wstring_view kSettingsDumpName = L".KEYDEFS";
 
 bool asks_for_listing(std::wstring_view name) {
     return has_wildcard(name) || name.ends_with(L':') || name == L"." || name == L".." ||
@@ -25,7 +26,6 @@ Document* load_with_hook(std::wstring_view name, const std::optional<FileFormat>
         return nullptr;
     // TODO(wire): a format's fixedLength n sets the screen-reflow mode to n + 1
     Document* document = load_document(name, format);
-    // TODO(wire): dump_settings_and_keys fills ".KEYDEFS"; no hook then
     if (document && document->aborted) {
         close_document(*document);
         gErrorKey = L"BigFile/LoadAbort";
@@ -33,6 +33,8 @@ Document* load_with_hook(std::wstring_view name, const std::optional<FileFormat>
     }
     if (document && equals_ignoring_case(name, kUndoListName))
         list_undo_history(*document);
+    else if (document && equals_ignoring_case(name, kSettingsDumpName))
+        dump_settings_and_keys();
     else if (document)
         run_macro_quiet(L"[OnOpen]");
     return is_open(document) ? document : nullptr;

@@ -11,6 +11,7 @@
 #include "edit/blocks/marked_text.h"
 #include "edit/clipboard/pasted_lines.h"
 #include "edit/cursor/cursor.h"
+#include "edit/cursor/entry_markers.h"
 #include "edit/drawing/box_chars.h"
 #include "edit/reflow/margins.h"
 #include "edit/reflow/soft_wrap.h"
@@ -174,7 +175,7 @@ bool type_lines(const Lines& lines) {
         if (&line != &lines.front() && !gCurrentDocument->inCommandLine) {
             split_line();
             cursor_to_column(0);
-            // TODO(wire): run_entry_macro
+            run_entry_macro();
         }
         type_string_in_mode(line, TypingMode::Insert);
         if (error_pending())

@@ -5,6 +5,7 @@
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
 #include "edit/cursor/cursor.h"
+#include "edit/cursor/entry_markers.h"
 #include "edit/cursor/scroll.h"
 #include "edit/cursor/tab_stops.h"
 #include "edit/cursor/text_lines.h"
@@ -41,7 +42,7 @@ void counted(const CommandArgs& args) {
 void arrive_at_column(int column) {
     cursor_to_column(column);
     snap_to_char_start();
-    // TODO(wire): run_entry_macro
+    run_entry_macro();
 }
 
 void arrive_at_index(int index) {
@@ -107,7 +108,7 @@ void cmd_checkrightboundry() {
 
 void arrive_at_line(LineNo lineNo) {
     cursor_to_line(lineNo);
-    // TODO(wire): run_entry_macro
+    run_entry_macro();
 }
 
 void arrive_at_line_or_bottom(LineNo lineNo) {

@@ -6,6 +6,7 @@
 #include "docstore/model/columns.h"
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
+#include "edit/cursor/entry_markers.h"
 #include "edit/reflow/soft_wrap.h"
 #include "screen/cells/grid.h"
 
@@ -100,7 +101,7 @@ void cursor_right(int count) {
     gRightOverflow = meetsEdge ? overflow : -1;
     if (!meetsEdge)
         cursor_to_column(cursor.column + columns);
-    // TODO(wire): run_entry_macro
+    run_entry_macro();
 }
 
 void cursor_to_line_end() {
@@ -111,7 +112,7 @@ void cursor_to_line_end() {
 void cursor_to_first_nonblank() {
     const std::size_t index = active_cursor().text.find_first_not_of(L' ');
     cursor_to_index(index == std::wstring_view::npos ? 0 : static_cast<int>(index));
-    // TODO(wire): run_entry_macro
+    run_entry_macro();
 }
 
 void snap_to_char_start() {

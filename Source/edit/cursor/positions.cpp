@@ -3,6 +3,7 @@
 #include "StdLib/text.h"
 #include "docstore/files/open.h"
 #include "edit/cursor/cursor.h"
+#include "edit/cursor/entry_markers.h"
 #include "macro/options/option.h"
 #include "macro/ui/command_line.h"
 
@@ -44,7 +45,7 @@ void return_to_position(const Position& position) {
     snap_to_char_start();
     if (position.inCommandLine)
         enter_command_line();
-    // TODO(wire): run_entry_macro
+    run_entry_macro();
 }
 
 void remember_position(std::wstring_view name) {

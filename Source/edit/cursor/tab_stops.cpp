@@ -4,6 +4,7 @@
 #include "docstore/model/columns.h"
 #include "docstore/model/line_store.h"
 #include "edit/cursor/cursor.h"
+#include "edit/cursor/entry_markers.h"
 
 #include <algorithm>
 
@@ -55,5 +56,5 @@ int previous_tab_column() {
 void cursor_to_next_tab() {
     cursor_to_column(next_tab_column());
     snap_to_char_start();
-    // TODO(wire): run_entry_macro
+    run_entry_macro();
 }

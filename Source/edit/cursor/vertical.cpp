@@ -5,6 +5,7 @@
 #include "docstore/model/lines.h"
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
+#include "edit/cursor/entry_markers.h"
 #include "macro/interpreter/command.h"
 #include "macro/ui/command_line.h"
 #include "screen/cells/grid.h"
@@ -45,7 +46,7 @@ void move_keeping_goal(LineNo count) {
 void finish_move(int direction) {
     while (line_matches_pattern_rule(direction))
         move_keeping_goal(direction);
-    // TODO(wire): run_entry_macro
+    run_entry_macro();
 }
 
 void move_by_lines(LineNo count, int direction) {

@@ -107,5 +107,8 @@ void cursor_to_mark_edge(MarkEdge edge);
 // The text of a one-line mark.
 std::optional<std::wstring> get_marked_text();
 
+// What the current mark covers, line by line, its lines joined by CR LF. Empty without a mark.
+std::wstring marked_lines_text();
+
 // In the cursor's line. The mark's first column when it covers only blanks there.
 int mark_last_nonblank_column();

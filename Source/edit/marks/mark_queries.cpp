@@ -4,7 +4,9 @@
 #include "docstore/model/columns.h"
 #include "docstore/model/lines.h"
 #include "docstore/model/working_line.h"
+#include "edit/blocks/marked_text.h"
 #include "edit/cursor/cursor.h"
+#include "edit/cursor/entry_markers.h"
 #include "edit/marks/mark.h"
 #include "macro/interpreter/command.h"
 #include "macro/ui/command_line.h"
@@ -107,7 +109,7 @@ void cursor_to_mark_edge(MarkEdge edge) {
     if (mark.type != MarkType::Line && !mark.isField)
         cursor_to_column(std::max(edge == MarkEdge::First ? mark.firstColumn : mark.lastColumn, 0));
     snap_to_char_start();
-    // TODO(wire): run_entry_macro
+    run_entry_macro();
 }
 
 std::optional<std::wstring> get_marked_text() {
@@ -129,4 +131,17 @@ int mark_last_nonblank_column() {
     const std::wstring_view upToMarkEnd = slice(gLineBuf, 0, column_to_index_end(gCurrentMark->lastColumn) + 1);
     return std::max(gCurrentMark->firstColumn,
                     std::min(display_width(trim_end(upToMarkEnd)) - 1, gCurrentMark->lastColumn));
+}
+
+std::wstring marked_lines_text() {
+    const Mark& mark = *gCurrentMark;
+    std::wstring text;
+    if (!mark)
+        return text;
+    for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo) {
+        text += marked_piece(mark, lineNo);
+        if (lineNo < mark.lastLineNo)
+            text += L"\r\n";
+    }
+    return text;
 }

@@ -8,6 +8,7 @@
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
 #include "edit/cursor/cursor.h"
+#include "edit/cursor/entry_markers.h"
 #include "edit/cursor/text_lines.h"
 #include "edit/drawing/box_chars.h"
 #include "edit/marks/mark.h"
@@ -214,7 +215,7 @@ void cursor_to_next_paragraph(Document& document, LineNo after) {
         ++lineNo;
     cursor_to_line(lineNo);
     cursor_to_column(0);
-    // TODO(wire): run_entry_macro
+    run_entry_macro();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
 #include "edit/cursor/cursor.h"
+#include "edit/cursor/entry_markers.h"
 #include "edit/marks/mark.h"
 #include "edit/reflow/margins.h"
 #include "edit/reflow/soft_wrap.h"
@@ -180,7 +181,7 @@ void cmd_insert_line() {
         return;
     open_line_below();
     cursor_to_column(0);
-    // TODO(wire): run_entry_macro
+    run_entry_macro();
 }
 
 bool delete_line_keep() {

@@ -5,6 +5,7 @@
 #include "docstore/model/lines.h"
 #include "docstore/model/working_line.h"
 #include "edit/cursor/cursor.h"
+#include "edit/cursor/entry_markers.h"
 #include "edit/reflow/margins.h"
 #include "edit/typing/line_editing.h"
 #include "edit/undo/undo.h"
@@ -111,7 +112,7 @@ void cmd_ClearCR() {
             split_at_carriage_returns(document, lineNo);
     document.modified = wasModified;
     settle_cursor();
-    // TODO(wire): run_entry_macro
+    run_entry_macro();
 }
 
 constexpr CommandEntry kTrimmingCommands[] = {

@@ -8,6 +8,7 @@
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
 #include "edit/cursor/cursor.h"
+#include "edit/cursor/entry_markers.h"
 #include "edit/cursor/tab_stops.h"
 #include "edit/reflow/adjust.h"
 #include "edit/reflow/margins.h"
@@ -200,7 +201,7 @@ void put_char_at_cursor(std::wstring_view character) {
     Document& document = *gCurrentDocument;
     if (gScreenReflow != 0)
         rewrap_line_at(document, document.currentLineNo);
-    // TODO(wire): run_entry_macro
+    run_entry_macro();
     adjust_while_typing(character);
     const bool blank = character == L" ";
     if (!gMarginsOn || !gAutoReflow || document.formMode ||

@@ -139,10 +139,18 @@ std::optional<std::wstring> calculate(CalcOperation operation, std::wstring_view
     return concat(scanner.sawDollar ? L"$" : L"", scanner.sawThousands ? with_thousands_separators(number) : number);
 }
 
-std::optional<std::wstring> calc_over_text(CalcOperation operation, std::wstring_view source) {
-    const auto text = source.starts_with(L'@') ? read_text_file(source.substr(1)) : std::wstring(source);
-    const auto result = text ? calculate(operation, *text) : std::nullopt;
+std::optional<std::wstring> calculate_or_explain(CalcOperation operation, std::wstring_view text) {
+    auto result = calculate(operation, text);
     if (!result)
-        show_status_text(text ? L"devide by zero" : L"File not found");
+        show_status_text(L"devide by zero");
     return result;
+}
+
+std::optional<std::wstring> calc_over_text(CalcOperation operation, std::wstring_view source) {
+    if (!source.starts_with(L'@'))
+        return calculate_or_explain(operation, source);
+    const auto text = read_text_file(source.substr(1));
+    if (!text)
+        show_status_text(L"File not found");
+    return text ? calculate_or_explain(operation, *text) : std::nullopt;
 }

@@ -44,8 +44,11 @@ void perform(const Keystroke& keystroke) {
     case Action::Left: cursor_left(); break;
     case Action::Right: cursor_right(); break;
     case Action::Up: cursor_up(); break;
-    case Action::LineStart: cursor_to_column(0); break; // TODO(wire): run_entry_macro
-    case Action::NextTab: cursor_to_next_tab(); break;  // TODO(wire): run_entry_macro
+    case Action::LineStart:
+        cursor_to_column(0);
+        run_entry_macro();
+        break;
+    case Action::NextTab: cursor_to_next_tab(); break;
     case Action::InsertMode: set_caret_mode(TypingMode::Insert); break;
     case Action::ReplaceMode: set_caret_mode(TypingMode::Replace); break;
     }

@@ -1,6 +1,11 @@
 #include "macro/builtins/sound.h"
 
+#include "StdLib/file.h"
+#include "StdLib/path.h"
+#include "StdLib/system_text.h"
+#include "StdLib/text.h"
 #include "docstore/settings/folders.h"
+#include "macro/interpreter/command.h"
 #include "macro/keys/key_queue.h"
 #include "macro/options/option.h"
 #include "screen/services.h"
@@ -18,7 +23,29 @@ void set_sound(const OptionValue& value) {
 constexpr OptionAction kSoundOptions[] = {{L"SOUND", set_sound}};
 const Registration kOptionsRegistered(kSoundOptions);
 
-constexpr CommandEntry kSoundCommands[] = {{L"beep", beep}};
+std::optional<std::wstring> find_sound_file(std::wstring_view name) {
+    const std::wstring withExtension =
+        to_upper(name).find(L".WAV") != std::wstring::npos ? std::wstring(name) : concat(name, L".WAV");
+    if (path_exists(withExtension))
+        return withExtension;
+    if (const std::wstring data = find_data_file(withExtension); path_exists(data))
+        return data;
+    const std::wstring media = join_path(join_path(system_text(GetWindowsDirectoryW), L"MEDIA"), withExtension);
+    return path_exists(media) ? std::optional(media) : std::nullopt;
+}
+
+// Plays on while the macro goes on, unless a second argument asks to wait for its end.
+void cmd_playwav(const CommandArgs& args) {
+    const std::optional<std::wstring> name = get_command_argument(args, 1);
+    if (!gSoundOn || gBatchMode || !name || name->empty())
+        return;
+    gPlaySoundCall(nullptr, nullptr, 0);
+    if (const auto file = find_sound_file(*name))
+        gPlaySoundCall(file->c_str(), nullptr,
+                       SND_FILENAME | SND_NODEFAULT | (args.argument_count() >= 2 ? SND_SYNC : SND_ASYNC));
+}
+
+constexpr CommandEntry kSoundCommands[] = {{L"beep", beep}, {L"playwav", cmd_playwav}};
 const Registration kCommandsRegistered(kSoundCommands);
 
 } // namespace
@@ -26,4 +53,9 @@ const Registration kCommandsRegistered(kSoundCommands);
 void beep() {
     if (gSoundOn && !gBatchMode && !gPlaybackActive)
         gPlaySoundCall(find_data_file(L"ca.wav").c_str(), nullptr, SND_FILENAME | SND_SYNC | SND_NODEFAULT);
+}
+
+void play_wav(std::wstring_view name) {
+    if (gSoundOn && !gBatchMode && !gPlaybackActive)
+        gPlaySoundCall(find_data_file(name).c_str(), nullptr, SND_FILENAME | SND_SYNC | SND_NODEFAULT);
 }

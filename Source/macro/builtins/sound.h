@@ -5,11 +5,16 @@
 
 #include <mmsystem.h>
 
+#include <string_view>
+
 // The SOUND option.
 extern bool gSoundOn;
 
 // Returns when the sound is over. Silent in batch mode and during playback.
 void beep();
+
+// A sound file found as a data file. Silent like beep().
+void play_wav(std::wstring_view name);
 
 // The system call behind every sound, which tests replace.
 extern decltype(&PlaySoundW) gPlaySoundCall;

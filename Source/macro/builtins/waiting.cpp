@@ -43,7 +43,13 @@ void cmd_delay(const CommandArgs& args) {
     wait_pumping_messages(args.argument_count() == 0 ? kAboutOneSecond : eval_number(args.token(1)).value_or(0));
 }
 
-constexpr CommandEntry kWaitingCommands[] = {{L"delay", cmd_delay}};
+// Lets no message through meanwhile.
+void cmd_mdelay(const CommandArgs& args) {
+    const std::int64_t milliseconds = args.argument_count() == 0 ? 0 : eval_number(args.token(1)).value_or(0);
+    Sleep(static_cast<DWORD>(std::clamp<std::int64_t>(milliseconds, 0, INT32_MAX)));
+}
+
+constexpr CommandEntry kWaitingCommands[] = {{L"delay", cmd_delay}, {L"mdelay", cmd_mdelay}};
 const Registration kCommandsRegistered(kWaitingCommands);
 
 } // namespace

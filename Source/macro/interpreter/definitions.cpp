@@ -3,6 +3,7 @@
 #include "StdLib/text.h"
 #include "docstore/settings/messages.h"
 #include "macro/interpreter/command_table.h"
+#include "macro/interpreter/timed_macros.h"
 
 #include <windows.h>
 
@@ -35,7 +36,7 @@ void define_timed_macro(int seconds, const MacroText& body) {
     else
         gTimedMacros.push_back(defined);
     std::erase_if(gTimedMacros, [](const TimedMacro& timed) { return timed.body.empty(); });
-    // TODO(wire): timed_macro_timer_proc (its timer runs while gTimedMacros is not empty)
+    schedule_timed_macros();
 }
 
 bool overrides_key(const Xdef& xdef) {

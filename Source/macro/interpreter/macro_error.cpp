@@ -8,6 +8,7 @@
 #include "macro/interpreter/arguments.h"
 #include "macro/interpreter/run.h"
 #include "macro/interpreter/syntax.h"
+#include "macro/interpreter/timed_macros.h"
 #include "macro/ui/command_line.h"
 
 #include <algorithm>
@@ -95,8 +96,7 @@ void open_profile_at_error() {
 }
 
 void debug_step(const MacroText& next) {
-    // TODO(wire): gInTimer (a timed macro is not stepped through)
-    if (!gDebugStepMode || gQuietMacro || next.empty())
+    if (!gDebugStepMode || gQuietMacro || gInTimer || next.empty())
         return;
     show_pending_message();
     if (starts_with_ignoring_case(next.view(), L"enddebug"))

@@ -12,6 +12,8 @@
 #include "macro/interpreter/definitions.h"
 #include "macro/interpreter/macro_error.h"
 #include "macro/interpreter/run.h"
+#include "macro/keys/column_typing.h"
+#include "macro/keys/key_macros.h"
 #include "macro/keys/key_queue.h"
 #include "macro/keys/repeat_key.h"
 #include "macro/keys/translate.h"
@@ -142,14 +144,15 @@ void handle_key(KeyCode key) {
         return is_character_key(key) ? type_unit(key) : beep();
     }
     begin_marking_key();
+    if (column_typing_key(key))
+        return;
     const MacroText binding = binding_of(key);
-    // TODO(wire): column_typing_key takes a bound column key while gColumnTyping; any other bound key ends that mode
     if (!binding.empty())
         run_binding(key, binding);
     // A binding that only hands over to an unbound key is as good as none.
     if (binding.empty() || gErrorKey == kKeyNotDefined)
         handle_unbound_key(key);
-    // TODO(wire): begin column typing after kMouseLeftDragEnd or kKeyAltV
+    begin_column_typing_if_marked(key);
 }
 
 // The double click that has highlighted a word, and the wheel that looks through its occurrences, leave them lit.
@@ -235,9 +238,14 @@ void execute_key(KeyCode key) {
 
 void execute_ime_char(wchar_t unit) {
     gCurrentKey = gPreviousKey = kNoKey;
+    // The input method's text, the symbol menu's and a character without a key code go into a recording alike.
+    record_character(unit);
     run_user_action([unit] {
-        // TODO(wire): dir_type_ahead in a listing; column_typing_key while gColumnTyping
-        type_unlisted_unit(unit);
+        // TODO(wire): dir_type_ahead in a listing
+        if (gColumnTyping)
+            column_typing_char(unit);
+        else
+            type_unlisted_unit(unit);
         finish_key(kNoKey);
     });
 }

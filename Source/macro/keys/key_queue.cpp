@@ -3,6 +3,7 @@
 #include "StdLib/scope.h"
 #include "docstore/settings/notices.h"
 #include "macro/keys/dispatch.h"
+#include "macro/keys/key_macros.h"
 #include "macro/variables/results.h"
 #include "macro/variables/system_variable.h"
 #include "screen/services.h"
@@ -48,15 +49,13 @@ KeyCode take_typed_key() {
         return kNoKey;
     const KeyCode key = typed->key;
     gTyped.erase(typed);
-    // TODO(wire): record_key, which may refuse the key
-    return key;
+    return record_key(key) == Recorded::Run ? key : kNoKey;
 }
 
 KeyCode take_key() {
     if (const KeyCode pending = take_pending_key(); pending != kNoKey)
         return pending;
-    // TODO(wire): read_macro_key while gPlaybackActive
-    return gPlaybackActive ? kNoKey : take_typed_key();
+    return gPlaybackActive ? read_macro_key() : take_typed_key();
 }
 
 // False when no more will come.
@@ -80,7 +79,6 @@ void run_first_queued() {
     if (gPendingKeys.empty() && gTyped.front().key == kNoKey) {
         const wchar_t character = gTyped.front().character;
         gTyped.pop_front();
-        // TODO(wire): record the character in the quoted run
         execute_ime_char(character);
     } else if (const KeyCode key = take_key(); key != kNoKey) {
         note_key_read(key);

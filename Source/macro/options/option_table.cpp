@@ -10,7 +10,7 @@
 // TODO(wire): AUTOFORM, AUTOFORMDRAG, COPYFORMDIV (drawing, forms)
 // TODO(wire): DIRDOCNAME, DIRFILETYPE, DIRTOP, WORKVIEW, RECENTFILE (listings)
 // TODO(wire): ENDPHRASE, PHRASECASE, PHRASEDIGIT, PHRASEFILE (phrases)
-// TODO(wire): ENTRY, WORDCOUNT, DLLTYPE (entry markers, queries, rundll)
+// TODO(wire): WORDCOUNT (update_word_count_line after each key)
 
 namespace {
 

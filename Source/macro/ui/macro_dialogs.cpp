@@ -11,6 +11,7 @@
 #include "macro/ui/message_windows.h"
 #include "macro/variables/results.h"
 #include "macro/variables/system_variable.h"
+#include "macro/variables/variables.h"
 #include "screen/services.h"
 
 #include <commctrl.h>
@@ -707,6 +708,17 @@ constexpr SysVarEntry kDialogVariables[] = {
 const Registration kVariablesRegistered(kDialogVariables);
 
 } // namespace
+
+std::optional<std::wstring> ask_common_input_string(std::wstring_view prompt, std::wstring_view defaultText) {
+    constexpr std::wstring_view kCancelled = L"NULL";
+    // Else a profile that sets nothing would seem to give the last answer again.
+    set_user_variable(L"@CommonString", std::wstring(kCancelled));
+    if (!call_command(L"QxCommonInputString", {prompt, defaultText, L"140", L"75"}))
+        return std::nullopt;
+    const std::optional<VarCell> answer = user_variable(L"@CommonString");
+    const std::wstring text = answer ? to_text(*answer) : std::wstring(kCancelled);
+    return text == kCancelled ? std::nullopt : std::optional(text);
+}
 
 void discard_unfinished_dialog() {
     gDialogWork.ignoring = false;

@@ -12,7 +12,9 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class ControlKind {
@@ -75,3 +77,7 @@ void discard_unfinished_dialog();
 
 // At exit.
 void destroy_macro_dialogs();
+
+// Asks for a line of text with the profile's QxCommonInputString dialog. Nothing when the user cancelled, or when the
+// profile left no answer in @CommonString.
+std::optional<std::wstring> ask_common_input_string(std::wstring_view prompt, std::wstring_view defaultText);

@@ -46,8 +46,10 @@ void forget_wrapped_places() {
 }
 
 void keep_cursor_in_view() {
-    if (!gCurrentDocument->inCommandLine && gCurrentDocument->column >= gScreenCols - 1)
-        cursor_to_column(0); // TODO(wire): run_entry_macro
+    if (!gCurrentDocument->inCommandLine && gCurrentDocument->column >= gScreenCols - 1) {
+        cursor_to_column(0);
+        run_entry_macro();
+    }
     settle_cursor();
 }
 

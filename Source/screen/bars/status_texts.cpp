@@ -20,10 +20,13 @@ std::wstring gCaption;
 namespace {
 
 std::wstring gShownTitle;
+const Document* gCharCodeDocument = nullptr; // the one whose character the status bar shows
 
 void show_char_code(const Document& document) {
-    if (document.inCommandLine)
+    // The character stays while the cursor is in the command line, but not one of another document.
+    if (document.inCommandLine && &document == gCharCodeDocument)
         return;
+    gCharCodeDocument = &document;
     const CodePoint underCursor = code_point_at(gLineBuf, document.charIndex);
     const char32_t code = underCursor.units > 0 ? underCursor.value : U' ';
     const std::wstring text = code <= UINT8_MAX

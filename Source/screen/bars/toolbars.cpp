@@ -491,6 +491,10 @@ ButtonState state_of(int id) {
 RECT place_rebar(RECT area) {
     if (!gRebar)
         return area;
+    // The bands fall into rows at the rebar's width, so it takes its width before its height is known.
+    RECT shown{};
+    GetWindowRect(gRebar, &shown);
+    MoveWindow(gRebar, area.left, area.top, area.right - area.left, shown.bottom - shown.top, FALSE);
     const int height = static_cast<int>(SendMessageW(gRebar, RB_GETBARHEIGHT, 0, 0)) + 2;
     MoveWindow(gRebar, area.left, area.top, area.right - area.left, height, TRUE);
     // Bands that changed rows leave the toolbars unpainted.

@@ -1,4 +1,6 @@
+#include "StdLib/scope.h"
 #include "macro/interpreter/definitions.h"
+#include "macro/interpreter/timed_macros.h"
 #include "support/macro_test.h"
 
 namespace {
@@ -25,6 +27,28 @@ TEST_F(Definitions, ATimedMacroLastsUntilItIsEmptied) {
     run(L"[def *T5=]");
     ASSERT_EQ(gTimedMacros.size(), 1u);
     EXPECT_EQ(gTimedMacros[0].seconds, 2);
+}
+
+TEST_F(Definitions, TimedMacrosRunWhenDueInTheirOrderAndNeverNested) {
+    run(L"[def *T3=[say three]][def *T2=[say two %InTimer]]");
+    const std::uint64_t defined = gTimedMacros[1].dueTick - 2000;
+    run_due_timed_macros(defined + 2000);
+    EXPECT_EQ(said(), L"two 1;");
+    EXPECT_EQ(gTimedMacros[1].dueTick, defined + 4000);
+    run_due_timed_macros(defined + 4000);
+    EXPECT_EQ(said(), L"three;two 1;");
+    EXPECT_EQ(value(L"%InTimer"), L"0");
+    {
+        const ScopedValue running(gInTimer, true);
+        run_due_timed_macros(defined + 60000);
+    }
+    EXPECT_EQ(said(), L"");
+    run(L"[def *T3=[say gone][def *T2=]][def *T2=[say never]]");
+    run_due_timed_macros(defined + 60000);
+    EXPECT_EQ(said(), L"gone;");
+    EXPECT_EQ(gTimedMacros.size(), 1u);
+    run(L"[def *T3=]");
+    EXPECT_TRUE(gTimedMacros.empty());
 }
 
 TEST_F(Definitions, KeyXdefsServeTheNextKeyAndCommandXdefsWaitWithThem) {

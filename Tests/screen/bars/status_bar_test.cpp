@@ -6,6 +6,7 @@
 #include "docstore/files/open.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/notices.h"
+#include "macro/ui/command_line.h"
 #include "macro/variables/clock.h"
 #include "screen/app/environment.h"
 #include "screen/app/main_window.h"
@@ -38,6 +39,18 @@ TEST_F(StatusBar, DescribesTheCharacterAtTheCursor) {
         press(L"right");
     }
     EXPECT_EQ(shown(StatusPart::Position), L"Ln 1  Col 7  Ch 6");
+}
+
+// In the command line the character stays, unless another document has come in.
+TEST_F(StatusBar, ShowsNoCharacterOfTheDocumentLeft) {
+    write_file(L"b.txt", "B\n");
+    set_text(L"A");
+    Document& first = *gCurrentDocument;
+    enter_command_line();
+    open_document(L"b.txt");
+    EXPECT_EQ(shown(StatusPart::Character), L"B 42h 66");
+    activate_document(first);
+    EXPECT_EQ(shown(StatusPart::Character), L"A 41h 65");
 }
 
 TEST_F(StatusBar, ShowsEncodingModeAndMargins) {
@@ -74,6 +87,18 @@ TEST_F(StatusBar, TakesItsWidthsFromAnOption) {
     SendMessageW(gStatusBar, SB_GETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     std::adjacent_difference(edges.begin(), edges.end(), edges.begin());
     EXPECT_THAT(edges, testing::ElementsAre(testing::Gt(0), 10, 20, 30, 40, 220, 0));
+}
+
+TEST_F(StatusBar, FitsTheLongestTypingMode) {
+    const std::wstring text = get_message_text(L"Cursor/CursorInsertV");
+    const HDC device = GetDC(gStatusBar);
+    SelectObject(device, reinterpret_cast<HGDIOBJ>(SendMessageW(gStatusBar, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(device, text.c_str(), static_cast<int>(text.size()), &extent);
+    ReleaseDC(gStatusBar, device);
+    RECT part{};
+    SendMessageW(gStatusBar, SB_GETRECT, static_cast<WPARAM>(StatusPart::TypingMode), reinterpret_cast<LPARAM>(&part));
+    EXPECT_GT(part.right - part.left, extent.cx + 4);
 }
 
 TEST_F(StatusBar, TitleFollowsTheDocument) {

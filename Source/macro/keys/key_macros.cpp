@@ -1,0 +1,335 @@
+#include "macro/keys/key_macros.h"
+
+#include "StdLib/handles.h"
+#include "StdLib/text.h"
+#include "docstore/encoding/text_file.h"
+#include "docstore/model/document.h"
+#include "docstore/settings/folders.h"
+#include "docstore/settings/messages.h"
+#include "docstore/settings/notices.h"
+#include "edit/services.h"
+#include "macro/builtins/sound.h"
+#include "macro/interpreter/command.h"
+#include "macro/interpreter/definitions.h"
+#include "macro/interpreter/run.h"
+#include "macro/keys/dispatch.h"
+#include "macro/keys/key_queue.h"
+#include "macro/keys/repeat_key.h"
+#include "macro/keys/translate.h"
+#include "macro/variables/system_variable.h"
+#include "screen/services.h"
+
+#include <algorithm>
+#include <string>
+
+bool gRecording = false;
+
+namespace {
+
+constexpr std::size_t kMaxKeyMacroPath = 259;
+constexpr std::size_t kMaxBracketedUnits = 16383;
+constexpr int kRecordLineColumns = 76;
+constexpr std::wstring_view kQuoteOutsideRun = L"[asc 34]";
+constexpr std::wstring_view kQuoteInsideRun = L"\"[asc 34]\"";
+
+struct Recording {
+    KernelHandle file;
+    KeyCode stopKey = kNoKey;
+    bool inQuotes = false;
+    int column = 0;
+    bool writeFailed = false;
+};
+
+Recording gRecord;
+
+// The whole file is read at the start, so no handle stays open and each pass starts after the byte order mark.
+struct Playback {
+    std::wstring text;
+    std::size_t position = 0;
+    bool inQuotes = false;
+    KeyCode startKey = kNoKey;
+};
+
+Playback gPlayback;
+
+void write_record(std::wstring_view text) {
+    const auto* bytes = reinterpret_cast<const char*>(text.data());
+    DWORD written = 0;
+    const auto size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    if (!WriteFile(gRecord.file.get(), bytes, size, &written, nullptr) || written != size)
+        gRecord.writeFailed = true;
+}
+
+void open_run() {
+    if (!std::exchange(gRecord.inQuotes, true)) {
+        write_record(L"\"");
+        ++gRecord.column;
+    }
+}
+
+void close_run() {
+    if (std::exchange(gRecord.inQuotes, false)) {
+        write_record(L"\"");
+        ++gRecord.column;
+    }
+}
+
+void break_long_line() {
+    if (!gRecord.inQuotes && gRecord.column >= kRecordLineColumns) {
+        write_record(L"\n");
+        gRecord.column = 0;
+    }
+}
+
+void record_quote() {
+    const std::wstring_view form = gRecord.inQuotes ? kQuoteInsideRun : kQuoteOutsideRun;
+    write_record(form);
+    gRecord.column += static_cast<int>(form.size());
+}
+
+void record_plain(wchar_t unit) {
+    open_run();
+    write_record(std::wstring_view(&unit, 1));
+    ++gRecord.column;
+}
+
+MacroText recorded_binding(KeyCode key) {
+    if (std::ranges::any_of(gXdefs, [](const Xdef& xdef) { return xdef.code != kNoKey; })) {
+        const auto xdef = std::ranges::find(gXdefs, key, &Xdef::code);
+        return xdef != gXdefs.end() ? xdef->body : MacroText();
+    }
+    const KeyDefEntry* entry = find_key_by_code(key);
+    return entry ? entry->text : MacroText();
+}
+
+// A key whose binding types one character between quotes is recorded as that character.
+std::optional<wchar_t> plain_character(KeyCode key, std::wstring_view binding) {
+    if (key <= kLastKeyCharacter)
+        return static_cast<wchar_t>(key);
+    if (binding.size() == 3 && (binding[0] == L'"' || binding[0] == L'\''))
+        return binding[1];
+    return std::nullopt;
+}
+
+bool contains_ignoring_case(std::wstring_view text, std::wstring_view part) {
+    for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
+        if (starts_with_ignoring_case(text.substr(at), part))
+            return true;
+    }
+    return false;
+}
+
+void refuse_playback_in_record() {
+    refresh_screen();
+    MessageBoxW(gMainWindow, get_message_text(L"String/PlaybackInRecord").c_str(), gCaption.c_str(),
+                MB_OK | MB_TOPMOST);
+}
+
+Recorded record_other_key(KeyCode key, const MacroText& binding) {
+    if (contains_ignoring_case(binding.view(), L"[playback]")) {
+        refuse_playback_in_record();
+        return Recorded::Refused;
+    }
+    close_run();
+    if (key == gRecord.stopKey) {
+        gRecord.column = 0;
+        return Recorded::Run;
+    }
+    const std::wstring name = concat(L"[key ", key_name_of_code(key), L"]");
+    write_record(name);
+    gRecord.column += static_cast<int>(name.size());
+    return Recorded::Run;
+}
+
+std::wstring key_macro_header() {
+    const bool inCommandLine = gCurrentDocument && gCurrentDocument->inCommandLine;
+    return concat(inCommandLine ? L"[cursor command]" : L"[cursor data]",
+                  gTypingMode == TypingMode::Insert ? L"[insert mode]" : L"[replace mode]", L"\n");
+}
+
+void start_recording(std::wstring_view argument) {
+    const std::wstring path = argument.empty() ? temp_path(L"record.pro") : std::wstring(argument);
+    if (path.size() > kMaxKeyMacroPath) {
+        gErrorKey = L"File/NameError";
+        return;
+    }
+    KernelHandle file(null_if_invalid(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                                  FILE_ATTRIBUTE_NORMAL, nullptr)));
+    if (!file) {
+        gErrorKey = L"File/NameError";
+        return;
+    }
+    gRecord = {.file = std::move(file), .stopKey = gCurrentKey};
+    write_record(L"\xFEFF");
+    write_record(key_macro_header());
+    gInfoKey = L"String/RecordKey";
+    play_wav(L"goin.wav");
+    gRecording = true;
+    update_status_bar();
+}
+
+void stop_recording() {
+    close_run();
+    gRecord.file.reset();
+    gRecording = false;
+    gInfoKey = L"String/RecordKeyOver";
+    if (std::exchange(gRecord.writeFailed, false))
+        gErrorKey = L"File/RecordError";
+    update_status_bar();
+}
+
+void cmd_record(const CommandArgs& args) {
+    if (gRecording)
+        stop_recording();
+    else
+        start_recording(args.token(1));
+}
+
+std::wstring playback_path(std::wstring_view argument) {
+    return argument.empty() ? user_path(L"macro\\macro1.pro") : find_data_file(argument);
+}
+
+void play_passes() {
+    while (gPlaybackActive) {
+        for (KeyCode key = next_input_key(KeyWait::No); key != kNoKey; key = next_input_key(KeyWait::No)) {
+            execute_key(key);
+            if (error_pending() || !gPlaybackActive) {
+                gRepeatCount = 0;
+                gPlaybackActive = false;
+                return;
+            }
+        }
+    }
+}
+
+void cmd_playback(const CommandArgs& args) {
+    if (gPlaybackActive) {
+        gInfoKey = L"String/PalybackOver";
+        gPlaybackActive = false;
+        return;
+    }
+    const std::wstring path = playback_path(args.token(1));
+    std::optional<std::wstring> text = path.size() <= kMaxKeyMacroPath ? read_text_file(path) : std::nullopt;
+    if (!text) {
+        gErrorKey = L"File/NameError";
+        update_status_bar();
+        return;
+    }
+    gPlayback = {.text = std::move(*text), .startKey = gCurrentKey};
+    gPlaybackActive = true;
+    set_status_part(StatusPart::Message, get_message_text(L"String/Waiting"));
+    restart_status_timer();
+    update_status_bar();
+    play_passes();
+}
+
+// kNoKey: the pass is over. Either the file starts again, or the playback ends.
+KeyCode end_pass() {
+    if (gRepeatCount != 0 && !error_pending()) {
+        gPlayback.position = 0;
+        gPlayback.inQuotes = false;
+        if (gRepeatCount != kRepeatEndlessly)
+            --gRepeatCount;
+    } else {
+        gPlaybackActive = false;
+        gPlayback.text.clear();
+        show_pending_message();
+    }
+    gPreviousKey = gPlayback.startKey;
+    return kNoKey;
+}
+
+// A "[key name]" gives its key; any other bracketed text runs. kNoKey when reading goes on.
+KeyCode take_bracketed(std::wstring_view bracketed) {
+    constexpr std::wstring_view kKeyPrefix = L"[key ";
+    if (starts_with_ignoring_case(bracketed, kKeyPrefix)) {
+        const std::wstring_view name = bracketed.substr(kKeyPrefix.size(), bracketed.size() - kKeyPrefix.size() - 1);
+        if (const KeyDefEntry* entry = find_key_by_name(name))
+            return entry->code;
+        gErrorKey = L"Process/KeyNameError";
+        return kNoKey;
+    }
+    (void)run_text(MacroText(bracketed));
+    return kNoKey;
+}
+
+constexpr CommandEntry kKeyMacroCommands[] = {{L"record", cmd_record}, {L"playback", cmd_playback}};
+const Registration kCommandsRegistered(kKeyMacroCommands);
+
+constexpr SysVarEntry kKeyMacroVariables[] = {{L"InRecord", &gRecording}};
+const Registration kVariablesRegistered(kKeyMacroVariables);
+
+} // namespace
+
+Recorded record_key(KeyCode key) {
+    if (!gRecording)
+        return Recorded::Run;
+    const MacroText binding = key == kKeyNull ? MacroText() : recorded_binding(key);
+    if (key == L'"') {
+        record_quote();
+    } else if (key == kKeyNull) {
+        close_run();
+        gRecord.column = 0;
+        return Recorded::Run;
+    } else if (const auto plain = plain_character(key, binding.view())) {
+        if (*plain == L'"')
+            record_quote();
+        else
+            record_plain(*plain);
+    } else if (record_other_key(key, binding) == Recorded::Refused) {
+        return Recorded::Refused;
+    }
+    break_long_line();
+    return Recorded::Run;
+}
+
+void record_character(wchar_t unit) {
+    if (!gRecording)
+        return;
+    if (unit == L'"')
+        record_quote();
+    else
+        record_plain(unit);
+    break_long_line();
+}
+
+KeyCode read_macro_key() {
+    std::wstring_view text = gPlayback.text;
+    while (gPlaybackActive && gPlayback.position < text.size()) {
+        const wchar_t unit = text[gPlayback.position++];
+        if (unit == L'\r' || unit == L'\n')
+            continue;
+        if (unit == L'"') {
+            gPlayback.inQuotes = !gPlayback.inQuotes;
+            continue;
+        }
+        if (unit == L'[' && !gPlayback.inQuotes) {
+            const std::size_t start = gPlayback.position - 1;
+            const std::size_t end = text.find(L']', start);
+            if (end == std::wstring_view::npos || end - start + 1 > kMaxBracketedUnits) {
+                fail_syntax(text.substr(start, std::min<std::size_t>(text.size() - start, 40)));
+                return end_pass();
+            }
+            gPlayback.position = end + 1;
+            const std::wstring bracketed(text.substr(start, end - start + 1));
+            if (const KeyCode key = take_bracketed(bracketed); key != kNoKey)
+                return key;
+            if (error_pending())
+                return end_pass();
+            text = gPlayback.text; // what ran may have read further
+            continue;
+        }
+        if (unit > kLastKeyCharacter) {
+            // No key code stands for it: it is typed as the input method would.
+            execute_ime_char(unit);
+            if (error_pending())
+                return end_pass();
+            continue;
+        }
+        return unit;
+    }
+    if (!gPlaybackActive)
+        return kNoKey;
+    gInfoKey = L"String/PlaybackOver";
+    return end_pass();
+}

@@ -1,0 +1,78 @@
+#include "StdLib/path.h"
+#include "StdLib/scope.h"
+#include "StdLib/text.h"
+#include "docstore/model/document.h"
+#include "docstore/model/lines.h"
+#include "macro/builtins/outside_programs.h"
+#include "macro/variables/results.h"
+#include "support/editor_test.h"
+
+namespace {
+
+using ContextHelp = EditorTest;
+
+std::wstring current_line() {
+    return std::wstring(line_text(*gCurrentDocument, gCurrentDocument->currentLineNo));
+}
+
+TEST_F(ContextHelp, FindsTheEntryOfTheWordAtTheCursor) {
+    const struct {
+        std::wstring line;
+        std::wstring macro;
+        std::wstring entryStart;
+    } cases[] = {
+        {L"[e 甲.txt]", L"[right 1][contexthelp]", L"e "},
+        {L"x %Line y", L"[right 4][contexthelp]", L"%Line"},
+        {L"", L"[contexthelp waitkey]", L"waitkey"},
+        {L"", L"[contexthelp %Env]", L"%Env"},
+    };
+    for (const auto& [line, macro, entryStart] : cases) {
+        SCOPED_TRACE(printable(macro));
+        reset_documents();
+        set_text(line);
+        EXPECT_EQ(run(macro), L"");
+        EXPECT_TRUE(equals_ignoring_case(file_name_of(gCurrentDocument->fileName), L"QX.TXT"));
+        EXPECT_TRUE(current_line().starts_with(entryStart)) << printable(current_line());
+    }
+}
+
+TEST_F(ContextHelp, TellsWhyInABoxOrDoesNothing) {
+    const std::pair<std::wstring, std::wstring> boxed[] = {
+        {L"[contexthelp %1]", L"Errmsg/Argument"},
+        {L"[contexthelp %mine]", L"Errmsg/LocalVariable"},
+        {L"[contexthelp %NoSuchThing]", L"Errmsg/ContextHelpVarNotFound"},
+    };
+    for (const auto& [macro, key] : boxed) {
+        SCOPED_TRACE(printable(macro));
+        reset_documents();
+        set_text(L"");
+        expect_box();
+        EXPECT_EQ(run(macro), L"");
+        EXPECT_EQ(boxes().back(), get_message_text(key));
+        EXPECT_EQ(gDocumentCount, 1) << "the help text is closed again";
+    }
+    reset_documents();
+    set_text(L"");
+    EXPECT_EQ(run(L"[contexthelp nothing known]"), L"");
+    EXPECT_EQ(gDocumentCount, 1);
+}
+
+std::vector<std::wstring> gShellFiles;
+
+HINSTANCE WINAPI note_shell(HWND, LPCWSTR, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
+    gShellFiles.emplace_back(file);
+    return reinterpret_cast<HINSTANCE>(33);
+}
+
+TEST_F(ContextHelp, ShellexecHandsOnTheWholeName) {
+    const ScopedValue<decltype(gShellExecuteCall)> standIn(gShellExecuteCall, note_shell);
+    gShellFiles.clear();
+    EXPECT_EQ(run(L"[shellexec]"), L"");
+    EXPECT_EQ(value(L"%Error"), L"1");
+    EXPECT_EQ(run(L"[shellexec a file with blanks.pdf]"), L"");
+    EXPECT_EQ(value(L"%Error"), L"0");
+    EXPECT_EQ(gShellFiles, std::vector<std::wstring>{L"a file with blanks.pdf"});
+    EXPECT_EQ(run(L"[systest][sideshow.add x][null any words]"), L"");
+}
+
+} // namespace

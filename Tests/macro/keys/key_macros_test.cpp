@@ -1,0 +1,96 @@
+#include "macro/keys/key_macros.h"
+
+#include "StdLib/text.h"
+#include "docstore/settings/notices.h"
+#include "macro/keys/keys_test.h"
+#include "macro/keys/repeat_key.h"
+
+namespace {
+
+const KeptGlobals kKept(gRecording, gPlaybackActive, gRepeatCount, gRepeatArmed);
+
+class KeyMacros : public KeysTest {
+protected:
+    static void type_queued(std::wstring_view text) {
+        for (const wchar_t unit : text) {
+            if (unit == L'\n')
+                queue_key(kKeyEnter);
+            else if (unit <= 0xFF)
+                queue_key(unit);
+            else
+                queue_character(unit);
+        }
+        run_queued_keys();
+    }
+
+    static std::wstring recorded(std::wstring_view name) {
+        const std::string bytes = read_file(name);
+        return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+    }
+};
+
+TEST_F(KeyMacros, RecordingWritesRunsQuotesAndKeyNames) {
+    set_text(L"");
+    ASSERT_EQ(run(concat(L"[record ", path(L"keys.pro"), L"]")), L"");
+    EXPECT_EQ(value(L"%InRecord"), L"1");
+    type_queued(L"ab\n\"c\"中\xD840\xDC0B"
+                L"d");
+    execute_ime_char(L'乙'); // as the input method types
+    ASSERT_EQ(run(L"[record]"), L"");
+    EXPECT_EQ(value(L"%InRecord"), L"0");
+    EXPECT_EQ(recorded(L"keys.pro"),
+              L"\xFEFF[cursor data][insert mode]\n\"ab\"[key enter][asc 34]\"c\"[asc 34]\"中\xD840\xDC0B"
+              L"d乙\"");
+    EXPECT_EQ(text(), L"ab\n\"c\"中\xD840\xDC0B"
+                      L"d乙");
+}
+
+TEST_F(KeyMacros, ALongRecordingBreaksLinesBetweenTokens) {
+    set_text(L"");
+    ASSERT_EQ(run(concat(L"[record ", path(L"long.pro"), L"]")), L"");
+    for (int i = 0; i < 12; ++i)
+        press({L"home"});
+    ASSERT_EQ(run(L"[record]"), L"");
+    const std::wstring file = recorded(L"long.pro");
+    const std::size_t firstBreak = file.find(L'\n', file.find(L'\n') + 1);
+    ASSERT_NE(firstBreak, std::wstring::npos);
+    EXPECT_EQ(file.substr(firstBreak - 10, 11), L"[key home]\n");
+}
+
+TEST_F(KeyMacros, PlaybackTypesTheFileAsManyTimesAsRepeatKeySays) {
+    write_file(L"play.pro", "\xEF\xBB\xBF[cursor data]\r\n\"ab\"[key ENTER][asc 34]\"\xE4\xB8\xAD[\"\r\n");
+    const std::wstring play = concat(L"[playback ", path(L"play.pro"), L"]");
+    check_edits({
+        {L"", play, L"ab\n\"中["},
+        {L"", concat(L"[repeat key 3]", play), L"ab\n\"中[ab\n\"中[ab\n\"中["},
+    });
+    EXPECT_FALSE(gPlaybackActive);
+    EXPECT_EQ(gRepeatCount, 0);
+}
+
+TEST_F(KeyMacros, ARecordingPlaysBackAsItWasTyped) {
+    set_text(L"");
+    ASSERT_EQ(run(concat(L"[record ", path(L"again.pro"), L"]")), L"");
+    type_queued(L"甲a\"\nb");
+    ASSERT_EQ(run(L"[record]"), L"");
+    set_text(L"");
+    ASSERT_EQ(run(concat(L"[repeat key 2][playback ", path(L"again.pro"), L"]")), L"");
+    EXPECT_EQ(text(), L"甲a\"\nb甲a\"\nb");
+}
+
+TEST_F(KeyMacros, PlaybackStopsAtABadKeyNameOrAMissingFile) {
+    write_file(L"bad.pro", "\"a\"[key nothing]\"b\"");
+    set_text(L"");
+    EXPECT_EQ(run(concat(L"[playback ", path(L"bad.pro"), L"]")), L"");
+    EXPECT_EQ(text(), L"a");
+    EXPECT_EQ(status_text(), get_message_text(L"Process/KeyNameError"));
+    check_edits({
+        {L"", concat(L"[playback ", path(L"none.pro"), L"]"), L"", L"File/NameError"},
+        {L"", concat(L"[record ", path(L"missing\\x.pro"), L"]"), L"", L"File/NameError"},
+        {L"", L"[repeat key -2]", L"", L"Process/RepeatTimeError"},
+    });
+    EXPECT_FALSE(gPlaybackActive);
+    EXPECT_FALSE(gRecording);
+}
+
+} // namespace
