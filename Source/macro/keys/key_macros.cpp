@@ -191,13 +191,21 @@ std::wstring playback_path(std::wstring_view argument) {
 
 void play_passes() {
     while (gPlaybackActive) {
+        bool gaveKey = false;
         for (KeyCode key = next_input_key(KeyWait::No); key != kNoKey; key = next_input_key(KeyWait::No)) {
+            gaveKey = true;
             execute_key(key);
             if (error_pending() || !gPlaybackActive) {
                 gRepeatCount = 0;
                 gPlaybackActive = false;
                 return;
             }
+        }
+        // Breaks are polled between keys: an endless pass without a key could never be stopped.
+        if (!gaveKey && gRepeatCount == kRepeatEndlessly) {
+            gRepeatCount = 0;
+            gPlaybackActive = false;
+            gPlayback.text.clear();
         }
     }
 }

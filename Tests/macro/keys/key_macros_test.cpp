@@ -68,6 +68,14 @@ TEST_F(KeyMacros, PlaybackTypesTheFileAsManyTimesAsRepeatKeySays) {
     EXPECT_EQ(gRepeatCount, 0);
 }
 
+TEST_F(KeyMacros, AnEndlessPlaybackOfAFileWithoutKeysEnds) {
+    write_file(L"empty.pro", "[cursor data]\r\n");
+    set_text(L"");
+    EXPECT_EQ(run(concat(L"[repeat key *][playback ", path(L"empty.pro"), L"]")), L"");
+    EXPECT_FALSE(gPlaybackActive);
+    EXPECT_EQ(gRepeatCount, 0);
+}
+
 TEST_F(KeyMacros, ARecordingPlaysBackAsItWasTyped) {
     set_text(L"");
     ASSERT_EQ(run(concat(L"[record ", path(L"again.pro"), L"]")), L"");
