@@ -60,7 +60,7 @@ std::optional<HKEY> parse_root_key(std::wstring_view text) {
         {L"HKEY_USERS", HKEY_USERS},
     }};
     for (const auto& [name, root] : kRoots) {
-        if (starts_with_ignoring_case(text, name))
+        if (equals_ignoring_case(text, name))
             return root;
     }
     return std::nullopt;
@@ -80,10 +80,10 @@ std::optional<RegistryPlace> parse_registry_place(const CommandArgs& args, int f
     if (rest.size() > kMaxRegistryArgumentUnits)
         return std::nullopt;
     const std::wstring_view location = next_field(rest, fields == 1);
-    const std::optional<HKEY> root = parse_root_key(location);
+    const std::size_t backslash = location.find(L'\\');
+    const std::optional<HKEY> root = parse_root_key(trim_end(location.substr(0, backslash)));
     if (!root)
         return std::nullopt;
-    const std::size_t backslash = location.find(L'\\');
     RegistryPlace place{.root = *root,
                         .path =
                             std::wstring(backslash == std::wstring_view::npos ? L"" : location.substr(backslash + 1))};

@@ -57,6 +57,7 @@ TEST_F(SettingsCommands, TheRegistryIsChangedOnlyByWhatIsWhole) {
         {L"[delreg HKEY_CURRENT_USER]", L"-", L"Process/SyntaxError"},
         {L"[delreg HKEY_CURRENT_USER\\]", L"-", L"Process/SyntaxError"},
         {concat(L"[delreg ", key, L"\\", std::wstring(260, L'x'), L"]"), L"-", L"Process/SyntaxError"},
+        {concat(L"[delreg hkey_current_userx\\", kProbeKey, L"]"), L"-", L"Process/SyntaxError"},
         {concat(L"[getreg ", key, L"]"), L"plain"},
     });
     DWORD bytes = 0;
