@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-// The specification is a folder and file pattern, optionally followed by "/s" for the subfolders too.
+// Which files: a folder and file pattern, optionally followed by "/s" for the subfolders too.
 void search_in_files(std::wstring_view fileSpec);
 
 // Bounds the progress of a run from a dialog, whose number of files is not known beforehand.

@@ -19,5 +19,5 @@ enum class DialogKind { Search, Replace };
 // What the OK button does with the dialog's record and boxes: prepares the search state from them.
 void prepare_dialog_search(const SearchDialogRecord& record, DialogKind kind, bool acrossLines, bool subfolders);
 
-// Runs the prepared dialog search: over the files of its specification, or in the current document.
+// Runs the prepared dialog search: over the files that its pattern names, or in the current document.
 void run_dialog_search(DialogKind kind);
