@@ -31,8 +31,11 @@ void cmd_rundll(const CommandArgs& args) {
         gErrorContext = L"[rundll dll func /cdecl (or /stdcall)]";
         return;
     }
+    // A bare name is sought only where the system keeps libraries, never in the current folder, which is often the
+    // folder of a document that came from elsewhere.
+    const bool bareName = dll.find_first_of(L"\\/:") == std::wstring::npos;
     const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    const Library library(LoadLibraryW(dll.c_str()));
+    const Library library(LoadLibraryExW(dll.c_str(), nullptr, bareName ? LOAD_LIBRARY_SEARCH_DEFAULT_DIRS : 0));
     SetErrorMode(oldMode);
     if (!library) {
         gError = kDllNotFound;

@@ -9,6 +9,7 @@
 #include "docstore/model/document.h"
 #include "docstore/settings/notices.h"
 #include "macro/builtins/calculator.h"
+#include "macro/variables/results.h"
 #include "support/editor_test.h"
 
 namespace {
@@ -76,6 +77,26 @@ TEST_F(OutsidePrograms, NothingStartsWithoutAProgramOrFromTheCurrentFolder) {
     EXPECT_EQ(run(L"[win tavolex-planted.exe]"), L"");
     ASSERT_TRUE(change_directory(folder));
     EXPECT_TRUE(gStarted.empty());
+}
+
+// A library named without a folder is sought where the system keeps them, never in the current folder, which is
+// often the folder of a document that came from elsewhere.
+TEST_F(OutsidePrograms, ALibraryIsNeverTakenFromTheCurrentFolder) {
+    const std::wstring planted = path(L"tavolex-planted.dll");
+    ASSERT_TRUE(CopyFileW(system_file(L"version.dll").c_str(), planted.c_str(), FALSE));
+    ASSERT_EQ(planted.find(L' '), std::wstring::npos) << "the test folder's path has no blank";
+    const std::wstring folder = current_folder();
+    ASSERT_TRUE(change_directory(path(L"")));
+    run(L"[rundll tavolex-planted.dll NoSuchFunction]");
+    const int bareName = gError;
+    run(L"[rundll " + planted + L" NoSuchFunction]");
+    const int fullPath = gError;
+    run(L"[rundll version.dll NoSuchFunction]");
+    const int systemLibrary = gError;
+    ASSERT_TRUE(change_directory(folder));
+    EXPECT_EQ(bareName, -1); // not found
+    EXPECT_EQ(fullPath, -2); // found, but it has no such function
+    EXPECT_EQ(systemLibrary, -2);
 }
 
 TEST_F(OutsidePrograms, TheCalculatorIsTheSystemsOwn) {
