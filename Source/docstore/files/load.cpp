@@ -201,7 +201,9 @@ Document* load_document(std::wstring_view name, const std::optional<FileFormat>&
     }
     if (Document* document = loaded.document) {
         // TODO(wire): add_work_view_item
-        // TODO(wire): toggle_command_line takes the cursor out of the command line under the ENTRY option
+        // With entry markers on, a document opens with the cursor in its text, where the markers are.
+        if (gEntryMarkersOn && gCurrentDocument && gCurrentDocument->inCommandLine)
+            toggle_command_line();
         record_load_time(*document);
         if (name != kSearchResultsName) {
             give_default_margins(*document);

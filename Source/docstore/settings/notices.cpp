@@ -3,7 +3,9 @@
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/encoding/big5_table.h"
+#include "docstore/model/document.h"
 #include "docstore/settings/messages.h"
+#include "edit/services.h"
 #include "macro/services.h"
 #include "screen/services.h"
 
@@ -95,7 +97,8 @@ void clear_status_text() {
 void show_pending_message() {
     show_pending_key();
     gMessageShown = false;
-    // TODO(wire): rewrap_visible_lines
+    if (gCurrentDocument)
+        rewrap_visible_lines(*gCurrentDocument);
     refresh_screen();
     if (std::exchange(gUnmappedMet, false))
         message_box(get_message_text(L"CodePage/ToBig5Orphan"));

@@ -88,7 +88,7 @@ void cursor_to_index(int index) {
 void cursor_left(int count) {
     cursor_to_column(active_cursor().column - within_reach(count));
     snap_to_char_start();
-    // TODO(wire): run_entry_macro (in the text)
+    run_entry_macro();
 }
 
 void cursor_right(int count) {

@@ -3,6 +3,8 @@
 #include "docstore/model/lines.h"
 #include "docstore/model/working_line.h"
 #include "edit/cursor/cursor.h"
+#include "edit/cursor/entry_markers.h"
+#include "edit/reflow/soft_wrap.h"
 #include "screen/cells/grid.h"
 
 #include <algorithm>
@@ -14,7 +16,9 @@ void show_line_in_row(LineNo lineNo, int row) {
     select_line(lineNo);
     gCurrentDocument->row = row;
     settle_cursor();
-    // TODO(wire): rewrap_visible_lines, run_entry_macro, sync_markdown_scroll
+    rewrap_visible_lines(*gCurrentDocument);
+    run_entry_macro();
+    // TODO(wire): sync_markdown_scroll
 }
 
 } // namespace
@@ -36,6 +40,7 @@ void scroll_view_sideways(int count) {
     int& firstShownColumn = gCurrentDocument->firstShownColumn;
     if (count < -firstShownColumn || count > kMaxLineUnits - gScreenCols - firstShownColumn)
         return;
-    // TODO(wire): leave_form before, run_entry_macro after
+    // TODO(wire): leave_form
     firstShownColumn += count;
+    run_entry_macro();
 }

@@ -11,6 +11,7 @@
 #include "macro/services.h"
 #include "macro/ui/command_line.h"
 #include "screen/app/lifetime.h"
+#include "screen/panes/pane.h"
 
 #include <algorithm>
 #include <ranges>
@@ -183,7 +184,12 @@ void cmd_undo() {
 
 void cmd_redo() {
     note_big_file();
-    // TODO(wire): switch_pane, when the other pane shows the step's document
+    // The step is redone where it can be seen: in the other pane, when that one shows its document.
+    if (EditPane* other = other_pane(); other && !gRedoChain.empty()) {
+        const Document* stepDocument = gRedoChain.back().document;
+        if (stepDocument && stepDocument != gCurrentDocument && other->document == stepDocument)
+            switch_pane(*other);
+    }
     if (can_redo() && !refuse_if_any_read_only(gRedoChain.back()))
         gUndoHistory.push_back(take_back(pop_newest(gRedoChain)));
 }

@@ -48,7 +48,7 @@ void click_in_text(MouseCell cell) {
     put_cursor(lineNo, column, cell.row);
     if (!dragging())
         gMouseAnchor = {document.currentLineNo, document.charIndex, document.column, length_of(gLineBuf)};
-    // TODO(wire): run_entry_macro
+    run_entry_macro();
 }
 
 // Each move below the pane brings one more line into view, whatever row the cursor came from.
