@@ -1,6 +1,7 @@
 #include "edit/cursor/entry_markers.h"
 
 #include "StdLib/text.h"
+#include "docstore/model/document.h"
 #include "support/editor_test.h"
 
 namespace {
@@ -38,6 +39,21 @@ TEST_F(EntryMarkers, LandingInsideAMarkerGoesToItsStart) {
     run(L"[next entry]");
     EXPECT_EQ(hits(), L"");
     EXPECT_EQ(value(L"%Column"), L"3");
+}
+
+TEST_F(EntryMarkers, MovingLeftOntoAMarkerRunsItsMacro) {
+    set_text(L"ab〔〕cd");
+    run(L"[end line][%@hit=''][left 3]");
+    EXPECT_EQ(hits(), L"1,3;");
+    EXPECT_EQ(value(L"%Column"), L"3");
+}
+
+TEST_F(EntryMarkers, AFileOpensWithTheCursorInTheText) {
+    write_file(L"letter.txt", "x〔〕\r\n");
+    Document& before = *gCurrentDocument;
+    before.inCommandLine = true;
+    ASSERT_EQ(run(concat(L"[e ", path(L"letter.txt"), L"]")), L"");
+    EXPECT_FALSE(before.inCommandLine);
 }
 
 TEST_F(EntryMarkers, AProfileIsNotFilledIn) {
