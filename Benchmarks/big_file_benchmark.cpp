@@ -17,11 +17,6 @@ namespace {
 constexpr std::int64_t kMegabyte = 1024 * 1024;
 constexpr std::int64_t kFileBytes = 1024 * kMegabyte;
 
-void require(bool condition, const char* what) {
-    if (!condition)
-        throw std::runtime_error(what);
-}
-
 double resident_bytes() {
     PROCESS_MEMORY_COUNTERS counters{};
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);

@@ -14,26 +14,6 @@ constexpr int kLines = 400'000;
 constexpr int kCharactersPerLine = 39;
 constexpr int kRuns = 3;
 
-void require(bool condition, const char* what) {
-    if (!condition)
-        throw std::runtime_error(what);
-}
-
-// Common characters, in an order that does not repeat from line to line.
-std::string big5_text() {
-    std::string bytes;
-    unsigned seed = 1;
-    for (int line = 0; line < kLines; ++line) {
-        for (int count = 0; count < kCharactersPerLine; ++count) {
-            seed = seed * 1103515245 + 12345;
-            bytes += static_cast<char>(0xA4 + (seed >> 16) % 24);
-            bytes += static_cast<char>(0xA1 + (seed >> 8) % 94);
-        }
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
 double resident_bytes() {
     PROCESS_MEMORY_COUNTERS counters{};
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
@@ -52,7 +32,7 @@ double walk_seconds(Document& document, LineNo from, LineNo step) {
 
 const Benchmark kFiles("files", [] {
     const ScratchDirectory scratch;
-    const std::string bytes = big5_text();
+    const std::string bytes = big5_text(kLines, kCharactersPerLine);
     const std::wstring file = scratch.write(L"big5.txt", bytes);
 
     const double before = resident_bytes();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -82,11 +83,33 @@ void report_ratio(std::string_view what, double measuredSeconds, double baseline
     gRows.push_back({std::string(what), measuredSeconds / baselineSeconds, limit, "x", detail});
 }
 
+void require(bool condition, const char* what) {
+    if (!condition)
+        throw std::runtime_error(what);
+}
+
+std::string big5_text(int lines, int charactersPerLine, std::string_view middle) {
+    std::string bytes;
+    unsigned seed = 1;
+    for (int line = 0; line < lines; ++line) {
+        for (int count = 0; count < charactersPerLine; ++count) {
+            if (count == charactersPerLine / 2)
+                bytes += middle;
+            seed = seed * 1103515245 + 12345;
+            bytes += static_cast<char>(0xA4 + (seed >> 16) % 24);
+            bytes += static_cast<char>(0xA1 + (seed >> 8) % 94);
+        }
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
 int wmain(int argc, wchar_t** argv) {
-    // What the program keeps beside itself, such as its width cache, goes beside the benchmarks and not into the
-    // folder they were started from.
+    // What the program keeps beside itself or in the personal folder, such as its width cache and the backups that
+    // a save makes, goes beside the benchmarks and not into the folder they were started from.
     wchar_t program[MAX_PATH];
     gProgramDir = folder_of({program, GetModuleFileNameW(nullptr, program, MAX_PATH)});
+    gUserDir = gProgramDir;
     const std::string filter = argc > 1 ? std::filesystem::path(argv[1]).string() : "";
     bool completed = true;
     for (const auto& [name, run] : benchmarks())

@@ -36,3 +36,10 @@ double vim_seconds(const std::vector<std::string>& setup, const std::vector<std:
 
 // The host's name for a file, for use in Vim's commands.
 std::string host_path(const std::filesystem::path& file);
+
+// Ends the benchmark with the reason when a condition that its figures depend on does not hold.
+void require(bool condition, const char* what);
+
+// Big5 text of common characters in an order that does not repeat from line to line, CR LF after each line.
+// `middle`, when given, stands in the middle of every line.
+std::string big5_text(int lines, int charactersPerLine, std::string_view middle = {});

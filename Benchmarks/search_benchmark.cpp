@@ -20,27 +20,6 @@ constexpr int kRuns = 3;
 // 舊 in Big5, once in the middle of every line.
 constexpr std::string_view kOldBig5 = "\xC2\xC2";
 
-void require(bool condition, const char* what) {
-    if (!condition)
-        throw std::runtime_error(what);
-}
-
-std::string big5_text() {
-    std::string bytes;
-    unsigned seed = 1;
-    for (int line = 0; line < kLines; ++line) {
-        for (int count = 0; count < kCharactersPerLine; ++count) {
-            if (count == kCharactersPerLine / 2)
-                bytes += kOldBig5;
-            seed = seed * 1103515245 + 12345;
-            bytes += static_cast<char>(0xA4 + (seed >> 16) % 24);
-            bytes += static_cast<char>(0xA1 + (seed >> 8) % 94);
-        }
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
 // One user action.
 void act(std::wstring_view macro) {
     gUserActionStart = true;
@@ -49,7 +28,7 @@ void act(std::wstring_view macro) {
 
 const Benchmark kSearch("search", [] {
     const ScratchDirectory scratch;
-    const std::wstring file = scratch.write(L"search.txt", big5_text());
+    const std::wstring file = scratch.write(L"search.txt", big5_text(kLines, kCharactersPerLine, kOldBig5));
     const std::string vimFile = "edit ++enc=cp950 " + host_path(file);
     const auto open = [&] {
         reset_editor();
