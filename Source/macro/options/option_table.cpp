@@ -8,7 +8,7 @@
 // TODO(wire): MENUBAR (menus)
 // TODO(wire): INPUT, FORCECHINESE (input method)
 // TODO(wire): AUTOFORM, AUTOFORMDRAG, COPYFORMDIV (drawing, forms)
-// TODO(wire): DIRDOCNAME, DIRFILETYPE, DIRTOP, WORKVIEW, RECENTFILE (listings)
+// TODO(wire): WORKVIEW, RECENTFILE (listings)
 // TODO(wire): ENDPHRASE, PHRASECASE, PHRASEDIGIT, PHRASEFILE (phrases)
 // TODO(wire): WORDCOUNT (update_word_count_line after each key)
 
@@ -83,7 +83,7 @@ SettingTable built_in_settings() {
         {L"AUTOFORM", Use::Applied, L"ON"},
         {L"TWOFILECOLOR"},
         {L"FTPMSG", Use::StoredOnly, L"ON"},
-        {L"DIRFILETYPE", Use::Applied, L"ON"},
+        {L"DIRFILETYPE"},
         {L"WORKVIEW"},
         {L"CODEPAGE"},
         {L"MARGINLINE"},

@@ -1,4 +1,5 @@
 #include "screen/bars/file_name_bar.h"
+#include "docstore/browse/listing.h"
 
 #include "StdLib/handles.h"
 #include "StdLib/path.h"
@@ -91,8 +92,7 @@ std::wstring tab_name(const Document& document) {
 }
 
 bool is_listing(const Document& document) {
-    // TODO(wire): is_listing_document
-    return document.fileName == L".DIR" || document.fileName == L".DIR1";
+    return is_directory_listing(document);
 }
 
 int button_size() {
