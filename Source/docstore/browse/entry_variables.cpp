@@ -20,8 +20,11 @@ bool reads_entries() {
     return is_listing_document() || (gCurrentDocument && gCurrentDocument->fileName == kRenameListName);
 }
 
+// A drive line begins with its letter and ":", a server line with its name.
 std::wstring name_field_of_cursor() {
-    return without_trailing_digit(entry_name_field(gLineBuf, listing_layout()));
+    if (cursor_entry_kind() == EntryKind::Drive)
+        return gLineBuf.substr(0, 2);
+    return without_trailing_digit(slice(gLineBuf, 0, static_cast<int>(std::min(gLineBuf.find(L' '), gLineBuf.size()))));
 }
 
 std::wstring var_DirFullName() {

@@ -75,6 +75,11 @@ void enter_share() {
     close_message();
 }
 
+bool is_root_listing() {
+    const auto folder = parse_dir_line();
+    return folder && folder->size() == 3 && has_drive(*folder);
+}
+
 void go_up_without_history() {
     if (is_top_dir())
         return;
@@ -97,6 +102,13 @@ void go_up_without_history() {
 void cmd_dir_up() {
     if (!is_listing_document())
         return;
+    if (!gListingHistory.empty() && gListingHistory.back().pattern == kFromTopView && is_root_listing()) {
+        // Back on the drive that was entered.
+        const LineNo lineNo = gListingHistory.back().lineNo;
+        gListingHistory.pop_back();
+        build_top_dir();
+        return cursor_to_line(lineNo);
+    }
     if (gListingHistory.empty() || gListingHistory.back().pattern == kFromTopView)
         return go_up_without_history();
     const HistoryRecord record = gListingHistory.back();

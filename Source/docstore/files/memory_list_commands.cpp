@@ -81,8 +81,9 @@ void list_open_documents(Document& list) {
                            get_message_text(L"String/MdirSize")));
     append_line(list, concat(std::wstring(nameColumns + 2, L'='), L" ============ =========="));
     for (Document* entry = list.next; entry != &list; entry = entry->next)
-        append_line(list, concat(pad_to_columns(entry->fileName, nameColumns + 1), entry->modified ? L"*" : L" ",
-                                 formatted(L" %-12I64d %-10I64d", document_char_count(*entry), entry->totalLines)));
+        append_line(list,
+                    trim_end(concat(pad_to_columns(entry->fileName, nameColumns + 1), entry->modified ? L"*" : L" ",
+                                    formatted(L" %-12I64d %-10I64d", document_char_count(*entry), entry->totalLines))));
     list.modified = false;
     if (list.totalLines > 2)
         goto_line(list, 2);
