@@ -1,8 +1,8 @@
 #include "edit/reflow/paragraph.h"
-#include "docstore/browse/listing.h"
 
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "docstore/browse/listing.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/lines.h"
 #include "docstore/model/working_line.h"

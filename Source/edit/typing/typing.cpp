@@ -1,8 +1,8 @@
 #include "edit/typing/typing.h"
-#include "docstore/browse/listing.h"
 
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "docstore/browse/listing.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/line_store.h"
 #include "docstore/model/lines.h"

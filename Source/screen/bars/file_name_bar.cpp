@@ -1,9 +1,9 @@
 #include "screen/bars/file_name_bar.h"
-#include "docstore/browse/listing.h"
 
 #include "StdLib/handles.h"
 #include "StdLib/path.h"
 #include "StdLib/text.h"
+#include "docstore/browse/listing.h"
 #include "docstore/files/open.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/messages.h"

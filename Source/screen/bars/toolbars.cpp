@@ -1,8 +1,8 @@
 #include "screen/bars/toolbars.h"
-#include "docstore/browse/listing.h"
 
 #include "StdLib/registration.h"
 #include "StdLib/text.h"
+#include "docstore/browse/listing.h"
 #include "docstore/settings/ini.h"
 #include "docstore/settings/notices.h"
 #include "edit/services.h"

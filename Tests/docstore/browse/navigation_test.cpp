@@ -1,4 +1,5 @@
 #include "StdLib/path.h"
+#include "docstore/browse/folder_picker.h"
 #include "docstore/browse/listing_test.h"
 #include "docstore/browse/marks.h"
 #include "docstore/browse/top_dir.h"
@@ -226,6 +227,37 @@ TEST_F(Navigation, FoldersAreChangedMadeAndRemoved) {
     }
     EXPECT_EQ(current_folder(), start);
     EXPECT_EQ(status_text(), start);
+}
+
+// The browser opens where it was asked to, and a cancel leaves "NULL".
+std::vector<std::wstring> gPickerStarts;
+std::optional<std::wstring> gPicked;
+
+std::optional<std::wstring> pick_for_test(const std::wstring& start) {
+    gPickerStarts.push_back(start);
+    return gPicked;
+}
+
+TEST_F(Navigation, SystemdirLeavesTheChosenFolderInString) {
+    const ScopedValue picking(gPickFolder, pick_for_test);
+    gPickerStarts.clear();
+    gPicked = L"C:\\chosen ]% folder";
+    EXPECT_EQ(run(L"[systemdir][%s1=%String][systemdir D:\\a b][systemdir .]"), L"");
+    EXPECT_EQ(value(L"%s1"), L"C:\\chosen ]% folder");
+    gPicked.reset();
+    EXPECT_EQ(run(L"[systemdir]"), L"");
+    EXPECT_EQ(value(L"%String"), L"NULL");
+    EXPECT_THAT(gPickerStarts,
+                testing::ElementsAre(current_folder(), L"D:\\a b", L"C:\\chosen ]% folder", current_folder()));
+}
+
+TEST_F(Navigation, SortingAListingLeavesItsHeadingsInPlace) {
+    make({{L"b", 1}, {L"a", 1}, {L"c", 1}});
+    list(L"*.*");
+    run(L"[sort /D]");
+    EXPECT_THAT(names(), testing::ElementsAre(L"c", L"b", L"a"));
+    EXPECT_TRUE(title().starts_with(folder_));
+    EXPECT_TRUE(line_text(*gCurrentDocument, 2).starts_with(L"\\\\"));
 }
 
 TEST(TopDir, SizesAreShownInTheirUnits) {
