@@ -244,16 +244,22 @@ void fill_listing(Document& listing, std::vector<std::wstring>& lines) {
     listing.modified = false;
 }
 
-bool build_listing(const std::wstring& pattern, bool sorted) {
+// The layout and the entry lines of a listing of the pattern; none when nothing matches.
+struct PlannedListing {
+    ListingLayout layout;
+    ListingTotals totals;
+    std::vector<std::wstring> lines;
+};
+
+std::optional<PlannedListing> plan_listing(const std::wstring& pattern, bool sorted) {
     std::vector<DirEntry> entries = find_entries(pattern);
-    if (entries.empty()) {
-        gErrorKey = L"File/NameError";
-        return false;
-    }
+    if (entries.empty())
+        return std::nullopt;
     if (sorted)
         sort_entries(entries);
     std::vector<std::wstring> types;
-    ListingLayout layout = plan_layout(entries, types);
+    PlannedListing planned{plan_layout(entries, types)};
+    ListingLayout& layout = planned.layout;
     layout.pattern = pattern;
     const std::wstring folder(folder_part(pattern));
     const DescriptionFile descriptionFile = choose_description_file(folder);
@@ -261,9 +267,20 @@ bool build_listing(const std::wstring& pattern, bool sorted) {
     layout.hiddenDescriptions = descriptionFile.hidden;
     layout.firstEntryLineNo = gDirTop ? 3 : 2;
     const Descriptions descriptions = read_descriptions(concat(folder, descriptionFile.name));
+    planned.lines = entry_lines(entries, layout, types, descriptions, planned.totals);
+    return planned;
+}
 
-    ListingTotals totals;
-    std::vector<std::wstring> body = entry_lines(entries, layout, types, descriptions, totals);
+bool build_listing(const std::wstring& pattern, bool sorted) {
+    std::optional<PlannedListing> planned = plan_listing(pattern, sorted);
+    if (!planned) {
+        gErrorKey = L"File/NameError";
+        return false;
+    }
+    const ListingLayout& layout = planned->layout;
+    const ListingTotals& totals = planned->totals;
+    const std::wstring folder(folder_part(pattern));
+    std::vector<std::wstring>& body = planned->lines;
     std::vector<std::wstring> lines{
         format_message(L"String/DirTitle", folder, totals.files, totals.folders, totals.bytes), rule_line(layout)};
     if (gDirTop)
@@ -345,6 +362,11 @@ constexpr SysVarEntry kListingVariables[] = {{L"DirFileType", &gDirFileType}};
 const Registration kVariablesRegistered(kListingVariables);
 
 } // namespace
+
+std::vector<std::wstring> folder_preview_lines(std::wstring_view folder) {
+    auto planned = plan_listing(normalize_path_pattern(folder, ExpandFolder::Yes), true);
+    return planned ? std::move(planned->lines) : std::vector<std::wstring>{};
+}
 
 bool list_files(std::wstring_view pattern, ListingStart start, bool sorted) {
     if (start == ListingStart::NewHistory)

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A listing that a user asked for begins a new history; one made on the way through folders keeps it.
 enum class ListingStart { NewHistory, KeepHistory };
@@ -33,3 +34,6 @@ void forget_listing_marks();
 
 // Quitting a listing ends the way back through its folders; quitting the top-level view lets it be built anew.
 void quit_listing(Document& document);
+
+// The entry lines that a listing of this folder would show, for a preview; no listing changes.
+std::vector<std::wstring> folder_preview_lines(std::wstring_view folder);
