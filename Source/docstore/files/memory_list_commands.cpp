@@ -85,6 +85,6 @@ void list_open_documents(Document& list) {
                     trim_end(concat(pad_to_columns(entry->fileName, nameColumns + 1), entry->modified ? L"*" : L" ",
                                     formatted(L" %-12I64d %-10I64d", document_char_count(*entry), entry->totalLines))));
     list.modified = false;
-    if (list.totalLines > 2)
-        goto_line(list, 2);
+    if (list.totalLines > 2 && &list == gCurrentDocument)
+        cursor_to_line(2);
 }
