@@ -28,7 +28,7 @@ bool gWordCountOn = false;
 // The document and text that the row shows, so that a repaint without a change costs no count.
 const Document* gWordCountDocument = nullptr;
 std::uint64_t gCountedRevision = 0;
-std::wstring gCountText;
+std::wstring gWordCountText;
 
 void count_line(std::wstring_view line, CharacterCount& count) {
     while (!line.empty()) {
@@ -89,9 +89,9 @@ const std::wstring& update_word_count_line(Document& document) {
     if (!gStartupComplete || !gWordCountOn || document.fileName == kReportName)
         return kNone;
     if (&document != gWordCountDocument || document.revision != gCountedRevision) {
-        gCountText = count_text(document);
+        gWordCountText = count_text(document);
         gWordCountDocument = &document;
         gCountedRevision = document.revision;
     }
-    return gCountText;
+    return gWordCountText;
 }
