@@ -4,6 +4,18 @@ using namespace std::literals;
 
 namespace {
 
+TEST_F(Listing, WithoutTheTopLineEntriesBeginUnderTheRule) {
+    make({{L"a.txt", 1}});
+    set_option(L"DIRTOP", L"OFF");
+    const ScopeExit topAgain([] { gDirTop = true; });
+    list();
+    EXPECT_EQ(listing_layout().firstEntryLineNo, 2);
+    EXPECT_TRUE(line_text(*gCurrentDocument, 2).starts_with(L". "));
+    EXPECT_TRUE(line_text(*gCurrentDocument, 4).starts_with(L"a.txt "));
+    run(L"[line 5][dir.mark]");
+    EXPECT_EQ(value(L"%FirstDirMarkFile"), folder_ + L"a.txt");
+}
+
 TEST_F(Listing, EachEntryStandsInItsColumns) {
     make({{L"中文字", 5}, {L"twelve_chars", 1234567}, {L"sub\\", 0}, {L"a b.txt", 0}});
     SetFileAttributesW((folder_ + L"a b.txt").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
@@ -145,6 +157,15 @@ TEST_F(Listing, APartialListingKeepsTheOtherDescriptions) {
     EXPECT_EQ(description_of(L"b.txt"), L"two!");
     EXPECT_EQ(description_of(L"c.log"), L"three");
     EXPECT_FALSE(path_exists(folder_ + L"_dir.doc"));
+    // Only "*.*" lists every file: "a*.*" is partial too.
+    list(L"a*.*");
+    go_to(L"a.txt");
+    run(L"[end line]");
+    type(L"?");
+    EXPECT_EQ(run(L"[save]"), L"");
+    list();
+    EXPECT_EQ(description_of(L"a.txt"), L"one?");
+    EXPECT_EQ(description_of(L"c.log"), L"three");
     // A listing without a description writes none, and deletes the file.
     write_file(folder_ + L"dir.doc", "");
     list();
