@@ -14,6 +14,7 @@
 #include "docstore/settings/folders.h"
 #include "docstore/settings/ini.h"
 #include "docstore/settings/notices.h"
+#include "aids/services.h"
 #include "edit/services.h"
 #include "macro/interpreter/macro_error.h"
 #include "macro/interpreter/profile.h"
@@ -74,7 +75,7 @@ void InitApplication() {
     if (!gBatchMode)
         ShowWindow(gMainWindow, place.maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     // TODO(wire): create_side_show_window (trace "  viewer_launch ()")
-    // TODO(wire): ime_set_native_mode(false)
+    ime_set_native_mode(false);
 }
 
 void init_system() {
