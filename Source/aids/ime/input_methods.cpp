@@ -62,7 +62,7 @@ std::vector<std::wstring> enumerate_profiles(std::optional<std::wstring_view> to
         const bool read = SUCCEEDED(profiles.pointer->GetLanguageProfileDescription(
                               profile.clsid, profile.langid, profile.guidProfile, &description)) &&
                           SUCCEEDED(profiles.pointer->IsEnabledLanguageProfile(profile.clsid, profile.langid,
-                                                                              profile.guidProfile, &enabled));
+                                                                               profile.guidProfile, &enabled));
         const std::wstring text = description ? std::wstring(description) : std::wstring();
         SysFreeString(description);
         if (!read) {
@@ -130,8 +130,8 @@ std::vector<std::wstring> input_method_menu_lines(const std::vector<std::wstring
     for (const std::wstring& description : descriptions) {
         if (description.find_first_of(L",\r\n[]\"'%") != std::wstring::npos)
             continue;
-        lines.push_back(formatted(L"%d,%s,[changeimm %cMenuText] #==> [checkimm %s]", ++number, description, L'%',
-                                  description));
+        lines.push_back(
+            formatted(L"%d,%s,[changeimm %cMenuText] #==> [checkimm %s]", ++number, description, L'%', description));
     }
     return lines;
 }

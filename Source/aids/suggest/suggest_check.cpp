@@ -32,7 +32,8 @@ int first_nonblank(std::wstring_view line) {
 // line are left to its own turn.
 class LineScan {
 public:
-    LineScan(SuggestWordList& list, LineNo lineNo, std::vector<SuggestHit>& hits) : list_(list), lineNo_(lineNo), hits_(hits) {}
+    LineScan(SuggestWordList& list, LineNo lineNo, std::vector<SuggestHit>& hits)
+        : list_(list), lineNo_(lineNo), hits_(hits) {}
 
     // Returns where the next line's scan begins: behind the second part of a broken word, else 0.
     int scan(std::wstring_view line, std::wstring_view next, int from) {

@@ -104,7 +104,8 @@ void run_check(const CommandArgs& args) {
     drop_current_mark();
     Document& document = *gCurrentDocument;
     SuggestWordList nothing;
-    gSuggestCheck = {&document, scan_suggest_words(document, gLookNothingUp ? nothing : list, first_line_of_scope(args))};
+    gSuggestCheck = {&document,
+                     scan_suggest_words(document, gLookNothingUp ? nothing : list, first_line_of_scope(args))};
     const ScopeExit forget([] { gSuggestCheck = {}; });
     if (gSuggestCheck.hits.empty()) {
         call_command(L"NoSuggestWords");

@@ -77,8 +77,8 @@ void fill_list(HWND dialog) {
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(concat(label, suggestion).c_str()));
     }
     SendMessageW(list, LB_SETCURSEL, 0, 0);
-    gDialog->listProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(list_key_proc)));
+    gDialog->listProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(list_key_proc)));
     const POINT caret = caret_screen_point();
     SetWindowPos(dialog, HWND_TOP, caret.x, caret.y, 0, 0, SWP_NOSIZE);
     SetFocus(list);

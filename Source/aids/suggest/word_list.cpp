@@ -109,7 +109,8 @@ bool SuggestWordList::changed_on_disk() const {
 
 std::optional<SuggestWordMatch> SuggestWordList::match(std::wstring_view text, int index) const {
     const wchar_t first = unit_at(text, index);
-    auto entry = std::ranges::lower_bound(entries_, first, {}, [](const SuggestWordEntry& e) { return e.word.front(); });
+    auto entry =
+        std::ranges::lower_bound(entries_, first, {}, [](const SuggestWordEntry& e) { return e.word.front(); });
     for (; entry != entries_.end() && entry->word.front() == first; ++entry) {
         int at = index;
         int matched = 1;

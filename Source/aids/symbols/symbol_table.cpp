@@ -99,8 +99,7 @@ void draw_symbol_text(HDC dc, const SymbolMetrics& metrics, int y, std::wstring_
         const CodePoint character = code_point_at(text, index);
         const CellFont& font = font_for(font_slot_of(character.value), metrics).normal();
         const HGDIOBJ old = SelectObject(dc, font.handle.get());
-        TextOutW(dc, metrics.column_x(column) + font.offset.x, y + font.offset.y, text.data() + index,
-                 character.units);
+        TextOutW(dc, metrics.column_x(column) + font.offset.x, y + font.offset.y, text.data() + index, character.units);
         SelectObject(dc, old);
         column += is_wide(character.value) ? 2 : 1;
         index += character.units;
@@ -208,8 +207,10 @@ void type_page_digit(wchar_t digit) {
 void edit_symbol_file() {
     const std::wstring own = user_symbol_path();
     if (GetFileAttributesW(own.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        std::vector<std::wstring> lines = read_text_lines(program_path(L"symbol.dat")).value_or(std::vector<std::wstring>{});
-        const auto end = std::ranges::find_if(lines, [](const std::wstring& line) { return contains(line, L"------"); });
+        std::vector<std::wstring> lines =
+            read_text_lines(program_path(L"symbol.dat")).value_or(std::vector<std::wstring>{});
+        const auto end =
+            std::ranges::find_if(lines, [](const std::wstring& line) { return contains(line, L"------"); });
         lines.erase(end, lines.end());
         if (!write_text_lines(own, lines, {.codePage = kCodePageUtf16Le, .bom = true})) {
             gErrorKey = L"File/SaveError";
@@ -270,7 +271,8 @@ LRESULT CALLBACK symbol_key_proc(HWND control, UINT message, WPARAM wParam, LPAR
 
 void subclass_controls(HWND dialog) {
     gControlProcs.clear();
-    for (const int id : {IDC_SYMBOL_INSERT_LAST, IDC_SYMBOL_EDIT, IDC_SYMBOL_PREVIOUS, IDC_SYMBOL_NEXT, IDC_SYMBOL_ONCE}) {
+    for (const int id :
+         {IDC_SYMBOL_INSERT_LAST, IDC_SYMBOL_EDIT, IDC_SYMBOL_PREVIOUS, IDC_SYMBOL_NEXT, IDC_SYMBOL_ONCE}) {
         const HWND control = GetDlgItem(dialog, id);
         SetWindowLongPtrW(control, GWLP_USERDATA, static_cast<LONG_PTR>(gControlProcs.size()));
         gControlProcs.push_back(reinterpret_cast<WNDPROC>(
@@ -289,8 +291,8 @@ void lay_out(HWND dialog) {
     const int height = button.bottom - button.top;
     int x = 4;
     const int y = gridBottom + 4;
-    for (const int id : {IDC_SYMBOL_ONCE, IDC_SYMBOL_PREVIOUS, IDC_SYMBOL_NEXT, IDC_SYMBOL_EDIT,
-                         IDC_SYMBOL_INSERT_LAST, IDC_SYMBOL_CLOSE}) {
+    for (const int id : {IDC_SYMBOL_ONCE, IDC_SYMBOL_PREVIOUS, IDC_SYMBOL_NEXT, IDC_SYMBOL_EDIT, IDC_SYMBOL_INSERT_LAST,
+                         IDC_SYMBOL_CLOSE}) {
         const HWND control = GetDlgItem(dialog, id);
         RECT place{};
         GetWindowRect(control, &place);

@@ -2,9 +2,9 @@
 #include "screen/paint/display.h"
 
 #include "StdLib/text.h"
+#include "aids/services.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/lines.h"
-#include "aids/services.h"
 #include "docstore/settings/messages.h"
 #include "edit/services.h"
 #include "macro/builtins/text_scan.h"

@@ -17,8 +17,8 @@ std::optional<DWORD> gMode;
 class InputMode : public MacroTest {
 protected:
     InputMode() { gMode = 0; }
-    ScopedValue<InputModeCompartment> compartment_{
-        gInputModeCompartment, {[] { return gMode; }, [](DWORD value) { gMode = value; }}};
+    ScopedValue<InputModeCompartment> compartment_{gInputModeCompartment,
+                                                   {[] { return gMode; }, [](DWORD value) { gMode = value; }}};
 };
 
 TEST_F(InputMode, OnlyTheNativeModeAloneReadsAsOn) {

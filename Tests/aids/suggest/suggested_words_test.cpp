@@ -53,8 +53,12 @@ TEST_F(SuggestedWords, TheListFollowsIncludesOnceAndKeepsLongerWordsFirst) {
     for (const SuggestWordEntry& entry : list.entries())
         words.push_back(entry.word);
     EXPECT_THAT(words, testing::UnorderedElementsAre(L"建意", L"再接再勵", L"再接", L"按步就班", L"既使"));
-    for (const auto& [text, found] : std::initializer_list<std::pair<std::wstring_view, std::wstring_view>>{
-             {L"再接再勵", L"再接再勵"}, {L"再接再", L"再接"}, {L"建, 意", L"建意"}, {L"建　\n意", L"建意"}, {L"建x意", L""}}) {
+    for (const auto& [text, found] :
+         std::initializer_list<std::pair<std::wstring_view, std::wstring_view>>{{L"再接再勵", L"再接再勵"},
+                                                                                {L"再接再", L"再接"},
+                                                                                {L"建, 意", L"建意"},
+                                                                                {L"建　\n意", L"建意"},
+                                                                                {L"建x意", L""}}) {
         const std::optional<SuggestWordMatch> match = list.match(text, 0);
         EXPECT_EQ(match ? list.entries()[match->entry].word : L"", found) << printable(text);
     }
@@ -98,10 +102,10 @@ TEST_F(SuggestedWords, TheSummaryCountsEachWordAndTheHitsAreColouredWhileItShows
         click_the_button(dialog);
     });
     EXPECT_EQ(run(L"[CheckSuggestWords]"), L"");
-    EXPECT_THAT(summary, testing::ElementsAre(concat(L"原文字詞 (2)", std::wstring(11, L' '), L"檢出次數 (4)"),
-                                              L"================== ============",
-                                              concat(L"建意", std::wstring(17, L' '), L" 2"),
-                                              concat(L"既使", std::wstring(17, L' '), L" 2")));
+    EXPECT_THAT(summary,
+                testing::ElementsAre(concat(L"原文字詞 (2)", std::wstring(11, L' '), L"檢出次數 (4)"),
+                                     L"================== ============", concat(L"建意", std::wstring(17, L' '), L" 2"),
+                                     concat(L"既使", std::wstring(17, L' '), L" 2")));
     EXPECT_EQ(coloured, 8); // both parts of the broken word too
     EXPECT_EQ(summary_file(), L"");
     EXPECT_EQ(text(), L"既使\n建意建意\n既\n使");
@@ -112,18 +116,19 @@ TEST_F(SuggestedWords, TheWalkChoosesMovesAndNeverStopsAtAReplacedHit) {
     static std::vector<SuggestionAnswer> gAnswers;
     static std::vector<std::wstring> gAskedAt;
     gAnswers = {
-        {L"見意", HitMove::Next},       // the first
-        {std::nullopt, HitMove::Last},  // the second: End goes to the broken word
-        {L"建議", HitMove::First},      // and after it, Home to the first hit that is left
+        {L"見意", HitMove::Next},      // the first
+        {std::nullopt, HitMove::Last}, // the second: End goes to the broken word
+        {L"建議", HitMove::First},     // and after it, Home to the first hit that is left
         {std::nullopt, HitMove::Stop},
     };
     gAskedAt.clear();
-    const ScopedValue ask(gAskSuggestion, +[](const std::vector<std::wstring_view>& suggestions) {
-        gAskedAt.push_back(concat(value(L"%Line"), L":", value(L"%Column"), L":", suggestions.front()));
-        const SuggestionAnswer answer = gAnswers.front();
-        gAnswers.erase(gAnswers.begin());
-        return answer;
-    });
+    const ScopedValue ask(
+        gAskSuggestion, +[](const std::vector<std::wstring_view>& suggestions) {
+            gAskedAt.push_back(concat(value(L"%Line"), L":", value(L"%Column"), L":", suggestions.front()));
+            const SuggestionAnswer answer = gAnswers.front();
+            gAnswers.erase(gAnswers.begin());
+            return answer;
+        });
     answer_summary(3);
     EXPECT_EQ(run(L"[CheckSuggestWords]"), L"");
     EXPECT_THAT(gAskedAt, testing::ElementsAre(L"1:1:建議", L"1:6:即使", L"1:16:建議", L"1:6:即使"));
