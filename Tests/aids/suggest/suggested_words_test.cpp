@@ -23,7 +23,8 @@ protected:
                                        "再接再勵\t再接再厲\r\n"
                                        "再接 *\r\n"
                                        "按步就班 按部就班");
-        write_list("more.txt", "#include <SuggestWords.txt>\r\n;x 不是註解\r\n既使 即使\r\n甲乙\r\n");
+        // A cycle back to the list, and no line end at the end of the file.
+        write_list("more.txt", "#include <SuggestWords.txt>\r\n;x 不是註解\r\n甲乙\r\n既使 即使");
         run(L"[insert mode][def NoSuggestWords=[say none]][def suggest_hint=[say hint]][def filemsg=[say done]]");
     }
     ~SuggestedWords() override {
