@@ -121,4 +121,28 @@ TEST_F(SymbolTable, AReadOnlyDocumentGetsNoSymbol) {
     EXPECT_EQ(text(), L"x");
 }
 
+TEST_F(SymbolTable, EditingMakesTheUsersOwnCopyOfTheTableAndOpensIt) {
+    const std::wstring own = user_path(L"MySymbol.dat");
+    DeleteFileW(own.c_str());
+    EXPECT_EQ(run(L"[modify symbol]"), L"");
+    EXPECT_EQ(value(L"%FullName"), own);
+    const std::wstring copied = text();
+    EXPECT_THAT(copied, testing::HasSubstr(L"┌─┬"));
+    EXPECT_THAT(copied, testing::Not(testing::HasSubstr(L"------")));
+    EXPECT_EQ(read_file(own).substr(0, 2), "\xFF\xFE");
+
+    // The table now comes from the copy.
+    run(L"[q]");
+    write_file(own, "\xEF\xBB\xBF┌─┬\r\nh\r\nh\r\n│Ａ│甲│\r\n└─┘\r\n");
+    set_text(L"");
+    run(L"[symbol table]");
+    EXPECT_EQ(symbol_page_count(), 1);
+    key('A');
+    key('1');
+    EXPECT_EQ(text(), L"甲");
+    DeleteFileW(own.c_str());
+    run(L"[modify symbol][q]");
+    DeleteFileW(own.c_str());
+}
+
 } // namespace
