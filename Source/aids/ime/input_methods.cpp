@@ -40,7 +40,7 @@ struct Released {
 };
 
 // Walks the enabled profiles of 1028, and activates the one of that description when one is given.
-std::vector<std::wstring> enumerate_profiles(std::optional<std::wstring_view> toActivate) {
+std::vector<std::wstring> list_input_methods(std::optional<std::wstring_view> toActivate) {
     std::vector<std::wstring> descriptions;
     if (gBatchMode)
         return descriptions;
@@ -79,11 +79,11 @@ std::vector<std::wstring> enumerate_profiles(std::optional<std::wstring_view> to
 }
 
 std::vector<std::wstring> list_system_profiles() {
-    return enumerate_profiles(std::nullopt);
+    return list_input_methods(std::nullopt);
 }
 
 bool activate_system_profile(std::wstring_view description) {
-    const std::vector<std::wstring> enabled = enumerate_profiles(description);
+    const std::vector<std::wstring> enabled = list_input_methods(description);
     return std::ranges::find(enabled, description) != enabled.end();
 }
 

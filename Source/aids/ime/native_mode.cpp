@@ -118,8 +118,8 @@ void set_input_option(const OptionValue& value) {
 }
 
 constexpr CommandEntry kInputModeCommands[] = {
-    {L"push input", push_input_mode},
-    {L"pop input", pop_input_mode},
+    {L"push input", cmd_push_input},
+    {L"pop input", cmd_pop_input},
 };
 const Registration kCommandsRegistered(kInputModeCommands);
 
@@ -136,14 +136,14 @@ const Registration kOptionsRegistered(kInputModeOptions);
 
 InputModeCompartment gInputModeCompartment = {read_system_mode, write_system_mode};
 
-void push_input_mode() {
+void cmd_push_input() {
     if (gPushDepth < kSavedModes)
         gSavedModeOff[gPushDepth] = ime_native_mode_off();
     ++gPushDepth;
 }
 
 // A saved "off" switches nothing: only a mode that was on comes back.
-void pop_input_mode() {
+void cmd_pop_input() {
     if (gPushDepth == 0)
         return;
     --gPushDepth;

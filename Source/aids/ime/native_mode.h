@@ -19,8 +19,8 @@ bool ime_native_mode_off();
 void ime_set_native_mode(bool on);
 
 // `push input` and `pop input`: nine modes are kept, and deeper pushes only counted.
-void push_input_mode();
-void pop_input_mode();
+void cmd_push_input();
+void cmd_pop_input();
 
 extern bool gForceChinese; // FORCECHINESE: back in the text, native mode is always switched on
 

@@ -43,7 +43,7 @@ public:
         for (int index = from; index < length;) {
             const CodePoint here = code_point_at(joined, index);
             const std::optional<SuggestWordMatch> found =
-                here.value > 0x7F && is_wide(here.value) ? list_.match(joined, index) : std::nullopt;
+                here.value > 0x7F && is_wide(here.value) ? list_.match_suggest_word(joined, index) : std::nullopt;
             if (!found) {
                 index += here.units;
                 continue;
@@ -78,7 +78,7 @@ private:
 };
 
 // The hit's units in its line, by the line's text now.
-void remove_units(LineNo lineNo, int index, int length, std::wstring_view put) {
+void remove_hit_text(LineNo lineNo, int index, int length, std::wstring_view put) {
     cursor_to_line(lineNo);
     if (index + length > length_of(gLineBuf))
         return;
@@ -89,14 +89,14 @@ void remove_units(LineNo lineNo, int index, int length, std::wstring_view put) {
     cursor_to_index(index + length_of(put));
 }
 
-void shift_later_hits(std::size_t changed, int change) {
+void shift_hits_on_line(std::size_t changed, int change) {
     const SuggestHit& hit = gSuggestCheck.hits[changed];
     for (SuggestHit& later : gSuggestCheck.hits)
         if (&later != &hit && later.lineNo == hit.lineNo && later.index > hit.index)
             later.index += change;
 }
 
-void draw_suggest_hits(Frame& frame) {
+void paint_suggest_word_hits(Frame& frame) {
     Document* document = frame.view.document;
     if (!document || document != gSuggestCheck.document)
         return;
@@ -112,7 +112,7 @@ void draw_suggest_hits(Frame& frame) {
     }
 }
 
-constexpr ScreenOverlay kOverlays[] = {{ScreenOverlay::Layer::SuggestedWords, draw_suggest_hits}};
+constexpr ScreenOverlay kOverlays[] = {{ScreenOverlay::Layer::SuggestedWords, paint_suggest_word_hits}};
 const Registration kOverlaysRegistered(kOverlays);
 
 bool stops_at(const SuggestHit& hit) {
@@ -175,13 +175,13 @@ bool replace_hit(std::size_t hitIndex, std::wstring_view text) {
     if (hit.part == HitPart::First && hitIndex + 1 < gSuggestCheck.hits.size()) {
         SuggestHit& second = gSuggestCheck.hits[hitIndex + 1];
         if (!second.replaced()) {
-            remove_units(second.lineNo, second.index, second.length, L"");
-            shift_later_hits(hitIndex + 1, -second.length);
+            remove_hit_text(second.lineNo, second.index, second.length, L"");
+            shift_hits_on_line(hitIndex + 1, -second.length);
             second.length = 0;
         }
     }
-    remove_units(hit.lineNo, hit.index, hit.length, text);
-    shift_later_hits(hitIndex, length_of(text) - hit.length);
+    remove_hit_text(hit.lineNo, hit.index, hit.length, text);
+    shift_hits_on_line(hitIndex, length_of(text) - hit.length);
     hit.length = 0;
     return true;
 }

@@ -36,7 +36,7 @@ LineNo first_line_of_scope(const CommandArgs& args) {
 }
 
 // A temporary file of its own, which the check deletes when it ends.
-std::optional<std::wstring> write_summary_file(const SuggestWordList& list) {
+std::optional<std::wstring> write_suggest_summary(const SuggestWordList& list) {
     std::wstring name(MAX_PATH, L'\0');
     if (GetTempFileNameW(gTempDir.c_str(), L"QX", 0, name.data()) == 0)
         return std::nullopt;
@@ -54,19 +54,22 @@ void go_to_hit(const SuggestHit& hit) {
     refresh_screen();
 }
 
+// One step of the walk: offers the hit's suggestions, replaces it with the one chosen, and tells where to go next.
+std::optional<std::size_t> choose_suggestion(const SuggestWordList& list, std::size_t current) {
+    const SuggestHit& hit = gSuggestCheck.hits[current];
+    go_to_hit(hit);
+    const SuggestionAnswer answer = gAskSuggestion(list.entries()[hit.entry].all_suggestions());
+    if (answer.chosen && !replace_hit(current, *answer.chosen))
+        return std::nullopt;
+    return answer.next == HitMove::Stop ? std::nullopt : hit_after_move(current, answer.next);
+}
+
 void walk_hits(const SuggestWordList& list) {
-    push_input_mode();
+    cmd_push_input();
     ime_set_native_mode(false);
-    const ScopeExit restore(pop_input_mode);
-    std::optional<std::size_t> current = hit_after_move(std::nullopt, HitMove::First);
-    while (current && !error_pending()) {
-        const SuggestHit& hit = gSuggestCheck.hits[*current];
-        go_to_hit(hit);
-        const SuggestionAnswer answer = gAskSuggestion(list.entries()[hit.entry].all_suggestions());
-        if (answer.chosen && !replace_hit(*current, *answer.chosen))
-            return;
-        current = answer.next == HitMove::Stop ? std::nullopt : hit_after_move(current, answer.next);
-    }
+    const ScopeExit restore(cmd_pop_input);
+    for (std::optional<std::size_t> current = hit_after_move(std::nullopt, HitMove::First); current;)
+        current = choose_suggestion(list, *current);
 }
 
 // A replacement that is longer or shorter than its word may leave the paragraph ragged. From the last to the first,
@@ -113,7 +116,7 @@ void run_check(const CommandArgs& args) {
     }
     refresh_screen();
     // TODO(wire): leave_form
-    const std::optional<std::wstring> summary = write_summary_file(list);
+    const std::optional<std::wstring> summary = write_suggest_summary(list);
     const ScopeExit removeSummary([&summary] {
         if (summary)
             DeleteFileW(summary->c_str());
@@ -144,10 +147,15 @@ void cmd_spellcheck(const CommandArgs& args) {
     run_check(args);
 }
 
+void cmd_cproofcheck(const CommandArgs& args) {
+    const ScopedValue mode(gLookNothingUp, true);
+    run_check(args);
+}
+
 constexpr CommandEntry kSuggestCommands[] = {
     {L"CheckSuggestWords", cmd_CheckSuggestWords},
     {L"spellcheck", cmd_spellcheck},
-    {L"cproofcheck", cmd_spellcheck},
+    {L"cproofcheck", cmd_cproofcheck},
 };
 const Registration kCommandsRegistered(kSuggestCommands);
 

@@ -43,7 +43,7 @@ int line_of_key(wchar_t unit) {
     return -1;
 }
 
-LRESULT CALLBACK list_key_proc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK suggestion_list_key_proc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND dialog = GetParent(list);
     if (message == WM_GETDLGCODE)
         return DLGC_WANTALLKEYS;
@@ -67,7 +67,7 @@ LRESULT CALLBACK list_key_proc(HWND list, UINT message, WPARAM wParam, LPARAM lP
     return CallWindowProcW(gDialog->listProc, list, message, wParam, lParam);
 }
 
-void fill_list(HWND dialog) {
+void fill_suggestion_list(HWND dialog) {
     SetWindowTextW(dialog, get_message_text(L"SuggestWord/Title").c_str());
     const HWND list = GetDlgItem(dialog, IDC_SUGGESTION_LIST);
     int number = 0;
@@ -77,8 +77,8 @@ void fill_list(HWND dialog) {
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(concat(label, suggestion).c_str()));
     }
     SendMessageW(list, LB_SETCURSEL, 0, 0);
-    gDialog->listProc =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(list_key_proc)));
+    gDialog->listProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(suggestion_list_key_proc)));
     const POINT caret = caret_screen_point();
     SetWindowPos(dialog, HWND_TOP, caret.x, caret.y, 0, 0, SWP_NOSIZE);
     SetFocus(list);
@@ -86,7 +86,7 @@ void fill_list(HWND dialog) {
 
 INT_PTR CALLBACK suggestion_dialog_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG: fill_list(dialog); return FALSE;
+    case WM_INITDIALOG: fill_suggestion_list(dialog); return FALSE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_SUGGESTION_LIST && HIWORD(wParam) == LBN_DBLCLK)
             choose(dialog, static_cast<int>(SendDlgItemMessageW(dialog, IDC_SUGGESTION_LIST, LB_GETCURSEL, 0, 0)));

@@ -107,7 +107,7 @@ bool SuggestWordList::changed_on_disk() const {
     });
 }
 
-std::optional<SuggestWordMatch> SuggestWordList::match(std::wstring_view text, int index) const {
+std::optional<SuggestWordMatch> SuggestWordList::match_suggest_word(std::wstring_view text, int index) const {
     const wchar_t first = unit_at(text, index);
     auto entry =
         std::ranges::lower_bound(entries_, first, {}, [](const SuggestWordEntry& e) { return e.word.front(); });

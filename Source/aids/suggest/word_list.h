@@ -50,7 +50,7 @@ public:
 
     // The longest word that begins at `index`, passing over "," blanks, U+3000 and line ends inside the text. Words
     // that begin alike are tried longest first; of two alike, the first in the file.
-    std::optional<SuggestWordMatch> match(std::wstring_view text, int index) const;
+    std::optional<SuggestWordMatch> match_suggest_word(std::wstring_view text, int index) const;
 
     std::vector<SuggestWordEntry>& entries() { return entries_; }
     const std::vector<SuggestWordEntry>& entries() const { return entries_; }

@@ -78,9 +78,13 @@ void reindex_if_needed() {
     show_page(0);
 }
 
+void free_symbol_font_cache() {
+    gTable.fonts.clear();
+}
+
 FontSlot& font_for(int slot, const SymbolMetrics& metrics) {
     if (gTable.fontWidth != metrics.cellWidth) {
-        gTable.fonts.clear();
+        free_symbol_font_cache();
         gTable.fontWidth = metrics.cellWidth;
     }
     if (std::ssize(gTable.fonts) <= slot)
@@ -174,7 +178,7 @@ void choose_cell(int row, int cell, bool keepFocus) {
 }
 
 // A typed page number: false when it is out of range, which drops it.
-bool choose_page_by_number() {
+bool choose_symbol_page_by_number() {
     if (gTable.pageDigits.empty())
         return true;
     const int number = to_int(gTable.pageDigits);
@@ -198,7 +202,7 @@ void type_page_digit(wchar_t digit) {
     const int typedBefore = length_of(gTable.pageDigits);
     gTable.pageDigits += digit;
     if (typedBefore == symbol_page_count() / 10)
-        choose_page_by_number();
+        choose_symbol_page_by_number();
     else
         SetTimer(gSymbolWindow, kPageDigitTimer, kPageDigitDelayMs, nullptr);
 }
@@ -230,7 +234,7 @@ bool handle_key(HWND control, WPARAM key) {
         return true;
     }
     if (key >= 'A' && key <= 'Z') {
-        choose_page_by_number();
+        choose_symbol_page_by_number();
         gTable.chosenRow = static_cast<int>(key - 'A');
         InvalidateRect(gSymbolWindow, nullptr, TRUE);
         return true;
@@ -348,7 +352,7 @@ INT_PTR CALLBACK symbol_table_dialog_proc(HWND dialog, UINT message, WPARAM wPar
     case WM_CLOSE: insert_symbol(true, false); return TRUE;
     case WM_TIMER:
         if (wParam == kPageDigitTimer)
-            choose_page_by_number();
+            choose_symbol_page_by_number();
         return TRUE;
     case WM_LBUTTONDOWN:
         if (const auto cell = symbol_cell_at(symbol_metrics(), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
@@ -358,7 +362,7 @@ INT_PTR CALLBACK symbol_table_dialog_proc(HWND dialog, UINT message, WPARAM wPar
         if (!ini_write_string(kSymbolOnce, symbol_once_checked() ? L"1" : L"0"))
             debug_trace(L"SymbolOnce not written\n");
         gSymbolWindow = nullptr;
-        gTable.fonts.clear();
+        free_symbol_font_cache();
         return TRUE;
     default: return FALSE;
     }

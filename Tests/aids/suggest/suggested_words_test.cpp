@@ -60,10 +60,10 @@ TEST_F(SuggestedWords, TheListFollowsIncludesOnceAndKeepsLongerWordsFirst) {
                                                                                 {L"建, 意", L"建意"},
                                                                                 {L"建　\n意", L"建意"},
                                                                                 {L"建x意", L""}}) {
-        const std::optional<SuggestWordMatch> match = list.match(text, 0);
+        const std::optional<SuggestWordMatch> match = list.match_suggest_word(text, 0);
         EXPECT_EQ(match ? list.entries()[match->entry].word : L"", found) << printable(text);
     }
-    EXPECT_EQ(list.entries()[list.match(L"建意", 0)->entry].first_suggestion(), L"建議");
+    EXPECT_EQ(list.entries()[list.match_suggest_word(L"建意", 0)->entry].first_suggestion(), L"建議");
     EXPECT_FALSE(list.changed_on_disk());
     write_list("missing.txt", "錯字 對字\r\n");
     EXPECT_TRUE(list.changed_on_disk());
