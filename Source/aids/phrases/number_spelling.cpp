@@ -99,9 +99,9 @@ std::optional<std::wstring> number_to_chinese_words(std::wstring_view number) {
         gErrorKey = L"Edit/NumberTooLarge";
         return std::nullopt;
     }
-    std::wstring spelled = integer.find_first_not_of(L'0') == integer.npos
-                               ? std::wstring(entry(numerals, 0))
-                               : spell_integer(integer, numerals, get_message_text(L"Phrase/NoUnit2"));
+    // "0" is the zero numeral, while "00" spells nothing.
+    std::wstring spelled = integer == L"0" ? std::wstring(entry(numerals, 0))
+                                           : spell_integer(integer, numerals, get_message_text(L"Phrase/NoUnit2"));
     const std::wstring ten = get_message_text(L"Phrase/Ten");
     if (length_of(ten) >= 2 && spelled.starts_with(slice(ten, 0, 2)))
         spelled.erase(0, 1);

@@ -59,8 +59,7 @@ void open_key_dialog(HWND dialog) {
     RECT frame;
     GetWindowRect(dialog, &frame);
     gCaretPoint = caret_screen_point();
-    MoveWindow(dialog, gCaretPoint.x, gCaretPoint.y, frame.right - frame.left + 1, frame.bottom - frame.top + 1,
-               FALSE);
+    MoveWindow(dialog, gCaretPoint.x, gCaretPoint.y, frame.right - frame.left + 1, frame.bottom - frame.top + 1, FALSE);
     const HWND key = GetDlgItem(dialog, IDC_PHRASE_KEY);
     SendMessageW(key, EM_LIMITTEXT, kMaxKeyUnits, 0);
     if (const std::optional<std::wstring> marked = get_marked_text(); marked && !marked->empty()) {
@@ -117,7 +116,8 @@ struct ChoiceList {
 ChoiceList gChoice;
 
 std::wstring label_of(int line) {
-    const wchar_t label = line < 10 ? static_cast<wchar_t>(L'0' + (line + 1) % 10) : static_cast<wchar_t>(L'A' + line - 10);
+    const wchar_t label =
+        line < 10 ? static_cast<wchar_t>(L'0' + (line + 1) % 10) : static_cast<wchar_t>(L'A' + line - 10);
     return concat(std::wstring_view(&label, 1), L"> ");
 }
 
@@ -218,8 +218,8 @@ void take_choice(HWND dialog) {
         return static_cast<void>(EndDialog(dialog, IDCANCEL));
     }
     std::array<int, kMostChosenItems> lines{};
-    const auto count = static_cast<int>(
-        SendMessageW(list, LB_GETSELITEMS, lines.size(), reinterpret_cast<LPARAM>(lines.data())));
+    const auto count =
+        static_cast<int>(SendMessageW(list, LB_GETSELITEMS, lines.size(), reinterpret_cast<LPARAM>(lines.data())));
     for (int n = 0; n < count; ++n)
         if (lines[n] >= 0 && lines[n] < std::ssize(gChoice.texts))
             gChoice.chosen.push_back(gChoice.texts[lines[n]]);
@@ -232,12 +232,11 @@ void draw_line(const DRAWITEMSTRUCT& item) {
     const std::wstring line = label_of(static_cast<int>(item.itemID)) + gChoice.texts[item.itemID];
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     const bool focused = (item.itemState & ODS_FOCUS) != 0;
-    const COLORREF back =
-        focused ? RGB(250, 250, 0) : selected ? RGB(0, 210, 210) : GetSysColor(COLOR_WINDOW);
+    const COLORREF back = focused ? RGB(250, 250, 0) : selected ? RGB(0, 210, 210) : GetSysColor(COLOR_WINDOW);
     SetBkColor(item.hDC, back);
     SetTextColor(item.hDC, GetSysColor(COLOR_WINDOWTEXT));
-    ExtTextOutW(item.hDC, item.rcItem.left + 2, item.rcItem.top, ETO_CLIPPED | ETO_OPAQUE, &item.rcItem,
-                line.c_str(), static_cast<UINT>(line.size()), nullptr);
+    ExtTextOutW(item.hDC, item.rcItem.left + 2, item.rcItem.top, ETO_CLIPPED | ETO_OPAQUE, &item.rcItem, line.c_str(),
+                static_cast<UINT>(line.size()), nullptr);
 }
 
 INT_PTR CALLBACK phrase_select_dialog_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -327,8 +326,8 @@ void keep_settings(HWND dialog) {
         settings.*box.value = IsDlgButtonChecked(dialog, box.control) == BST_CHECKED;
         write_phrase_setting(box.key, settings.*box.value ? L"1" : L"0");
     }
-    settings.delimiter = truncated(control_text(dialog, IDC_PHRASE_DELIMITER, kMaxDelimiterRead),
-                                   kMaxPhraseDelimiterUnits);
+    settings.delimiter =
+        truncated(control_text(dialog, IDC_PHRASE_DELIMITER, kMaxDelimiterRead), kMaxPhraseDelimiterUnits);
     write_phrase_setting(L"DELIM", settings.delimiter);
 }
 
@@ -385,8 +384,8 @@ std::optional<std::vector<std::wstring>> choose_phrases() {
 void show_phrase_settings() {
     if (!can_show_dialogs())
         return;
-    const auto end =
-        static_cast<SettingsEnd>(DialogBoxParamW(gInstance, L"QX_PHRASE_SETUP", gMainWindow, phrase_setup_dialog_proc, 0));
+    const auto end = static_cast<SettingsEnd>(
+        DialogBoxParamW(gInstance, L"QX_PHRASE_SETUP", gMainWindow, phrase_setup_dialog_proc, 0));
     if (end == SettingsEnd::Edit)
         edit_phrase_file();
     else if (end == SettingsEnd::Import)

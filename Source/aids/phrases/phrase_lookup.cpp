@@ -102,8 +102,8 @@ std::optional<Found> collect_phrase_hits(std::wstring_view key) {
     if (is_group(entry))
         return Found{*first, *start};
     add_hits(entry, *start);
-    for (std::size_t next = *first + 1;
-         next < gPhraseBook.index.size() && gPhraseBook.index[next].hash == entry.hash; ++next) {
+    for (std::size_t next = *first + 1; next < gPhraseBook.index.size() && gPhraseBook.index[next].hash == entry.hash;
+         ++next) {
         if (!phrase_key_matches(gPhraseBook, next, key, caseSensitive))
             continue;
         if (const std::optional<int> more = phrase_text_of(gPhraseBook.index[next]))

@@ -11,13 +11,13 @@ enum class NumberStyle { Words = 1, Digits = 2, Amount = 3, Unchanged = 4 };
 
 struct PhraseSettings {
     int numberStyle = static_cast<int>(NumberStyle::Words); // NUM; a NumberStyle when it is 1 to 4
-    int dateStyle = 1;            // DATE: 1 digits as typed, 2 full-width digits, 3 Chinese numerals
-    int timeStyle = 1;            // TIME, the same
-    bool caseSensitive = false;   // CASE
-    bool blankEndsKey = false;    // END: a blank typed in the key dialog confirms the key
-    bool continuous = false;      // MULTI: the key dialog comes back after each phrase
-    bool keepInputMethod = false; // NOAUTOLANGUAGE: the key dialog leaves the input method alone
-    bool listAtCorner = false;    // NOAUTOPOSITION: the choice list opens at the top left, not at the caret
+    int dateStyle = 1;              // DATE: 1 digits as typed, 2 full-width digits, 3 Chinese numerals
+    int timeStyle = 1;              // TIME, the same
+    bool caseSensitive = false;     // CASE
+    bool blankEndsKey = false;      // END: a blank typed in the key dialog confirms the key
+    bool continuous = false;        // MULTI: the key dialog comes back after each phrase
+    bool keepInputMethod = false;   // NOAUTOLANGUAGE: the key dialog leaves the input method alone
+    bool listAtCorner = false;      // NOAUTOPOSITION: the choice list opens at the top left, not at the caret
     std::wstring delimiter = L"、"; // DELIM: between several phrases chosen together
 };
 
