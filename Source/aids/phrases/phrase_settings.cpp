@@ -1,6 +1,7 @@
 #include "aids/phrases/phrase_settings.h"
 
 #include "StdLib/file.h"
+#include "StdLib/path.h"
 #include "StdLib/text.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/ini.h"
@@ -51,8 +52,14 @@ void find_phrase_files() {
     gUserPhraseFile = path_exists(beside) ? beside : user_path(L"MyPhrase.dat");
 }
 
+// An included file that is missing is watched where the user would write it, as `modify phrase` does MyPhrase.dat.
+std::wstring included_file(std::wstring_view name) {
+    const std::wstring found = find_data_file(name);
+    return path_exists(found) || file_name_of(name) != name ? found : user_path(name);
+}
+
 void load_phrase_files() {
-    gPhraseBook = read_phrase_files(gPhraseFile, [](std::wstring_view name) { return find_data_file(name); });
+    gPhraseBook = read_phrase_files(gPhraseFile, included_file);
     index_phrase_keys(gPhraseBook);
 }
 

@@ -1,7 +1,9 @@
+#include "StdLib/file.h"
 #include "StdLib/path.h"
 #include "StdLib/text.h"
 #include "aids/phrases/phrase_ids.h"
 #include "aids/phrases/phrase_settings.h"
+#include "docstore/settings/folders.h"
 #include "docstore/settings/message_row.h"
 #include "support/macro_test.h"
 
@@ -208,6 +210,17 @@ TEST_F(Phrases, AKeyAddedAndSavedIsTypedAtOnce) {
     const std::filesystem::path file = path(L"test.dat");
     std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(10));
     check_edits({{L"", L"[phrase new]", L"typed"}});
+}
+
+TEST_F(Phrases, TheUsersOwnFileIsReadOnceItIsWritten) {
+    const std::wstring own = user_path(L"MyPhrase.dat");
+    ASSERT_FALSE(path_exists(own));
+    EXPECT_EQ(run(concat(L"[set phrasefile ", program_path(L"phrase.dat"), L"]")), L"");
+    EXPECT_EQ(get(L"dear 2"), L"親愛的");
+    EXPECT_EQ(get(L"mine"), L"");
+    write_file(own, "(mine) own\r\n");
+    EXPECT_EQ(get(L"mine"), L"own");
+    DeleteFileW(own.c_str());
 }
 
 TEST_F(Phrases, TheKeyDialogTypesThePhrase) {
