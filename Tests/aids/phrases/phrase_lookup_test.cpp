@@ -26,7 +26,8 @@ constexpr std::string_view kPhrases = "; test phrases\r\n"
                                       "(*grp) a],[say boom],it's\r\n"
                                       "(*own)* x,y\r\n"
                                       "; own hint line\r\n"
-                                      "(many) a,b,c,d,e,f,g,h,i,j,k,l\r\n";
+                                      "(many) a,b,c,d,e,f,g,h,i,j,k,l\r\n"
+                                      "(lit) 100%Line\\n\\2'[beep]\r\n";
 
 class Phrases : public MacroTest {
 protected:
@@ -40,6 +41,12 @@ protected:
     }
     ~Phrases() override {
         gPhraseSettings = savedSettings_;
+        // What the options and the settings dialog saved.
+        write_phrase_setting(L"NUM", std::to_wstring(savedSettings_.numberStyle));
+        for (const auto& [key, on] :
+             {std::pair{L"CASE", savedSettings_.caseSensitive}, {L"END", savedSettings_.blankEndsKey}})
+            write_phrase_setting(key, on ? L"1" : L"0");
+        write_phrase_setting(L"DELIM", savedSettings_.delimiter);
         run(concat(L"[set phrasefile ", savedFile_, L"]"));
         gUserPhraseFile = savedUserFile_;
     }
@@ -179,11 +186,21 @@ TEST_F(Phrases, KeysOutsideTheFileAreSpelled) {
     EXPECT_EQ(run(L"[set phrasedigit 5]"), L"Process/NoSuchSet");
 }
 
-TEST_F(Phrases, CaseMattersWhenAsked) {
+TEST_F(Phrases, PhrasesAreTypedAsTheyStand) {
+    check_edits({{L"", L"[phrase lit]", L"100%Line\\n\\2'[beep]"}});
+}
+
+TEST_F(Phrases, OptionsOfSetChangeTheSettings) {
     EXPECT_EQ(get(L"ONE"), L"only");
     EXPECT_EQ(run(L"[set phrasecase on]"), L"");
     EXPECT_EQ(get(L"ONE"), L"");
     EXPECT_EQ(get(L"one"), L"only");
+    EXPECT_EQ(run(L"[set endphrase space]"), L"");
+    EXPECT_TRUE(gPhraseSettings.blankEndsKey);
+    EXPECT_EQ(run(L"[set endphrase enter]"), L"");
+    EXPECT_FALSE(gPhraseSettings.blankEndsKey);
+    EXPECT_EQ(run(L"[set endphrase tab]"), L"Process/NoSuchSet");
+    EXPECT_TRUE(value(L"%MyPhrase").ends_with(L"test.dat"));
 }
 
 TEST_F(Phrases, AnEditedFileIsReadAgainAtTheNextLookup) {
@@ -265,8 +282,6 @@ TEST_F(Phrases, AnEmptyKeyOpensTheSettings) {
     EXPECT_TRUE(gPhraseSettings.caseSensitive);
     EXPECT_EQ(gPhraseSettings.delimiter, L"/");
     EXPECT_EQ(get(L"12"), L"一二");
-    for (const auto& [key, value] : {std::pair{L"NUM", L"1"}, {L"CASE", L"0"}, {L"DELIM", L"、"}})
-        write_phrase_setting(key, value);
 }
 
 TEST_F(Phrases, PhraseIsRefusedOnAReadOnlyDocument) {
