@@ -9,7 +9,6 @@
 // TODO(wire): INPUT, FORCECHINESE (input method)
 // TODO(wire): AUTOFORM, AUTOFORMDRAG, COPYFORMDIV (drawing, forms)
 // TODO(wire): DIRDOCNAME, DIRFILETYPE, DIRTOP, WORKVIEW, RECENTFILE (listings)
-// TODO(wire): WORDCOUNT (update_word_count_line after each key)
 
 namespace {
 
