@@ -227,7 +227,7 @@ void take_choice(HWND dialog) {
 }
 
 void draw_line(const DRAWITEMSTRUCT& item) {
-    if (item.itemID == static_cast<UINT>(-1))
+    if (item.itemID >= gChoice.texts.size())
         return;
     const std::wstring line = label_of(static_cast<int>(item.itemID)) + gChoice.texts[item.itemID];
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
