@@ -8,7 +8,6 @@
 // TODO(wire): MENUBAR (menus)
 // TODO(wire): AUTOFORM, AUTOFORMDRAG, COPYFORMDIV (drawing, forms)
 // TODO(wire): DIRDOCNAME, DIRFILETYPE, DIRTOP, WORKVIEW, RECENTFILE (listings)
-// TODO(wire): ENDPHRASE, PHRASECASE, PHRASEDIGIT, PHRASEFILE (phrases)
 
 namespace {
 
