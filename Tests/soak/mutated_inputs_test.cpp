@@ -155,8 +155,7 @@ TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
         reset_documents();
         report_soak_progress(input, inputs);
     }
-    // The menu readers took the bar off the window: give the tests after this one the bar that the program has.
-    SetMenu(gMainWindow, load_menu_bar(L"QX.MENU"));
+    run(L"[menu2d QX.MENU]"); // the window's own bar again, for the tests after this one
 }
 
 } // namespace

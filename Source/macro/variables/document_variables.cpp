@@ -9,7 +9,6 @@
 #include "screen/services.h"
 
 // These belong beside the state that they read.
-// TODO(wire): var_InputChinese (input method)
 
 namespace {
 
