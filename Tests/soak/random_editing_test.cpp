@@ -2,7 +2,7 @@
 // sound, no character is split, and undo and redo give back the texts they should.
 //
 // TAVOLEX_SOAK_STEPS and TAVOLEX_SOAK_SEED choose how long and which run (`./dev soak` runs long ones); a failure names
-// the seed and the steps that led to it, so that it can be run again.
+// the seed and the steps that led to it, so that it can be run again, and TAVOLEX_SOAK_TRACE prints every step.
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/model/big_file.h"
@@ -183,6 +183,8 @@ public:
         recent_.push_back(next_step());
         if (recent_.size() > 12)
             recent_.pop_front();
+        if (std::getenv("TAVOLEX_SOAK_TRACE"))
+            std::printf("%d %s\n", step, printable(recent_.back()).c_str());
         take(recent_.back());
         std::string context = "seed " + std::to_string(seed_) + ", step " + std::to_string(step) + ", after:";
         for (const std::wstring& earlier : recent_)
