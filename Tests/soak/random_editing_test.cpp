@@ -280,7 +280,7 @@ TEST_F(RandomEditing, ThroughKeysDocumentsAndPanesLeavesEverythingSound) {
     for (int step = 1; step <= steps; ++step) {
         const std::wstring before = gCurrentDocument->bigFile ? std::wstring() : text();
         const std::string context = session.take_step(step);
-        report_soak_progress(step, steps);
+        report_soak_progress(step, steps, 1000);
         ASSERT_NO_FATAL_FAILURE(check_documents(context));
         if (!gCurrentDocument->bigFile && session.one_in(5) && text() != before) {
             ASSERT_NO_FATAL_FAILURE(check_undo_and_redo(context));
