@@ -192,8 +192,7 @@ std::wstring print_header_codes(const PrintSetting& setting, const std::vector<O
     return header;
 }
 
-void build_print_header(bool forInsert) {
-    Document& document = *gCurrentDocument;
+void build_print_header(Document& document, bool forInsert) {
     const PrintSetting setting = current_print_setting();
     std::wstring header = print_header_codes(setting, read_outbox_list());
     const bool program = setting.get(L"Format") == L"PROGRAM";
@@ -260,7 +259,7 @@ namespace {
 
 void cmd_InsertPrintCode() {
     read_current_print_section();
-    build_print_header(true);
+    build_print_header(*gCurrentDocument, true);
 }
 
 constexpr CommandEntry kHeaderCommands[] = {{L"InsertPrintCode", cmd_InsertPrintCode, kChangesDocument}};

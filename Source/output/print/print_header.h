@@ -31,10 +31,10 @@ std::optional<std::wstring> auto_title_font(const PrintSetting& setting);
 // The header's codes, in their fixed order, without the final ";".
 std::wstring print_header_codes(const PrintSetting& setting, const std::vector<OutboxEntry>& outbox);
 
-// Puts the current setting's header at the top of the current document, replacing one that is there when
+// Puts the current setting's header at the top of a document, replacing one that is there when
 // forInsert, else keeping it. Without forInsert the document is a copy made for printing, whose automatic title and
 // line numbers are then made too. The cursor keeps its line number.
-void build_print_header(bool forInsert);
+void build_print_header(Document& document, bool forInsert);
 
 // The copy's line numbers for the PROGRAM format, and the title that they add to the header.
 void add_line_numbers(Document& document, std::wstring& header, std::wstring_view orient);

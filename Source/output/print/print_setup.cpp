@@ -466,7 +466,7 @@ void apply_to_document(HWND dialog) {
         gErrorKey = {};
         return show_message_box(L"Process/ReadOnly");
     }
-    build_print_header(true);
+    build_print_header(*gCurrentDocument, true);
     refresh_screen();
 }
 
