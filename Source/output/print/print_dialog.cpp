@@ -75,7 +75,7 @@ void fill_settings_list(HWND dialog) {
         (void)file.save(); // the list shows the right name all the same
         gPrintSettingName = systemName;
     }
-    for (const SettingEntry& entry : list_print_settings(file))
+    for (const PrintSettingEntry& entry : list_print_settings(file))
         SendDlgItemMessageW(dialog, IDC_PRINT_SETTINGS, LB_ADDSTRING, 0,
                             reinterpret_cast<LPARAM>(entry.name.c_str()));
 }
@@ -83,7 +83,7 @@ void fill_settings_list(HWND dialog) {
 void refill_settings_list(HWND dialog) {
     SendDlgItemMessageW(dialog, IDC_PRINT_SETTINGS, LB_RESETCONTENT, 0, 0);
     fill_settings_list(dialog);
-    const std::vector<SettingEntry> entries = list_print_settings(IniFile(gPrinterIni));
+    const std::vector<PrintSettingEntry> entries = list_print_settings(IniFile(gPrinterIni));
     if (entries.empty())
         return;
     SendDlgItemMessageW(dialog, IDC_PRINT_SETTINGS, LB_SETCURSEL, 0, 0);
@@ -92,7 +92,7 @@ void refill_settings_list(HWND dialog) {
 
 std::wstring shown_setting_name(HWND dialog) {
     const LRESULT index = SendDlgItemMessageW(dialog, IDC_PRINT_SETTINGS, LB_GETCURSEL, 0, 0);
-    const std::vector<SettingEntry> entries = list_print_settings(IniFile(gPrinterIni));
+    const std::vector<PrintSettingEntry> entries = list_print_settings(IniFile(gPrinterIni));
     return index >= 0 && static_cast<std::size_t>(index) < entries.size() ? entries[index].name : gPrintSettingName;
 }
 
@@ -106,8 +106,8 @@ void add_setting(HWND dialog) {
     if (!name)
         return;
     const std::wstring sourceName = shown_setting_name(dialog);
-    const std::vector<SettingEntry> entries = list_print_settings(IniFile(gPrinterIni));
-    const auto source = std::ranges::find(entries, sourceName, &SettingEntry::name);
+    const std::vector<PrintSettingEntry> entries = list_print_settings(IniFile(gPrinterIni));
+    const auto source = std::ranges::find(entries, sourceName, &PrintSettingEntry::name);
     SYSTEMTIME now{};
     GetLocalTime(&now);
     const SettingChange change =

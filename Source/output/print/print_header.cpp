@@ -182,8 +182,10 @@ std::wstring print_header_codes(const PrintSetting& setting, const std::vector<O
     if (setting.given(L"FontCharSpace"))
         header += formatted(L"~X%s;", setting.get(L"FontCharSpace"));
     header += formatted(L"~{SOURCE;%s};", setting.get(L"Source"));
-    if (setting.get(L"xScale") != L"100" || setting.get(L"yScale") != L"100")
-        header += formatted(L"~{R;%s;%s};", setting.get(L"xScale"), setting.get(L"yScale"));
+    // A scale that is not given counts as 100.
+    const auto scale = [&](std::wstring_view key) { return setting.given(key) ? setting.get(key) : L"100"; };
+    if (scale(L"xScale") != L"100" || scale(L"yScale") != L"100")
+        header += formatted(L"~{R;%s;%s};", scale(L"xScale"), scale(L"yScale"));
     if (!program && auto_title_font(setting))
         header += formatted(L"~{!AutoTitle;%s};", setting.get(L"AutoTitle"));
     header += formatted(L"~{!Format;%s};", format_name(setting));

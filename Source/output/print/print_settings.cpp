@@ -25,14 +25,14 @@ std::wstring system_default_name() {
 }
 
 std::optional<std::wstring> section_of_name(const IniFile& file, std::wstring_view name) {
-    for (const SettingEntry& entry : list_print_settings(file))
+    for (const PrintSettingEntry& entry : list_print_settings(file))
         if (entry.name == name)
             return entry.section;
     return std::nullopt;
 }
 
 bool name_taken(const IniFile& file, std::wstring_view name, std::wstring_view exceptSection = {}) {
-    return std::ranges::any_of(list_print_settings(file), [&](const SettingEntry& entry) {
+    return std::ranges::any_of(list_print_settings(file), [&](const PrintSettingEntry& entry) {
         return entry.section != exceptSection && equals_ignoring_case(entry.name, name);
     });
 }
@@ -80,8 +80,8 @@ void read_current_print_section() {
     gPrintSettingName = std::wstring(file.get(gPrintSection, kNameKey).value_or(L"NULL"));
 }
 
-std::vector<SettingEntry> list_print_settings(const IniFile& file) {
-    std::vector<SettingEntry> entries;
+std::vector<PrintSettingEntry> list_print_settings(const IniFile& file) {
+    std::vector<PrintSettingEntry> entries;
     for (const std::wstring& section : file.section_names()) {
         if (equals_ignoring_case(section, kSettingSection))
             continue;

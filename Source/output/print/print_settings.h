@@ -44,13 +44,13 @@ PrintSetting read_print_setting(const IniFile& file, std::wstring_view section);
 PrintSetting current_print_setting();
 
 // A setting as the print dialog lists it.
-struct SettingEntry {
+struct PrintSettingEntry {
     std::wstring section;
     std::wstring name;
 };
 
 // Every section but "Setting", in file order. The system default setting always shows its message's name.
-std::vector<SettingEntry> list_print_settings(const IniFile& file);
+std::vector<PrintSettingEntry> list_print_settings(const IniFile& file);
 
 // A new section name from the local time, "%y%m%d%H%M%S"; the next free number when that is taken.
 std::wstring new_section_name(const IniFile& file, const SYSTEMTIME& now);
