@@ -39,9 +39,11 @@ protected:
     }
     ~PrintTest() override {
         forget_default_printer();
+        // A stand-in that was started may still be ending, and its file cannot go before it has.
         for (const std::wstring& program : installed_)
             for (const std::wstring& file : {program, program + L".record"})
-                DeleteFileW(file.c_str());
+                for (int tries = 0; tries < 200 && path_exists(file) && !DeleteFileW(file.c_str()); ++tries)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 
     // The stand-in under the name of an outside program, in the program folder.
