@@ -1,7 +1,7 @@
 // Stands in for the outside programs: the print program, the Word converter and the mailer. Copied under their
 // names, it records in NAME.record beside itself its command line, each argument, the password that the mailer
 // reads from its environment, and the bytes of each file that an argument names. It writes the target that a
-// "/XP='...'" or "/RTFL='...'" names, deletes its input for "/Del", and says that a mail went out. The record is
+// "/XP='...'" or "/RTFL='...'" names (unless STAND_IN_WRITES_NOTHING is set), deletes its input for "/Del", and says that a mail went out. The record is
 // written last, and whole, so that a test that waits for it sees everything.
 #include <windows.h>
 
@@ -53,8 +53,9 @@ int wmain(int argumentCount, wchar_t** arguments) {
             record += "file " + std::to_string(bytes.size()) + "\n" + bytes + "\n";
         }
         deleteInput = deleteInput || argument == L"/Del";
+        const bool writesNothing = GetEnvironmentVariableW(L"STAND_IN_WRITES_NOTHING", nullptr, 0) > 0;
         for (std::wstring_view switchName : {L"/XP=", L"/RTFL="})
-            if (const std::wstring target = quoted_value(argument, switchName); !target.empty()) {
+            if (const std::wstring target = quoted_value(argument, switchName); !target.empty() && !writesNothing) {
                 std::ofstream written(target.c_str(), std::ios::binary | std::ios::trunc);
                 written << "written by the stand-in\n";
             }
@@ -71,7 +72,9 @@ int wmain(int argumentCount, wchar_t** arguments) {
         out << record;
     }
     MoveFileExW(partPath.c_str(), recordPath.c_str(), MOVEFILE_REPLACE_EXISTING);
-    std::printf("Mail sent\n");
-    std::fflush(stdout);
+    if (std::wstring_view(self).ends_with(L"mailsend-go.exe")) {
+        std::printf("Mail sent\n");
+        std::fflush(stdout);
+    }
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "docstore/encoding/detect.h"
+#include "docstore/encoding/text_file.h"
 #include "docstore/files/write.h"
 #include "docstore/model/lines.h"
 #include "docstore/settings/folders.h"
@@ -19,6 +21,28 @@ void copy_document_text(Document& from, Document& to) {
     });
     if (to.totalLines == 0)
         append_line(to, L"");
+}
+
+std::optional<Encoding> copy_file_text(std::wstring_view path, Document& to) {
+    std::optional<InputFile> file = InputFile::open(path);
+    if (!file)
+        return std::nullopt;
+    const Encoding encoding = detect_encoding(*file);
+    const std::int64_t start = file->position();
+    const LineEnd lineEnd = detect_line_end(*file, encoding.codePage);
+    file->seek(start);
+    const ScopedValue noUndo(gUndoEnabled, false);
+    LineReader reader(*file, encoding.codePage, lineEnd);
+    while (const std::optional<std::wstring_view> line = reader.read_text_line())
+        append_line(to, *line);
+    if (file->failed())
+        return std::nullopt;
+    if (to.totalLines == 0)
+        append_line(to, L"");
+    to.codePage = encoding.codePage;
+    to.bom = encoding.bom;
+    to.lineEnd = lineEnd;
+    return encoding;
 }
 
 bool copy_marked_text(Document& to) {

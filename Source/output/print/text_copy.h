@@ -2,13 +2,19 @@
 // that they hand to outside programs. Nothing here touches the user's document.
 #pragma once
 
+#include "docstore/encoding/code_pages.h"
 #include "docstore/model/document.h"
+
+#include <optional>
 
 #include <string>
 #include <string_view>
 
 // The lines as the file would hold them, soft-wrapped rows joined. The copy records no undo.
 void copy_document_text(Document& from, Document& to);
+
+// A file's lines, in the code page that it is found to have, which is returned. Nothing when it cannot be read.
+std::optional<Encoding> copy_file_text(std::wstring_view path, Document& to);
 
 // The current mark's lines. False without a mark.
 bool copy_marked_text(Document& to);
