@@ -2,7 +2,7 @@
 // names, it records in NAME.record beside itself its command line, each argument, the password that the mailer
 // reads from its environment, and the bytes of each file that an argument names. It writes the target that a
 // "/XP='...'" or "/RTFL='...'" names (unless STAND_IN_WRITES_NOTHING is set), deletes its input for "/Del", and says that a mail went out. The record is
-// written last, and whole, so that a test that waits for it sees everything.
+// written last, and whole, and it exits with STAND_IN_EXIT_CODE, 0 when that is not set, so that a test that waits for it sees everything.
 #include <windows.h>
 
 #include <cstdio>
@@ -76,5 +76,6 @@ int wmain(int argumentCount, wchar_t** arguments) {
         std::printf("Mail sent\n");
         std::fflush(stdout);
     }
-    return 0;
+    wchar_t exitCode[16]{};
+    return GetEnvironmentVariableW(L"STAND_IN_EXIT_CODE", exitCode, 16) > 0 ? _wtoi(exitCode) : 0;
 }
