@@ -1,8 +1,9 @@
 // Stands in for the outside programs: the print program, the Word converter and the mailer. Copied under their
 // names, it records in NAME.record beside itself its command line, each argument, the password that the mailer
 // reads from its environment, and the bytes of each file that an argument names. It writes the target that a
-// "/XP='...'" or "/RTFL='...'" names (unless STAND_IN_WRITES_NOTHING is set), deletes its input for "/Del", and says that a mail went out. The record is
-// written last, and whole, and it exits with STAND_IN_EXIT_CODE, 0 when that is not set, so that a test that waits for it sees everything.
+// "/XP='...'" or "/RTFL='...'" names (unless STAND_IN_WRITES_NOTHING is set), deletes its input for "/Del", and says
+// that a mail went out. The record is written last, and whole, and it exits with STAND_IN_EXIT_CODE, 0 when that is not
+// set, so that a test that waits for it sees everything.
 #include <windows.h>
 
 #include <cstdio>
@@ -13,8 +14,8 @@
 namespace {
 
 std::string utf8(std::wstring_view text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                         nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(size, '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
     return bytes;

@@ -223,9 +223,9 @@ bool fill_list(DialogControl& control, std::wstring_view source) {
         list_printers();
         for (const std::wstring& printer : gPrinterNames)
             SendMessageW(control.window, addMessage, 0, reinterpret_cast<LPARAM>(printer.c_str()));
-        const LRESULT chosen = SendMessageW(control.window, control.kind == ControlKind::ListBox ? LB_FINDSTRINGEXACT
-                                                                                                 : CB_FINDSTRINGEXACT,
-                                            static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(gDefaultPrinter.c_str()));
+        const LRESULT chosen =
+            SendMessageW(control.window, control.kind == ControlKind::ListBox ? LB_FINDSTRINGEXACT : CB_FINDSTRINGEXACT,
+                         static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(gDefaultPrinter.c_str()));
         if (chosen >= 0)
             SendMessageW(control.window, control.kind == ControlKind::ListBox ? LB_SETCURSEL : CB_SETCURSEL,
                          static_cast<WPARAM>(chosen), 0);

@@ -29,7 +29,7 @@ constexpr int kMaxFilterUnits = 255;
 constexpr int kMaxChosenFiles = 1024;
 constexpr std::size_t kMaxDefaultPatternUnits = 10;
 
-std::wstring gSaveExt = L"NULL";        // %SaveExt
+std::wstring gSaveExt = L"NULL"; // %SaveExt
 
 enum class DialogKind { Open, OpenMany, Save };
 

@@ -3,19 +3,19 @@
 #include "StdLib/file.h"
 #include "StdLib/handles.h"
 #include "StdLib/path.h"
-#include "StdLib/scope.h"
 #include "StdLib/process.h"
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/files/write.h"
 #include "docstore/model/lines.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/ini_file.h"
 #include "docstore/settings/messages.h"
+#include "edit/services.h"
 #include "macro/services.h"
 #include "macro/ui/message_windows.h"
 #include "output/print/text_copy.h"
 #include "screen/services.h"
-#include "edit/services.h"
 
 #include <windows.h>
 
@@ -43,12 +43,11 @@ std::optional<DWORD> run_captured_process(const std::wstring& program, const std
     KernelHandle reader(readEnd);
     KernelHandle writer(writeEnd);
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    const KernelHandle process =
-        start_program(program, arguments,
-                      {.show = SW_HIDE,
-                       .creationFlags = CREATE_NEW_CONSOLE,
-                       .output = writeEnd,
-                       .environment = {{L"SMTP_USER_PASS", password}}});
+    const KernelHandle process = start_program(program, arguments,
+                                               {.show = SW_HIDE,
+                                                .creationFlags = CREATE_NEW_CONSOLE,
+                                                .output = writeEnd,
+                                                .environment = {{L"SMTP_USER_PASS", password}}});
     writer.reset(); // the pipe ends when the mailer's copies of it close
     if (!process)
         return std::nullopt;
@@ -90,8 +89,8 @@ SubjectRemoval take_subject(const std::wstring& body) {
     if (!found)
         return {get_message_text(L"Mail/NoSubject")};
     std::optional<InputFile> file = InputFile::open(body);
-    SubjectRemoval removal{found->second, file ? std::optional(file->read(static_cast<std::size_t>(file->size())))
-                                               : std::nullopt};
+    SubjectRemoval removal{found->second,
+                           file ? std::optional(file->read(static_cast<std::size_t>(file->size()))) : std::nullopt};
     file.reset();
     {
         const ScopedValue noUndo(gUndoEnabled, false);
@@ -112,8 +111,8 @@ void put_back(const std::wstring& body, const SubjectRemoval& removal) {
 
 void cmd_email(const CommandArgs& args) {
     const MailSwitches switches = parse_mail_switches(args.rest(1));
-    const std::wstring settings = switches.settings.empty() ? user_path(L"Email\\email.ini")
-                                                            : full_path(switches.settings);
+    const std::wstring settings =
+        switches.settings.empty() ? user_path(L"Email\\email.ini") : full_path(switches.settings);
     if (!path_exists(settings))
         return fail_mail(L"Mail/NoINI", settings);
     const IniFile ini(settings);
@@ -164,8 +163,8 @@ const Registration kCommandsRegistered(kMailCommands);
 } // namespace
 
 std::optional<std::vector<std::wstring>> mailsend_arguments(const MailRequest& request) {
-    for (const std::wstring* needed : {&request.server, &request.login, &request.password, &request.sender,
-                                       &request.to, &request.subject, &request.body})
+    for (const std::wstring* needed : {&request.server, &request.login, &request.password, &request.sender, &request.to,
+                                       &request.subject, &request.body})
         if (needed->empty())
             return std::nullopt;
     if (request.port <= 0)

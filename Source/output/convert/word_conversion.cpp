@@ -116,7 +116,7 @@ bool accept_word_dialog(HWND dialog, WordConversion& conversion) {
     const bool offered = IsWindowEnabled(GetDlgItem(dialog, IDC_WORD_CONVERT_CODES));
     conversion = {.wholeFile = !ticked(dialog, IDC_WORD_MARK),
                   .smartParagraphs = ticked(dialog, IDC_WORD_SMART),
-                  .codes = !offered                                ? PrintCodes::NotOffered
+                  .codes = !offered                                 ? PrintCodes::NotOffered
                            : ticked(dialog, IDC_WORD_CONVERT_CODES) ? PrintCodes::Convert
                                                                     : PrintCodes::TextOnly,
                   .wordLayout = ticked(dialog, IDC_WORD_WORD_LAYOUT),
@@ -214,8 +214,7 @@ bool run_converter(const std::wstring& converter, const std::wstring& input, con
     const bool direct = !contains(target, L'\'');
     const std::wstring written = direct ? target : temp_path(L"_qxword.doc");
     const std::optional<FileStatus> before = file_status(written);
-    launch_process(formatted(L"\"%s\" \"%s\" /RTFL='%s'", converter, input, written), ProgramWait::Yes,
-                   SW_SHOWNORMAL);
+    launch_process(formatted(L"\"%s\" \"%s\" /RTFL='%s'", converter, input, written), ProgramWait::Yes, SW_SHOWNORMAL);
     const std::optional<FileStatus> after = file_status(written);
     const bool newlyWritten = after && after != before;
     if (direct)
@@ -254,8 +253,7 @@ void convert_with_dovemill(const WordConversion& conversion) {
     }
     if (conversion.openAfter) {
         change_message(get_message_text(L"Word/OpenWord"));
-        gShellExecuteCall(gMainWindow, L"open", conversion.target.c_str(), nullptr, gProgramDir.c_str(),
-                          SW_SHOWNORMAL);
+        gShellExecuteCall(gMainWindow, L"open", conversion.target.c_str(), nullptr, gProgramDir.c_str(), SW_SHOWNORMAL);
     }
 }
 

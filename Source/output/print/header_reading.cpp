@@ -39,7 +39,8 @@ void read_paper(std::wstring_view line, HeaderReading& reading) {
     const bool twoMarks = line.starts_with(L"~{??");
     if (!twoMarks && !line.starts_with(L"~{?"))
         return;
-    const std::vector<std::wstring_view> numbers = split(line.substr(twoMarks ? 4 : 3, line.find(L'}') - (twoMarks ? 4 : 3)), L';');
+    const std::vector<std::wstring_view> numbers =
+        split(line.substr(twoMarks ? 4 : 3, line.find(L'}') - (twoMarks ? 4 : 3)), L';');
     const int code = numbers.empty() ? 0 : to_int(numbers[0]);
     if (code != 256 && (twoMarks || code != 100))
         return;
@@ -59,7 +60,8 @@ void read_paper(std::wstring_view line, HeaderReading& reading) {
 void read_orientation(std::wstring_view line, HeaderReading& reading) {
     if (const std::size_t at = line.find(L"~J7"); at != line.npos)
         reading.orient = unit_at(line, static_cast<int>(at) + 3) == L'V' ? L"HH" : L"HV";
-    else if (const std::size_t at6 = line.find(L"~J6"); at6 != line.npos && unit_at(line, static_cast<int>(at6) + 3) == L'V')
+    else if (const std::size_t at6 = line.find(L"~J6");
+             at6 != line.npos && unit_at(line, static_cast<int>(at6) + 3) == L'V')
         reading.orient = L"VH";
 }
 

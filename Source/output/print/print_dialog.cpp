@@ -76,8 +76,7 @@ void fill_settings_list(HWND dialog) {
         gPrintSettingName = systemName;
     }
     for (const PrintSettingEntry& entry : list_print_settings(file))
-        SendDlgItemMessageW(dialog, IDC_PRINT_SETTINGS, LB_ADDSTRING, 0,
-                            reinterpret_cast<LPARAM>(entry.name.c_str()));
+        SendDlgItemMessageW(dialog, IDC_PRINT_SETTINGS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.name.c_str()));
 }
 
 void refill_settings_list(HWND dialog) {
@@ -337,9 +336,12 @@ void cmd_PrintPropertyDialog() {
 }
 
 constexpr CommandEntry kPrintCommands[] = {
-    {L"printdialog", cmd_printdialog},   {L"print", cmd_printdialog},
-    {L"preview", cmd_printdialog},       {L"printmark", cmd_printdialog},
-    {L"previewmark", cmd_printdialog},   {L"printersetup", cmd_printdialog},
+    {L"printdialog", cmd_printdialog},
+    {L"print", cmd_printdialog},
+    {L"preview", cmd_printdialog},
+    {L"printmark", cmd_printdialog},
+    {L"previewmark", cmd_printdialog},
+    {L"printersetup", cmd_printdialog},
     {L"PrintPropertyDialog", cmd_PrintPropertyDialog},
 };
 const Registration kCommandsRegistered(kPrintCommands);

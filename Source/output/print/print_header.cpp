@@ -81,7 +81,7 @@ void add_title_group(std::wstring& header, const PrintSetting& setting, const st
         if (setting.given(L"PageNoSize"))
             header += formatted(L"~%s;", setting.get(L"PageNoSize"));
         header += formatted(L"~[CF;%s];", setting.given(L"PageNoFont") ? setting.get(L"PageNoFont")
-                                                                      : get_message_text(L"Print/DefaultFont"));
+                                                                       : get_message_text(L"Print/DefaultFont"));
         if (setting.given(L"PageNoPrefix"))
             header += setting.get(L"PageNoPrefix");
         if (const int type = index_in(load_page_types(), setting.get(L"PageNoType")); type >= 0)

@@ -15,8 +15,8 @@
 #include "output/print/print_ids.h"
 #include "output/print/print_settings.h"
 #include "output/print/spooler.h"
-#include "screen/services.h"
 #include "screen/cells/print_fonts.h"
+#include "screen/services.h"
 
 #include <algorithm>
 #include <array>
@@ -28,17 +28,30 @@ constexpr int kMaxKeyUnits = 31;
 constexpr int kMaxPaperNameUnits = 63;
 constexpr int kMaxPaperSizeUnits = 11;
 
-constexpr std::wstring_view kFontSizes[] = {
-    L"T16", L"T18", L"T20 (8 points)", L"T22 (9 points)", L"T24 (10 points)", L"T26 (10.5 points)",
-    L"T28 (11 points)", L"T30 (12 points)", L"T32 (13 points)", L"T36 (14 points)", L"T40 (16 points)", L"T48",
-    L"T50 (20 points)", L"T56 (22 points)", L"T60 (24 points)", L"T64 (26 points)", L"T72"};
+constexpr std::wstring_view kFontSizes[] = {L"T16",
+                                            L"T18",
+                                            L"T20 (8 points)",
+                                            L"T22 (9 points)",
+                                            L"T24 (10 points)",
+                                            L"T26 (10.5 points)",
+                                            L"T28 (11 points)",
+                                            L"T30 (12 points)",
+                                            L"T32 (13 points)",
+                                            L"T36 (14 points)",
+                                            L"T40 (16 points)",
+                                            L"T48",
+                                            L"T50 (20 points)",
+                                            L"T56 (22 points)",
+                                            L"T60 (24 points)",
+                                            L"T64 (26 points)",
+                                            L"T72"};
 
-constexpr int kPageNumberControls[] = {IDC_SETUP_PAGE_LABEL1, IDC_SETUP_PAGE_LABEL2,   IDC_SETUP_PAGE_LABEL3,
-                                       IDC_SETUP_PAGE_LABEL4, IDC_SETUP_PAGE_LABEL5,   IDC_SETUP_PAGE_LABEL6,
+constexpr int kPageNumberControls[] = {IDC_SETUP_PAGE_LABEL1,   IDC_SETUP_PAGE_LABEL2, IDC_SETUP_PAGE_LABEL3,
+                                       IDC_SETUP_PAGE_LABEL4,   IDC_SETUP_PAGE_LABEL5, IDC_SETUP_PAGE_LABEL6,
                                        IDC_SETUP_PAGE_POSITION, IDC_SETUP_PAGE_TYPE,   IDC_SETUP_PAGE_FONT,
-                                       IDC_SETUP_PAGE_SIZE,   IDC_SETUP_PAGE_PREFIX,   IDC_SETUP_PAGE_POSTFIX};
-constexpr int kCustomSizeControls[] = {IDC_SETUP_HEIGHT_LABEL, IDC_SETUP_HEIGHT, IDC_SETUP_WIDTH_LABEL,
-                                       IDC_SETUP_WIDTH, IDC_SETUP_SIZE_UNIT};
+                                       IDC_SETUP_PAGE_SIZE,     IDC_SETUP_PAGE_PREFIX, IDC_SETUP_PAGE_POSTFIX};
+constexpr int kCustomSizeControls[] = {IDC_SETUP_HEIGHT_LABEL, IDC_SETUP_HEIGHT, IDC_SETUP_WIDTH_LABEL, IDC_SETUP_WIDTH,
+                                       IDC_SETUP_SIZE_UNIT};
 
 struct RadioValue {
     int control;
@@ -176,7 +189,8 @@ void choose_system_paper(HWND dialog) {
 }
 
 void choose_fixed_paper(HWND dialog, int control) {
-    for (int radio : {IDC_SETUP_PAPER_SYSTEM, IDC_SETUP_PAPER_CENTER_CUT, IDC_SETUP_PAPER_CHECK, IDC_SETUP_PAPER_CUSTOM})
+    for (int radio :
+         {IDC_SETUP_PAPER_SYSTEM, IDC_SETUP_PAPER_CENTER_CUT, IDC_SETUP_PAPER_CHECK, IDC_SETUP_PAPER_CUSTOM})
         tick(dialog, radio, radio == control);
     enable(dialog, IDC_SETUP_PAPERS, false);
     enable_custom_size(dialog, control == IDC_SETUP_PAPER_CUSTOM);
@@ -202,8 +216,7 @@ void fill_paper(HWND dialog, const PrintSetting& setting, bool continuous) {
         const auto& codes = gSetup->papers.paperCodes;
         const auto found = std::ranges::find(codes, static_cast<WORD>(setting.paper_code()));
         if (setting.paper_code() != -9999 && found != codes.end())
-            SendDlgItemMessageW(dialog, IDC_SETUP_PAPERS, CB_SETCURSEL, static_cast<WPARAM>(found - codes.begin()),
-                                0);
+            SendDlgItemMessageW(dialog, IDC_SETUP_PAPERS, CB_SETCURSEL, static_cast<WPARAM>(found - codes.begin()), 0);
     }
 }
 
@@ -309,8 +322,8 @@ bool store_print_setup(HWND dialog) {
         const auto found = std::ranges::find(names, paper);
         const std::size_t index = static_cast<std::size_t>(found - names.begin());
         put(L"PaperName", paper);
-        put(L"PaperCode", formatted(L"%d", index < gSetup->papers.paperCodes.size() ? gSetup->papers.paperCodes[index]
-                                                                                    : 0));
+        put(L"PaperCode",
+            formatted(L"%d", index < gSetup->papers.paperCodes.size() ? gSetup->papers.paperCodes[index] : 0));
     } else {
         const std::wstring_view key = ticked(dialog, IDC_SETUP_PAPER_CENTER_CUT) ? L"Print/PaperCenterCut"
                                       : ticked(dialog, IDC_SETUP_PAPER_CHECK)    ? L"Print/PaperCheck"
@@ -319,7 +332,8 @@ bool store_print_setup(HWND dialog) {
         put(L"PaperCode", L"256");
     }
     if (ticked(dialog, IDC_SETUP_PAPER_CUSTOM)) {
-        for (const auto& [control, key] : {std::pair{IDC_SETUP_WIDTH, L"PaperW"}, std::pair{IDC_SETUP_HEIGHT, L"PaperH"}})
+        for (const auto& [control, key] :
+             {std::pair{IDC_SETUP_WIDTH, L"PaperW"}, std::pair{IDC_SETUP_HEIGHT, L"PaperH"}})
             if (const std::wstring size = control_text(dialog, control, kMaxPaperSizeUnits); to_int(size) > 0)
                 put(key, size);
     }
@@ -428,10 +442,9 @@ void read_header_into_setup(HWND dialog) {
     tick(dialog, IDC_SETUP_AUTO_TITLE, reading->autoTitle.has_value());
     enable(dialog, IDC_SETUP_TITLE_FONT, reading->autoTitle.has_value());
     if (reading->autoTitle)
-        show_key_in_combo(dialog, IDC_SETUP_TITLE_FONT,
-                          *reading->autoTitle == L"ON" ? get_message_text(L"Print/TitleDefaultFont")
-                                                       : *reading->autoTitle,
-                          L"");
+        show_key_in_combo(
+            dialog, IDC_SETUP_TITLE_FONT,
+            *reading->autoTitle == L"ON" ? get_message_text(L"Print/TitleDefaultFont") : *reading->autoTitle, L"");
     tick_one(dialog, kFormats, reading->format, true);
 }
 

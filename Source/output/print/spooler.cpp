@@ -72,8 +72,7 @@ std::wstring on(const wchar_t* first, const wchar_t* second) {
 std::vector<std::wstring> system_printers() {
     std::vector<std::wstring> names = enumerate<PRINTER_INFO_5W>(
         PRINTER_ENUM_LOCAL, 5, [](const PRINTER_INFO_5W& info) { return on(info.pPrinterName, info.pPortName); });
-    for (std::wstring& name :
-         enumerate<PRINTER_INFO_4W>(PRINTER_ENUM_CONNECTIONS, 4, [](const PRINTER_INFO_4W& info) {
+    for (std::wstring& name : enumerate<PRINTER_INFO_4W>(PRINTER_ENUM_CONNECTIONS, 4, [](const PRINTER_INFO_4W& info) {
              const std::wstring_view printer = info.pPrinterName ? info.pPrinterName : L"";
              return contains(printer, L'\\') ? std::wstring(printer) : on(info.pPrinterName, info.pServerName);
          }))
@@ -117,7 +116,8 @@ std::vector<std::wstring> capability_names(const wchar_t* device, const wchar_t*
 std::vector<WORD> capability_codes(const wchar_t* device, const wchar_t* port, WORD capability) {
     const int count = DeviceCapabilitiesW(device, port, capability, nullptr, nullptr);
     std::vector<WORD> codes(count > 0 ? count : 0);
-    if (count > 0 && DeviceCapabilitiesW(device, port, capability, reinterpret_cast<wchar_t*>(codes.data()), nullptr) <= 0)
+    if (count > 0 &&
+        DeviceCapabilitiesW(device, port, capability, reinterpret_cast<wchar_t*>(codes.data()), nullptr) <= 0)
         codes.clear();
     return codes;
 }

@@ -87,6 +87,5 @@ std::optional<std::wstring> font_description(std::wstring_view face, bool vertic
     const LOGFONTW& f = *match.found;
     return formatted(L"-%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%s%s", f.lfHeight, f.lfWidth, f.lfEscapement,
                      f.lfOrientation, f.lfWeight, f.lfItalic, f.lfUnderline, f.lfStrikeOut, f.lfCharSet,
-                     f.lfOutPrecision, f.lfClipPrecision, f.lfQuality, f.lfPitchAndFamily, vertical ? L"@" : L"",
-                     face);
+                     f.lfOutPrecision, f.lfClipPrecision, f.lfQuality, f.lfPitchAndFamily, vertical ? L"@" : L"", face);
 }

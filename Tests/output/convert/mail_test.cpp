@@ -22,14 +22,14 @@ MailRequest full_request() {
 TEST_F(Mail, TheMailerGetsEachValueAsOneArgumentAndNoPassword) {
     const std::optional<std::vector<std::wstring>> arguments = mailsend_arguments(full_request());
     ASSERT_TRUE(arguments);
-    EXPECT_THAT(*arguments, testing::ElementsAre(L"-sub", L"Re: \"hi\" /x", L"-fname", L"王小明", L"-smtp",
-                                                 L"smtp.example.org", L"-port", L"587", L"-from", L"ming@example.org",
-                                                 L"-to", L"hua@example.org", L"-verifyCert", L"auth", L"-user",
-                                                 L"ming", L"body", L"-file", L"C:\\mail\\body.txt", L"-mime-type",
-                                                 L"text/plain"));
-    for (std::wstring MailRequest::*missing : {&MailRequest::server, &MailRequest::login, &MailRequest::password,
-                                               &MailRequest::sender, &MailRequest::to, &MailRequest::subject,
-                                               &MailRequest::body}) {
+    EXPECT_THAT(*arguments,
+                testing::ElementsAre(L"-sub", L"Re: \"hi\" /x", L"-fname", L"王小明", L"-smtp", L"smtp.example.org",
+                                     L"-port", L"587", L"-from", L"ming@example.org", L"-to", L"hua@example.org",
+                                     L"-verifyCert", L"auth", L"-user", L"ming", L"body", L"-file",
+                                     L"C:\\mail\\body.txt", L"-mime-type", L"text/plain"));
+    for (std::wstring MailRequest::*missing :
+         {&MailRequest::server, &MailRequest::login, &MailRequest::password, &MailRequest::sender, &MailRequest::to,
+          &MailRequest::subject, &MailRequest::body}) {
         MailRequest request = full_request();
         request.*missing = L"";
         EXPECT_FALSE(mailsend_arguments(request));

@@ -24,17 +24,33 @@ TEST_F(PrintHeader, CodesComeInTheirOrderFromTheSetting) {
         std::wstring header;
     } cases[] = {
         {setting_of({}), L"~{\?\?-9999};~{SOURCE;NULL};~{!Format;WORD}"},
-        {setting_of({{L"PaperCode", L"256"}, {L"PaperName", L"x"}, {L"PaperW", L"21"}, {L"PaperH", L"29.7"},
-                     {L"Ratio", L"100% 180DPI"}, {L"Orient", L"HH"}}),
+        {setting_of({{L"PaperCode", L"256"},
+                     {L"PaperName", L"x"},
+                     {L"PaperW", L"21"},
+                     {L"PaperH", L"29.7"},
+                     {L"Ratio", L"100% 180DPI"},
+                     {L"Orient", L"HH"}}),
          L"~{??256;11692;8267};~P180;~J7V;~{SOURCE;NULL};~{!Format;WORD}"},
-        {setting_of({{L"PaperCode", L"9"}, {L"PageNo", L"ON"}, {L"PageNoPosition", bottomLeft},
-                     {L"PageNoType", secondStyle}, {L"PageNoSize", L"T12"}, {L"PageNoFont", L"標楷體"},
-                     {L"PageNoPrefix", L"第"}, {L"PageNoPostfix", L"頁"}, {L"MarginBottom", L"2"},
-                     {L"FontSize", L"T24 (10 points)"}, {L"Format", L"dos"}}),
+        {setting_of({{L"PaperCode", L"9"},
+                     {L"PageNo", L"ON"},
+                     {L"PageNoPosition", bottomLeft},
+                     {L"PageNoType", secondStyle},
+                     {L"PageNoSize", L"T12"},
+                     {L"PageNoFont", L"標楷體"},
+                     {L"PageNoPrefix", L"第"},
+                     {L"PageNoPostfix", L"頁"},
+                     {L"MarginBottom", L"2"},
+                     {L"FontSize", L"T24 (10 points)"},
+                     {L"Format", L"dos"}}),
          L"~{??9};~{DT;~[JL];~T12;~[CF;標楷體];第~[FPAGE1];頁};~[MD;787];~T24;~{SOURCE;NULL};~{!Format;DOS}"},
         // 66LINE leaves out the line spacing; a page number in no known place gives no title of its own.
-        {setting_of({{L"PageNo", L"ON"}, {L"PageNoPosition", L"nowhere"}, {L"66LINE", L"ON"},
-                     {L"FontLineSpace", L"6"}, {L"FontCharSpace", L"12"}, {L"xScale", L"90"}, {L"yScale", L"100"},
+        {setting_of({{L"PageNo", L"ON"},
+                     {L"PageNoPosition", L"nowhere"},
+                     {L"66LINE", L"ON"},
+                     {L"FontLineSpace", L"6"},
+                     {L"FontCharSpace", L"12"},
+                     {L"xScale", L"90"},
+                     {L"yScale", L"100"},
                      {L"Source", L"Tray 1"}}),
          L"~{\?\?-9999};~X12;~{SOURCE;Tray 1};~{R;90;100};~{!Format;WORD}"},
         {setting_of({{L"AutoTitle", L"標楷體"}, {L"Format", L"USER"}}),
@@ -47,13 +63,23 @@ TEST_F(PrintHeader, CodesComeInTheirOrderFromTheSetting) {
 
 TEST_F(PrintHeader, ReadsBackWhatWasWritten) {
     const std::wstring bottomLeft = get_message_text(L"Print/PagePosition5");
-    const PrintSetting setting =
-        setting_of({{L"PaperCode", L"256"}, {L"PaperName", L"x"}, {L"PaperW", L"21"}, {L"PaperH", L"29.7"},
-                    {L"Orient", L"HV"}, {L"PageNo", L"ON"}, {L"PageNoPosition", bottomLeft},
-                    {L"PageNoType", get_message_text(L"Print/PageType2")}, {L"PageNoFont", L"標楷體"},
-                    {L"PageNoPrefix", L"-"}, {L"MarginTop", L"1.27"}, {L"FontName", L"細明體"},
-                    {L"FontSize", L"T30 (12 points)"}, {L"FontLineSpace", L"16"}, {L"FontCharSpace", L"2"},
-                    {L"Source", L"Tray 1"}, {L"Format", L"PROGRAM"}});
+    const PrintSetting setting = setting_of({{L"PaperCode", L"256"},
+                                             {L"PaperName", L"x"},
+                                             {L"PaperW", L"21"},
+                                             {L"PaperH", L"29.7"},
+                                             {L"Orient", L"HV"},
+                                             {L"PageNo", L"ON"},
+                                             {L"PageNoPosition", bottomLeft},
+                                             {L"PageNoType", get_message_text(L"Print/PageType2")},
+                                             {L"PageNoFont", L"標楷體"},
+                                             {L"PageNoPrefix", L"-"},
+                                             {L"MarginTop", L"1.27"},
+                                             {L"FontName", L"細明體"},
+                                             {L"FontSize", L"T30 (12 points)"},
+                                             {L"FontLineSpace", L"16"},
+                                             {L"FontCharSpace", L"2"},
+                                             {L"Source", L"Tray 1"},
+                                             {L"Format", L"PROGRAM"}});
     const std::optional<HeaderReading> reading = read_print_header(print_header_codes(setting, {}));
     ASSERT_TRUE(reading);
     EXPECT_EQ(reading->paper, HeaderReading::Paper::Custom);

@@ -9,7 +9,8 @@ using PrintMacros = EditorTest;
 
 TEST_F(PrintMacros, DeletcodeStripsThePrintCodes) {
     check_edits({
-        {.before = L"~{??9};~[MT;1000];~T24;~{!Format;WORD}\n正文~L6;與~[CF;標楷體];字型", .macro = L"[deletcode 1]",
+        {.before = L"~{??9};~[MT;1000];~T24;~{!Format;WORD}\n正文~L6;與~[CF;標楷體];字型",
+         .macro = L"[deletcode 1]",
          .after = L"\n正文與字型"},
         {.before = L"沒有控制碼", .macro = L"[deletcode 1]", .after = L"沒有控制碼"},
     });

@@ -115,7 +115,8 @@ std::optional<DefaultPrinterInfo> no_printer() {
 }
 
 TEST_F(PrintRun, WithoutAPrinterEveryPrintCommandStopsAtOnce) {
-    const ScopedValue<PrinterAccess> none(gPrinterAccess, {no_printer, test_printers, test_document_paper, test_papers});
+    const ScopedValue<PrinterAccess> none(gPrinterAccess,
+                                          {no_printer, test_printers, test_document_paper, test_papers});
     for (std::wstring_view command : {L"[print]", L"[printdialog]", L"[printersetup]", L"[previewmark]"}) {
         expect_box();
         EXPECT_EQ(run(command), L"");

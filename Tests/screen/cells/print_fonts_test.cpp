@@ -14,7 +14,8 @@ TEST_F(PrintFonts, EachLetterTakesTheFirstChineseFaceWithItsPattern) {
     const struct {
         wchar_t letter;
         std::wstring face;
-    } cases[] = {{L'K', L"標楷體"}, {L'M', L"新細明體"}, {L'N', L"新細明體"}, {L'B', L"微軟正黑體"}, {L'A', L""}, {L'W', L""}};
+    } cases[] = {{L'K', L"標楷體"},     {L'M', L"新細明體"}, {L'N', L"新細明體"},
+                 {L'B', L"微軟正黑體"}, {L'A', L""},         {L'W', L""}};
     for (const auto& [letter, face] : cases)
         EXPECT_EQ(auto_print_font(letter - L'A', faces), face) << static_cast<char>(letter);
 }
@@ -53,11 +54,11 @@ TEST_F(PrintFonts, GenfontlistListsBothKinds) {
     const FontNames installed = enum_fonts();
     EXPECT_EQ(gCurrentDocument->fileName, L".work");
     EXPECT_THAT(printable(text()),
-                testing::StartsWith(printable(formatted(L"*** %s (%d) ***\n\n", get_message_text(L"Char/NonChiFont"),
-                                                        installed.others.size()))));
+                testing::StartsWith(printable(
+                    formatted(L"*** %s (%d) ***\n\n", get_message_text(L"Char/NonChiFont"), installed.others.size()))));
     EXPECT_THAT(printable(text()),
-                testing::HasSubstr(printable(formatted(L"*** %s (%d) ***", get_message_text(L"Char/ChiFont"),
-                                                       installed.chinese.size()))));
+                testing::HasSubstr(printable(
+                    formatted(L"*** %s (%d) ***", get_message_text(L"Char/ChiFont"), installed.chinese.size()))));
     EXPECT_EQ(value(L"%Line"), L"1");
 }
 
