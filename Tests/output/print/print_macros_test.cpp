@@ -1,9 +1,13 @@
 #include "StdLib/text.h"
+#include "aids/search/search_state.h"
 #include "docstore/encoding/text_file.h"
 #include "edit/marks/mark.h"
 #include "support/editor_test.h"
 
 namespace {
+
+// A replace that finds nothing would stop the key repetition of later tests.
+const KeptGlobals kKept(gSearchMissed);
 
 using PrintMacros = EditorTest;
 
