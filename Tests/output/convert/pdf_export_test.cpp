@@ -63,6 +63,8 @@ TEST_F(PdfExport, SourcesAndTargetsByName) {
     EXPECT_THAT(recorded_input(record_of(L"corvel.exe")), testing::HasSubstr("in memory"));
     EXPECT_EQ(text(), L"in memory");
     EXPECT_TRUE(gCurrentDocument->modified);
+    const std::wstring nothingToUndo = run(L"[undo]");
+    EXPECT_EQ(text(), L"in memory") << "the copy left no undo step: " << printable(nothingToUndo);
     DeleteFileW((program_path(L"corvel.exe") + L".record").c_str());
 
     const struct {
