@@ -155,7 +155,7 @@ TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
         reset_documents();
         report_soak_progress(input, inputs);
     }
-    SetMenu(gMainWindow, load_menu_bar(L"QX.MENU")); // the window shows the bar again, as the tests after expect
+    run(L"[menu2d QX.MENU]"); // the window's own bar again, for the tests after this one
 }
 
 } // namespace
