@@ -35,6 +35,17 @@ constexpr int kMaxInputUnits = 79;
 // The text of the current field when form mode moved to another, for a one-line field.
 std::wstring gFieldInput;
 
+// The cursor was in a table's text at the last automatic entry.
+bool gAutoFormInTable = false;
+
+// Between the line's first non-blank character and its last, on a line with a vertical table line.
+bool cursor_in_table_text(const Document& document) {
+    const std::size_t first = gLineBuf.find_first_not_of(L' ');
+    const bool inText =
+        first != gLineBuf.npos && document.charIndex >= static_cast<int>(first) && document.charIndex < length_of(gLineBuf) - 1;
+    return inText && gLineBuf.find_first_of(L"\u2502\u2551") != gLineBuf.npos;
+}
+
 bool is_form_document(const Document* document) {
     return document && document->formMode;
 }
@@ -247,6 +258,7 @@ void choose_field(Document& document, bool matchedFile, bool movesCursor) {
 void form_entry(std::optional<std::wstring_view> tableName, bool movesCursor) {
     Document& document = *gCurrentDocument;
     const ScopedValue commandLine(document.inCommandLine, false);
+    const ScopedValue rebuilding(gBoxDrawDepth, gBoxDrawDepth + 1);
     const SavedCursor saved = save_cursor();
     const bool matchedFile = load_fields_at_cursor(document, tableName);
     if (!gFieldsFromFile || !tableName)
@@ -363,12 +375,12 @@ void goto_field(int index) {
         gFieldInput = slice(text, 0, kMaxInputUnits);
     }
     index = std::clamp(index, 0, static_cast<int>(gFormFields.size()) - 1);
+    gCurrentFieldBox = gFormFields[index];
     if (index != gCurrentField) {
         gCurrentField = index;
-        cursor_to_line(gFormFields[index].top_line);
-        cursor_to_column(gFormFields[index].left_column);
+        cursor_to_line(gCurrentFieldBox.top_line);
+        cursor_to_column(gCurrentFieldBox.left_column);
     }
-    gCurrentFieldBox = gFormFields[index];
 }
 
 void enter_form() {
@@ -379,6 +391,38 @@ void enter_form() {
 void reenter_form() {
     leave_form();
     form_entry(std::nullopt, false);
+}
+
+void auto_form() {
+    Document* document = gCurrentDocument;
+    if (!document || gFieldJobActive)
+        return;
+    if (gLineBuf.empty()) {
+        gAutoFormInTable = false;
+        return;
+    }
+    if (!gAutoForm || gBoxDrawDepth > 0 || document->inCommandLine || is_box_char(unit_at(gLineBuf, document->charIndex)))
+        return;
+    if (!cursor_in_table_text(*document)) {
+        gAutoFormInTable = false;
+        return;
+    }
+    // Moving freely about a table: every other move comes this way without entering.
+    if (gDrawModeFlag && gAutoFormInTable) {
+        gAutoFormInTable = false;
+        return;
+    }
+    gAutoFormInTable = true;
+    if (document->formMode)
+        return;
+    const SavedCursor before = save_cursor();
+    const int column = document->column;
+    form_entry(std::nullopt, false);
+    if (document->formMode && gCurrentFieldBox.holds(column, before.lineNo))
+        return;
+    leave_form();
+    const ScopedValue rebuilding(gBoxDrawDepth, gBoxDrawDepth + 1);
+    restore_cursor(before);
 }
 
 void force_form() {
