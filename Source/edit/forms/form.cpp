@@ -41,8 +41,8 @@ bool gAutoFormInTable = false;
 // Between the line's first non-blank character and its last, on a line with a vertical table line.
 bool cursor_in_table_text(const Document& document) {
     const std::size_t first = gLineBuf.find_first_not_of(L' ');
-    const bool inText =
-        first != gLineBuf.npos && document.charIndex >= static_cast<int>(first) && document.charIndex < length_of(gLineBuf) - 1;
+    const bool inText = first != gLineBuf.npos && document.charIndex >= static_cast<int>(first) &&
+                        document.charIndex < length_of(gLineBuf) - 1;
     return inText && gLineBuf.find_first_of(L"\u2502\u2551") != gLineBuf.npos;
 }
 
@@ -393,15 +393,40 @@ void reenter_form() {
     form_entry(std::nullopt, false);
 }
 
+namespace {
+
+// A plain cursor move in form mode takes the current field along, so that typing goes where the cursor is. Off the
+// fields, as on a border, form mode ends.
+void follow_cursor_field(Document& document) {
+    const int holding = find_field_at(document.column, document.currentLineNo);
+    // Just behind the field's last column the cursor is still in it, ready to type more.
+    if (holding < 0 && gCurrentFieldBox.holds(document.column - 1, document.currentLineNo))
+        return;
+    if (holding < 0)
+        return leave_form();
+    if (holding == gCurrentField)
+        return;
+    const SavedCursor kept = save_cursor();
+    goto_field(holding);
+    restore_cursor(kept);
+}
+
+} // namespace
+
 void auto_form() {
     Document* document = gCurrentDocument;
     if (!document || gFieldJobActive)
         return;
+    if (document->formMode && !document->inCommandLine && gBoxDrawDepth == 0) {
+        const ScopedValue following(gBoxDrawDepth, 1);
+        follow_cursor_field(*document);
+    }
     if (gLineBuf.empty()) {
         gAutoFormInTable = false;
         return;
     }
-    if (!gAutoForm || gBoxDrawDepth > 0 || document->inCommandLine || is_box_char(unit_at(gLineBuf, document->charIndex)))
+    if (!gAutoForm || gBoxDrawDepth > 0 || document->inCommandLine ||
+        is_box_char(unit_at(gLineBuf, document->charIndex)))
         return;
     if (!cursor_in_table_text(*document)) {
         gAutoFormInTable = false;

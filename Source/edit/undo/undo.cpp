@@ -1,5 +1,5 @@
-#include "edit/forms/form.h"
 #include "edit/undo/undo.h"
+#include "edit/forms/form.h"
 
 #include "StdLib/scope.h"
 #include "docstore/model/lines.h"

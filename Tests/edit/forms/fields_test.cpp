@@ -182,3 +182,18 @@ TEST_F(AutoForm, MovingIntoACellsTextEntersFormModeAndOntoABorderDoesNot) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Fields, PlainMovesStayInTheFieldOrEndFormMode) {
+    set_text(kTable);
+    ASSERT_EQ(run(L"[down][right][form]"), L"");
+    ASSERT_EQ(gCurrentField, 0);
+    run(L"[right][right][right][right]");
+    EXPECT_EQ(value(L"%Column"), L"7") << "held within the field, or just behind it";
+    EXPECT_TRUE(in_form_mode());
+    run(L"[down]");
+    EXPECT_FALSE(in_form_mode()) << "on a border";
+}
+
+} // namespace
