@@ -227,3 +227,16 @@ TEST_F(Fields, ASavedTableIsFilledAgainByItsName) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Fields, ATableThatClosesNoCellIsReported) {
+    for (const std::wstring_view table : {L"┌──┬──┐\n│    │ab", L"┌──┬──┐\n│    │ab\n│    │ab"}) {
+        set_text(table);
+        EXPECT_EQ(run(L"[down][end line][left][form]"), L"") << printable(table);
+        EXPECT_FALSE(in_form_mode());
+        EXPECT_EQ(gInfoKey, L"Form/BrokenTable") << printable(table);
+    }
+}
+
+} // namespace
