@@ -219,6 +219,7 @@ TEST_F(Fields, ASavedTableIsFilledAgainByItsName) {
     // Its layout is fixed: what does not fit changes nothing.
     EXPECT_EQ(run(LR"("丙丁")"), L"Form/FieldFull");
     EXPECT_EQ(text(), L"┌──┬──┐\n│    │乙丙│\n└──┴──┘\nbefore");
+    EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"2,13") << "where the refused key found it";
 
     // The shape is known from TABLE.LST.
     ASSERT_EQ(run(L"[form][top][down][form]"), L"");
