@@ -154,7 +154,8 @@ TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
         reset_documents();
         report_soak_progress(input, inputs);
     }
-    std::ignore = load_menu_bar(L"QX.MENU");
+    // The menu readers freed the window's menu bar: the shipped one goes back on the window for the tests after.
+    run(L"[menu2d QX.MENU]");
 }
 
 } // namespace
