@@ -15,6 +15,11 @@ extern FormField gCurrentFieldBox;
 // The AUTOFORM option.
 extern bool gAutoForm;
 
+// The first line below the table of the last form entry, where `form` puts the cursor when it leaves form mode.
+extern LineNo gTableEndLine;
+// The fields came from a table file, whose layout is fixed: the field job never grows such a table.
+extern bool gFieldsFromFile;
+
 // Never while the cursor is in the command line, and never inside a FieldJob.
 bool in_form_mode();
 

@@ -455,10 +455,6 @@ bool clipboard_has_text() {
            (gSarnokDocFormat && IsClipboardFormatAvailable(gSarnokDocFormat));
 }
 
-bool in_form_mode() {
-    return gCurrentDocument->formMode && !gCurrentDocument->inCommandLine;
-}
-
 struct ButtonState {
     bool enabled = true;
     bool checked = false;

@@ -1,0 +1,54 @@
+#include "StdLib/scope.h"
+#include "StdLib/text.h"
+#include "edit/services.h"
+#include "support/editor_test.h"
+
+namespace {
+
+using FieldJobs = EditorTest;
+
+constexpr std::wstring_view kTable = L"┌───┬──┐\n"
+                                     L"│甲    │右  │\n"
+                                     L"├───┼──┤\n"
+                                     L"│      │下  │\n"
+                                     L"└───┴──┘";
+
+// In the first cell, behind 甲.
+constexpr std::wstring_view kIntoFirstCell = L"[down][right][right][form]";
+
+TEST_F(FieldJobs, TypingStaysInTheFieldAndGrowsTheTable) {
+    set_text(kTable);
+    ASSERT_EQ(run(kIntoFirstCell), L"");
+    ASSERT_TRUE(in_form_mode());
+    ASSERT_EQ(run(LR"("乙丙")"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│甲乙丙│右  │\n├───┼──┤\n│      │下  │\n└───┴──┘");
+    gUserActionStart = true;
+    ASSERT_EQ(run(LR"("丁戊")"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│甲乙丙│右  │\n│丁戊  │    │\n├───┼──┤\n│      │下  │\n└───┴──┘");
+    EXPECT_TRUE(in_form_mode());
+    EXPECT_EQ(gCurrentFieldBox.bottom_line, 2);
+    EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"3,7");
+    ASSERT_EQ(run(L"[undo]"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│甲乙丙│右  │\n├───┼──┤\n│      │下  │\n└───┴──┘");
+}
+
+TEST_F(FieldJobs, DeletingInAFieldLeavesTheOthersAlone) {
+    set_text(kTable);
+    ASSERT_EQ(run(kIntoFirstCell), L"");
+    ASSERT_EQ(run(L"[rubout]"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│      │右  │\n├───┼──┤\n│      │下  │\n└───┴──┘");
+    ASSERT_EQ(run(L"[next field][delete line]"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│      │    │\n├───┼──┤\n│      │下  │\n└───┴──┘");
+    ASSERT_EQ(run(L"[next field][next field]\"ab\"[begin field][delete char]"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│      │    │\n├───┼──┤\n│      │b下 │\n└───┴──┘");
+}
+
+TEST_F(FieldJobs, SplittingAndJoiningWorkOnTheFieldsLines) {
+    set_text(kTable);
+    ASSERT_EQ(run(L"[down][right][form]\"ab\"[split]"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│ab    │右  │\n│甲    │    │\n├───┼──┤\n│      │下  │\n└───┴──┘");
+    ASSERT_EQ(run(L"[up][join]"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│ab甲  │右  │\n│      │    │\n├───┼──┤\n│      │下  │\n└───┴──┘");
+}
+
+} // namespace
