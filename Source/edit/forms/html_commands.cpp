@@ -5,6 +5,7 @@
 #include "docstore/settings/messages.h"
 #include "edit/cursor/cursor.h"
 #include "edit/drawing/box_chars.h"
+#include "edit/forms/form.h"
 #include "edit/forms/html_table.h"
 #include "edit/marks/mark.h"
 #include "macro/interpreter/command.h"
@@ -40,7 +41,7 @@ void cmd_formtohtml() {
     const std::optional<LineNo> top = table_top(document, document.currentLineNo);
     if (!top)
         return;
-    // TODO(wire): leave_form
+    leave_form();
     const std::vector<FormField> fields = scan_table_cells(document, *top);
     if (fields.empty())
         return;

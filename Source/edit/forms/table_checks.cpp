@@ -13,7 +13,7 @@
 #include "docstore/settings/notices.h"
 #include "edit/cursor/cursor.h"
 #include "edit/drawing/box_chars.h"
-#include "edit/forms/field.h"
+#include "edit/forms/form.h"
 #include "edit/marks/mark.h"
 #include "macro/interpreter/command.h"
 #include "macro/variables/results.h"
@@ -177,20 +177,25 @@ ClearRange clear_range(Document& document) {
             return {mark.firstLineNo, mark.lastLineNo, mark.firstColumn, mark.lastColumn};
         return {mark.firstLineNo, mark.lastLineNo};
     }
-    // TODO(wire): in_form_mode (the lines from above the first field to below the last, with fields as text)
+    if (in_form_mode() && !gFormFields.empty()) {
+        const LineNo first = std::ranges::min(gFormFields, {}, &FormField::top_line).top_line - 1;
+        const LineNo last = std::ranges::max(gFormFields, {}, &FormField::bottom_line).bottom_line + 1;
+        return {std::max<LineNo>(first, 0), std::min(last, last_line_no(document))};
+    }
     return {0, last_line_no(document)};
 }
 
 enum class Blanked { Text, Lines };
 
-std::wstring blanked_line(std::wstring_view line, const ClearRange& range, Blanked blanked) {
+std::wstring blanked_line(std::wstring_view line, LineNo lineNo, const ClearRange& range, Blanked blanked) {
     std::wstring result;
     int column = 0;
     for (int index = 0; index < length_of(line);) {
         const Extent grapheme = next_grapheme(slice(line, index));
         const int units = std::max(grapheme.units, 1);
         const bool inRange = column >= range.firstColumn && column <= range.lastColumn;
-        const bool isLine = is_box_char(line[index]);
+        // In a form, all that lies in no field belongs to the table.
+        const bool isLine = in_form_mode() ? find_field_at(column, lineNo) < 0 : is_box_char(line[index]);
         if (inRange && isLine == (blanked == Blanked::Lines))
             result.append(static_cast<std::size_t>(grapheme.columns), L' ');
         else
@@ -209,7 +214,7 @@ void clear_in_range(Blanked blanked) {
     const ClearRange range = clear_range(document);
     for (LineNo lineNo = range.firstLineNo; lineNo <= range.lastLineNo; ++lineNo) {
         const std::wstring_view line = line_text(document, lineNo);
-        const std::wstring cleared = blanked_line(line, range, blanked);
+        const std::wstring cleared = blanked_line(line, lineNo, range, blanked);
         if (cleared != line)
             replace_line_at(document, lineNo, cleared);
     }

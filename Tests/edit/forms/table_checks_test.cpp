@@ -74,6 +74,10 @@ TEST_F(TableChecks, ClearCharBlanksTheTextAndClearGridTheLinesOfTheRange) {
     check_edits({
         {.before = L"標題\n┌──┐\n│甲a│", .macro = L"[clear char]", .after = L"    \n┌──┐\n│   │"},
         {.before = L"標題\n┌──┐\n│甲a│", .macro = L"[clear grid]", .after = L"標題\n        \n  甲a  "},
+        // In a form, all but the fields' texts is table.
+        {.before = L"┌──┐\n│甲乙│\n└──┘",
+         .macro = L"[down][right][form][clear grid]",
+         .after = L"        \n  甲乙  \n        "},
         {.before = L"┌──┬──┐\n│甲│乙│",
          .macro = L"[down][right][mark block][right][right][right][clear char]",
          .after = L"┌──┬──┐\n│  │乙│"},

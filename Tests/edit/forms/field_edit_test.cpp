@@ -1,0 +1,129 @@
+#include "edit/forms/field_edit.h"
+
+#include "edit/forms/table_checks.h"
+#include "support/editor_test.h"
+
+namespace {
+
+using FieldEdit = EditorTest;
+
+// Every edit keeps the table whole, and one undo takes it back.
+void check_table_edits(std::initializer_list<EditCase> cases) {
+    for (const EditCase& edit : cases) {
+        SCOPED_TRACE(printable(edit.macro));
+        EditorTest::set_text(edit.before);
+        EXPECT_EQ(EditorTest::run(edit.macro), L"");
+        EXPECT_EQ(printable(EditorTest::text()), printable(edit.after));
+        EXPECT_FALSE(find_broken_table_line(*gCurrentDocument));
+        EditorTest::run(L"[undo]");
+        EXPECT_EQ(printable(EditorTest::text()), printable(edit.before));
+    }
+}
+
+TEST_F(FieldEdit, MergingJoinsTheCellsUnderTheMarkAndKeepsTheirTexts) {
+    check_table_edits({
+        // Side by side: the line between goes, the tees become plain lines, and each text stays a paragraph of its own.
+        {.before = L"┌────┬────┐\n"
+                   L"│甲乙    │丙丁戊  │\n"
+                   L"├────┼────┤\n"
+                   L"│        │        │\n"
+                   L"└────┴────┘",
+         .macro = L"[down][right][mark block][right 12][mark block][field merge]",
+         .after = L"┌─────────┐\n"
+                  L"│甲乙              │\n"
+                  L"│                  │\n"
+                  L"│丙丁戊            │\n"
+                  L"├────┬────┤\n"
+                  L"│        │        │\n"
+                  L"└────┴────┘"},
+        // One above the other, with text longer than the cell: the table grows.
+        {.before = L"┌────┬────┐\n"
+                   L"│甲乙丙丁│x       │\n"
+                   L"├────┤        │\n"
+                   L"│戊己    │        │\n"
+                   L"└────┴────┘",
+         .macro = L"[down][right][mark block][down 2][mark block][field merge]",
+         .after = L"┌────┬────┐\n"
+                  L"│甲乙丙丁│x       │\n"
+                  L"│        │        │\n"
+                  L"│戊己    │        │\n"
+                  L"└────┴────┘"},
+    });
+}
+
+TEST_F(FieldEdit, AMergeThatWouldNotMakeARectangleChangesNothing) {
+    const std::wstring table = L"┌────┬────┐\n"
+                               L"│甲      │乙      │\n"
+                               L"├────┴────┤\n"
+                               L"│丙                │\n"
+                               L"└─────────┘";
+    for (const std::wstring_view macro : {L"[down][right][mark block][down 2][mark block][field merge]",
+                                          L"[down][right][mark block][mark block][field merge]"}) {
+        set_text(table);
+        EXPECT_EQ(run(macro), L"");
+        EXPECT_EQ(printable(text()), printable(table));
+    }
+}
+
+TEST_F(FieldEdit, SplittingDrawsALineThroughTheCellAndKeepsTheText) {
+    check_table_edits({
+        // Twenty columns: the new line after ten.
+        {.before = L"┌──────────┐\n"
+                   L"│一二三四五六七八九十│\n"
+                   L"└──────────┘",
+         .macro = L"[down][right][field vsplit]",
+         .after = L"┌─────┬────┐\n"
+                  L"│一二三四五│        │\n"
+                  L"│六七八九十│        │\n"
+                  L"└─────┴────┘"},
+        {.before = L"┌────┐\n"
+                   L"│甲      │\n"
+                   L"│        │\n"
+                   L"└────┘",
+         .macro = L"[down][right][field hsplit]",
+         .after = L"┌────┐\n"
+                  L"│甲      │\n"
+                  L"├────┤\n"
+                  L"│        │\n"
+                  L"└────┘"},
+    });
+}
+
+TEST_F(FieldEdit, MovingAColumnLineWrapsTheTextsOfTheCellsItChanges) {
+    set_text(L"┌──────┬──┐\n"
+             L"│一二三四五六│x   │\n"
+             L"└──────┴──┘");
+    const std::wstring before = text();
+    EXPECT_TRUE(
+        move_table_line(*gCurrentDocument, {.lineNo = 1, .column = 14, .vertical = true}, -6, LineMove::WithTheRest));
+    EXPECT_EQ(printable(text()), printable(L"┌───┬──┐\n"
+                                           L"│一二三│x   │\n"
+                                           L"│四五六│    │\n"
+                                           L"└───┴──┘"));
+    run(L"[undo]");
+    EXPECT_EQ(printable(text()), printable(before));
+
+    // Alone, the line takes room from the cell to its right, which must keep room for its text.
+    EXPECT_FALSE(move_table_line(*gCurrentDocument, {.lineNo = 1, .column = 14, .vertical = true}, 4, LineMove::Alone));
+    EXPECT_EQ(printable(text()), printable(before));
+    // A row may not become too low for its text.
+    EXPECT_FALSE(move_table_line(*gCurrentDocument, {.lineNo = 2, .column = 4}, -1, LineMove::WithTheRest));
+    EXPECT_EQ(printable(text()), printable(before));
+}
+
+TEST_F(FieldEdit, SetFieldWidthMovesTheRightBorderInForm) {
+    set_text(L"┌──┬──┐\n"
+             L"│甲乙│丙  │\n"
+             L"└──┴──┘");
+    run(L"[down][right][form]");
+    EXPECT_EQ(run(L"[SetFieldWidth 4]"), L"");
+    EXPECT_EQ(value(L"%Result"), L"0");
+    EXPECT_EQ(run(L"[SetFieldWidth 8]"), L"");
+    EXPECT_EQ(value(L"%Result"), L"1");
+    EXPECT_EQ(printable(text()), printable(L"┌────┬──┐\n"
+                                           L"│甲乙    │丙  │\n"
+                                           L"└────┴──┘"));
+    EXPECT_EQ(value(L"%FieldRight"), L"10");
+}
+
+} // namespace
