@@ -1,5 +1,6 @@
 #include "screen/panes/mouse.h"
 
+#include "edit/services.h"
 #include "macro/ui/macro_dialogs.h"
 #include "screen/app/ime_messages.h"
 #include "screen/app/main_window.h"
@@ -38,6 +39,13 @@ void record_position(int x, int y) {
     gMouse.cell = {cell_of(x, column_width()), cell_of(y, row_pitch())};
 }
 
+PanePoint pane_point(int x, int y) {
+    return {cell_of(x, column_width()), cell_of(y, row_pitch()), x, y};
+}
+
+// The pointer that a table line under it asks for; null over anything else.
+const wchar_t* gSizingPointer = nullptr;
+
 void post_mouse_key(KeyCode key) {
     if (!key)
         return;
@@ -70,14 +78,20 @@ void take_press(HWND window, int x, int y, WPARAM flags) {
     gMouse.pressPoint = {x, y};
     gMouse.buttons = buttons_of(flags);
     SetCapture(window);
-    // TODO(wire): over a table line (hit_test_table_line), drag_table_line with 1 instead
+    const bool leftOnly = gMouse.buttons.left && !gMouse.buttons.middle && !gMouse.buttons.right;
+    if (leftOnly && window == gEditWindow && start_table_drag(pane_point(x, y), (flags & MK_CONTROL) != 0))
+        return;
     post_mouse_key(press_key_code(gMouse.buttons));
 }
 
 // The cell of the last drag move stays: the drag's end is where scrolling put the pointer.
-void take_release() {
+void take_release(int x, int y) {
     if (GetCapture())
         ReleaseCapture();
+    if (table_drag_active()) {
+        gMouse.buttons = {};
+        return end_table_drag(pane_point(x, y));
+    }
     if (gImeComposing)
         return complete_open_composition();
     gMouse.doubleClick = false;
@@ -108,7 +122,7 @@ bool on_pane_mouse_message(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_MBUTTONDOWN: take_press(window, x, y, wParam); return true;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_MBUTTONUP: take_release(); return true;
+    case WM_MBUTTONUP: take_release(x, y); return true;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK: take_double_click(message, x, y); return true;
@@ -122,10 +136,14 @@ void on_editor_mouse_move(int x, int y) {
     if (!any_button(gMouse.buttons)) {
         record_position(x, y);
         gMouse.dragging = gMouse.released = false;
-        // TODO(wire): hit_test_table_line, and its sizing pointers
+        const TableLineKind line = table_line_under(pane_point(x, y));
+        gSizingPointer = line == TableLineKind::Vertical     ? IDC_SIZEWE
+                         : line == TableLineKind::Horizontal ? IDC_SIZENS
+                                                             : nullptr;
         return;
     }
-    // TODO(wire): drag_table_line with 3 while a table line is being dragged
+    if (table_drag_active())
+        return record_position(x, y);
     const bool beyond = std::abs(x - gMouse.pressPoint.x) > kDragThresholdPixels ||
                         std::abs(y - gMouse.pressPoint.y) > kDragThresholdPixels;
     record_position(x, y);
@@ -135,7 +153,15 @@ void on_editor_mouse_move(int x, int y) {
     }
 }
 
+bool show_sizing_pointer() {
+    if (!gSizingPointer && !table_drag_active())
+        return false;
+    SetCursor(LoadCursorW(nullptr, gSizingPointer ? gSizingPointer : IDC_SIZEALL));
+    return true;
+}
+
 void reset_mouse_buttons() {
+    cancel_table_drag();
     gMouse.buttons = {};
     gMouse.dragging = false;
     if (GetCapture())
