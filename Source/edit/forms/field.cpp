@@ -348,6 +348,18 @@ TableLines read_table_lines(Document& document, LineNo topLineNo) {
     return table;
 }
 
+int units_within_columns(std::wstring_view text, int columns) {
+    int units = 0;
+    for (int taken = 0; units < length_of(text);) {
+        const Extent extent = next_grapheme(slice(text, units));
+        if (taken + extent.columns > columns)
+            break;
+        taken += extent.columns;
+        units += extent.units;
+    }
+    return units;
+}
+
 bool line_is_table_line(std::wstring_view line) {
     return std::ranges::any_of(line, [](wchar_t unit) { return is_box_char(unit) || is_arrow(unit); });
 }
@@ -382,8 +394,8 @@ std::vector<std::wstring> field_lines(Document& document, const FormField& field
 }
 
 std::wstring with_field_text(std::wstring_view line, const FormField& field, std::wstring_view text) {
-    std::wstring fitted(slice(text, 0, index_of_column(text, field.width()).units));
-    fitted.append(field.width() - display_width(fitted), L' ');
+    std::wstring fitted(slice(text, 0, units_within_columns(text, field.width())));
+    fitted.append(std::max(field.width() - display_width(fitted), 0), L' ');
     std::wstring changed(line);
     replace_column_range(changed, index_at_column(changed, field.left_column), fitted);
     changed.resize(length_of(trim_end(changed)));

@@ -46,6 +46,9 @@ struct TableFileFields {
 };
 TableFileFields scan_table_file(std::vector<std::wstring> lines);
 
+// Whole characters from the start that fit in so many display columns.
+int units_within_columns(std::wstring_view text, int columns);
+
 // The field's share of one line, as it stands.
 std::wstring_view field_part(std::wstring_view line, const FormField& field);
 

@@ -68,12 +68,12 @@ void begin_field_job() {
 
 // Where a line too wide for the field is cut: after its last blank within the width, else at the width itself.
 int wrap_index(std::wstring_view line, int width) {
-    const Extent fits = index_of_column(line, width);
-    const std::wstring_view head = slice(line, 0, fits.units);
+    const int fits = units_within_columns(line, width);
+    const std::wstring_view head = slice(line, 0, fits);
     const std::size_t blank = head.find_last_of(L" \u3000");
     if (blank != head.npos && !trim_blanks(slice(head, 0, static_cast<int>(blank)), L" \u3000").empty())
         return static_cast<int>(blank) + 1;
-    return std::max(fits.units, next_grapheme(line).units);
+    return std::max(fits, next_grapheme(line).units);
 }
 
 // Text that the command pushed past the field's edge goes on in lines of its own, so that nothing is cut off. The

@@ -132,14 +132,22 @@ std::optional<Step> step_from_cursor(wchar_t direction) {
     }
 }
 
-// One step of the cursor: up, down, left or right. The current field follows it.
+bool step_within_form(wchar_t direction);
+
+// One step of the cursor: up, down, left or right. The current field follows it, and where there is none, form
+// mode ends until the cursor comes to rest in a cell again.
 void field_step(wchar_t direction) {
     if (!gCurrentDocument || gCurrentDocument->inCommandLine)
         return;
+    if (step_within_form(direction))
+        run_entry_macro();
+}
+
+bool step_within_form(wchar_t direction) {
     const ScopedValue drawing(gBoxDrawDepth, gBoxDrawDepth + 1);
     const std::optional<Step> step = step_from_cursor(direction);
     if (!step)
-        return;
+        return false;
     const int goal = gGoalColumn;
     const int holding = find_field_at(step->column, step->lineNo);
     if (holding >= 0)
@@ -150,7 +158,7 @@ void field_step(wchar_t direction) {
     cursor_to_column(step->column);
     snap_to_char_start();
     gGoalColumn = direction == L'U' || direction == L'D' ? goal : gCurrentDocument->column;
-    run_entry_macro();
+    return true;
 }
 
 void cmd_field_pgup() {

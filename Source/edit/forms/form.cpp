@@ -35,6 +35,17 @@ constexpr int kMaxInputUnits = 79;
 // The text of the current field when form mode moved to another, for a one-line field.
 std::wstring gFieldInput;
 
+// The cursor was in a table's text at the last automatic entry.
+bool gAutoFormInTable = false;
+
+// Between the line's first non-blank character and its last, on a line with a vertical table line.
+bool cursor_in_table_text(const Document& document) {
+    const std::size_t first = gLineBuf.find_first_not_of(L' ');
+    const bool inText = first != gLineBuf.npos && document.charIndex >= static_cast<int>(first) &&
+                        document.charIndex < length_of(gLineBuf) - 1;
+    return inText && gLineBuf.find_first_of(L"\u2502\u2551") != gLineBuf.npos;
+}
+
 bool is_form_document(const Document* document) {
     return document && document->formMode;
 }
@@ -247,6 +258,7 @@ void choose_field(Document& document, bool matchedFile, bool movesCursor) {
 void form_entry(std::optional<std::wstring_view> tableName, bool movesCursor) {
     Document& document = *gCurrentDocument;
     const ScopedValue commandLine(document.inCommandLine, false);
+    const ScopedValue rebuilding(gBoxDrawDepth, gBoxDrawDepth + 1);
     const SavedCursor saved = save_cursor();
     const bool matchedFile = load_fields_at_cursor(document, tableName);
     if (!gFieldsFromFile || !tableName)
@@ -363,12 +375,12 @@ void goto_field(int index) {
         gFieldInput = slice(text, 0, kMaxInputUnits);
     }
     index = std::clamp(index, 0, static_cast<int>(gFormFields.size()) - 1);
+    gCurrentFieldBox = gFormFields[index];
     if (index != gCurrentField) {
         gCurrentField = index;
-        cursor_to_line(gFormFields[index].top_line);
-        cursor_to_column(gFormFields[index].left_column);
+        cursor_to_line(gCurrentFieldBox.top_line);
+        cursor_to_column(gCurrentFieldBox.left_column);
     }
-    gCurrentFieldBox = gFormFields[index];
 }
 
 void enter_form() {
@@ -379,6 +391,63 @@ void enter_form() {
 void reenter_form() {
     leave_form();
     form_entry(std::nullopt, false);
+}
+
+namespace {
+
+// A plain cursor move in form mode takes the current field along, so that typing goes where the cursor is. Off the
+// fields, as on a border, form mode ends.
+void follow_cursor_field(Document& document) {
+    const int holding = find_field_at(document.column, document.currentLineNo);
+    // Just behind the field's last column the cursor is still in it, ready to type more.
+    if (holding < 0 && gCurrentFieldBox.holds(document.column - 1, document.currentLineNo))
+        return;
+    if (holding < 0)
+        return leave_form();
+    if (holding == gCurrentField)
+        return;
+    const SavedCursor kept = save_cursor();
+    goto_field(holding);
+    restore_cursor(kept);
+}
+
+} // namespace
+
+void auto_form() {
+    Document* document = gCurrentDocument;
+    if (!document || gFieldJobActive)
+        return;
+    if (document->formMode && !document->inCommandLine && gBoxDrawDepth == 0) {
+        const ScopedValue following(gBoxDrawDepth, 1);
+        follow_cursor_field(*document);
+    }
+    if (gLineBuf.empty()) {
+        gAutoFormInTable = false;
+        return;
+    }
+    if (!gAutoForm || gBoxDrawDepth > 0 || document->inCommandLine ||
+        is_box_char(unit_at(gLineBuf, document->charIndex)))
+        return;
+    if (!cursor_in_table_text(*document)) {
+        gAutoFormInTable = false;
+        return;
+    }
+    // Moving freely about a table: every other move comes this way without entering.
+    if (gDrawModeFlag && gAutoFormInTable) {
+        gAutoFormInTable = false;
+        return;
+    }
+    gAutoFormInTable = true;
+    if (document->formMode)
+        return;
+    const SavedCursor before = save_cursor();
+    const int column = document->column;
+    form_entry(std::nullopt, false);
+    if (document->formMode && gCurrentFieldBox.holds(column, before.lineNo))
+        return;
+    leave_form();
+    const ScopedValue rebuilding(gBoxDrawDepth, gBoxDrawDepth + 1);
+    restore_cursor(before);
 }
 
 void force_form() {

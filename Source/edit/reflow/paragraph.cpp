@@ -11,6 +11,7 @@
 #include "edit/cursor/entry_markers.h"
 #include "edit/cursor/text_lines.h"
 #include "edit/drawing/box_chars.h"
+#include "edit/forms/field_job.h"
 #include "edit/marks/mark.h"
 #include "edit/reflow/fill.h"
 #include "edit/reflow/margins.h"
@@ -279,13 +280,15 @@ LineNo find_paragraph_end(Document& document, LineNo start) {
 }
 
 bool reflow_paragraph(ReflowMode mode) {
+    const FieldJob job;
+    if (job)
+        mark_into_field_job();
     Document& document = *gCurrentDocument;
     // TODO(wire): is_listing_document
     const ScopedValue inText(document.inCommandLine, false);
     const Mark& mark = *gCurrentMark;
     if (mode != ReflowMode::Typing && mark.is_in(&document) && (mark.type == MarkType::Line || mark.isField))
         cursor_to_line(mark.firstLineNo);
-    // TODO(wire): begin_field_job, mark_into_field_job and end_field_job in form mode
     if (!gMarginsOn) {
         gErrorKey = L"Edit/RequireMargin";
         return false;

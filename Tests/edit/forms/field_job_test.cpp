@@ -5,7 +5,10 @@
 
 namespace {
 
-using FieldJobs = EditorTest;
+// Moving into a cell would enter form mode by itself.
+class FieldJobs : public EditorTest {
+    const ScopedValue<bool> noAutoForm{gAutoForm, false};
+};
 
 constexpr std::wstring_view kTable = L"┌───┬──┐\n"
                                      L"│甲    │右  │\n"

@@ -9,7 +9,10 @@ void PrintTo(const FormField& field, std::ostream* out) {
 
 namespace {
 
-using Fields = EditorTest;
+// Moving into a cell would enter form mode by itself.
+class Fields : public EditorTest {
+    const ScopedValue<bool> noAutoForm{gAutoForm, false};
+};
 
 // Two cells on top, one below that spans them.
 constexpr std::wstring_view kTable = L"┌──┬────┐\n"
@@ -150,6 +153,47 @@ TEST_F(Fields, AMissingTableFileOrAReadOnlyDocumentChangesNothing) {
     gCurrentDocument->readOnly = false;
     EXPECT_EQ(text(), L"text");
     EXPECT_FALSE(in_form_mode());
+}
+
+} // namespace
+
+namespace {
+
+using AutoForm = EditorTest;
+
+TEST_F(AutoForm, MovingIntoACellsTextEntersFormModeAndOntoABorderDoesNot) {
+    const ScopedValue on(gAutoForm, true);
+    set_text(concat(L"text\n", kTable));
+    run(L"[down]");
+    EXPECT_FALSE(in_form_mode());
+    run(L"[down]");
+    EXPECT_FALSE(in_form_mode()) << "on the border";
+    run(L"[right]");
+    ASSERT_TRUE(in_form_mode());
+    EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"3,3");
+    EXPECT_EQ(gCurrentField, 0);
+    run(L"[field down]");
+    EXPECT_FALSE(in_form_mode()) << "on the line between the rows";
+    run(L"[field down]");
+    EXPECT_TRUE(in_form_mode());
+    EXPECT_EQ(gCurrentField, 2);
+    run(L"[free form][up][down]");
+    EXPECT_FALSE(in_form_mode());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Fields, PlainMovesStayInTheFieldOrEndFormMode) {
+    set_text(kTable);
+    ASSERT_EQ(run(L"[down][right][form]"), L"");
+    ASSERT_EQ(gCurrentField, 0);
+    run(L"[right][right][right][right]");
+    EXPECT_EQ(value(L"%Column"), L"7") << "held within the field, or just behind it";
+    EXPECT_TRUE(in_form_mode());
+    run(L"[down]");
+    EXPECT_FALSE(in_form_mode()) << "on a border";
 }
 
 } // namespace
