@@ -1,11 +1,18 @@
 #include "edit/forms/field_edit.h"
 
+#include "edit/forms/form.h"
 #include "edit/forms/table_checks.h"
 #include "support/editor_test.h"
 
 namespace {
 
-using FieldEdit = EditorTest;
+const KeptGlobals kKept(gAutoForm);
+
+// Marks that reach across cells are made with the cursor free to leave a field.
+class FieldEdit : public EditorTest {
+protected:
+    FieldEdit() { run(L"[set autoform off]"); }
+};
 
 // Every edit keeps the table whole, and one undo takes it back.
 void check_table_edits(std::initializer_list<EditCase> cases) {
