@@ -6,7 +6,7 @@
 
 namespace {
 
-const KeptGlobals kKept(gAutoForm);
+const KeptGlobals kKept(gAutoForm, gFormFields);
 
 // Marks that reach across cells are made with the cursor free to leave a field.
 class FieldEdit : public EditorTest {
@@ -131,6 +131,22 @@ TEST_F(FieldEdit, SetFieldWidthMovesTheRightBorderInForm) {
                                            L"│甲乙    │丙  │\n"
                                            L"└────┴──┘"));
     EXPECT_EQ(value(L"%FieldRight"), L"10");
+}
+
+TEST_F(FieldEdit, TheTableButtonsWorkOnTheCellAtTheCursor) {
+    const std::wstring table = L"┌──┬──┐\n"
+                               L"│甲乙│丙  │\n"
+                               L"└──┴──┘";
+    check_edits({
+        {.before = table, .macro = L"[down][right][icon_clear_field]", .after = L"┌──┬──┐\n│    │丙  │\n└──┴──┘"},
+        {.before = table, .macro = L"[down][right][icon_clear_all]", .after = L"┌──┬──┐\n│    │    │\n└──┴──┘"},
+        {.before = table,
+         .macro = L"[down][right][icon_split_row]",
+         .after = L"┌──┬──┐\n│甲乙│丙  │\n├──┤    │\n│    │    │\n└──┴──┘"},
+    });
+    set_text(L"┌──┐\n│甲乙│\n│丙│\n└──┘");
+    EXPECT_EQ(run(L"[table_check]"), L"");
+    EXPECT_EQ(value(L"%Result"), L"3");
 }
 
 } // namespace
