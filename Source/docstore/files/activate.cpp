@@ -73,8 +73,11 @@ void activate_document(Document& document) {
     settle_cursor();
     gGoalColumn = document.column;
     gVerticalTyping = document.vTyping;
-    // TODO(wire): select_listing_folder; cmd_form again when in form mode
+    // TODO(wire): select_listing_folder
     apply_margins(document);
+    // The fields belong to the form that was current last: they are found again.
+    if (document.formMode)
+        reenter_form();
     if (gFollowPath)
         follow_path(document);
     apply_file_colour(document);

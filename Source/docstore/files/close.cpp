@@ -149,7 +149,8 @@ void close_document(Document& document) {
     const bool wasCurrent = &document == gCurrentDocument;
     Document* const predecessor = document.prev;
     gOnlyPseudoLeft = isLast && is_pseudo_document(document);
-    // TODO(wire): leave_form when it is current and in form mode
+    if (wasCurrent)
+        leave_form();
     // TODO(wire): DocumentObserver rows for remove_current_edit_item, the listing state and topDir.qx_, and the panes
     free_document(document);
     if (!isLast)

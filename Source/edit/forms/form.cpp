@@ -242,12 +242,15 @@ void choose_field(Document& document, bool matchedFile, bool movesCursor) {
     if (!document.formMode)
         return;
     const int holding = find_field_at(document.column, document.currentLineNo);
-    if (holding < 0 && matchedFile) {
-        goto_field(0);
+    if (holding < 0 && !matchedFile && !gFieldsFromFile) {
+        leave_form();
         return;
     }
-    if (holding < 0 && !gFieldsFromFile) {
-        leave_form();
+    // A table file's layout holds the cursor on a border too, or below a table just inserted: it goes to the first
+    // field.
+    if (holding < 0) {
+        gCurrentField = -1;
+        goto_field(0);
         return;
     }
     if (!movesCursor)

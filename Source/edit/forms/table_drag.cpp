@@ -8,6 +8,7 @@
 #include "edit/drawing/box_chars.h"
 #include "edit/forms/field_edit.h"
 #include "edit/forms/form.h"
+#include "edit/forms/table_grid.h"
 #include "edit/undo/undo.h"
 #include "macro/keys/dispatch.h"
 #include "screen/cells/cell_metrics.h"
@@ -19,60 +20,44 @@
 namespace {
 
 struct Drag {
-    TableLine line;
+    std::optional<TableLine> vertical;
+    std::optional<TableLine> horizontal;
     PanePoint start;
     bool alone = false;
 };
 
 std::optional<Drag> gDrag;
 
-struct Hit {
-    TableLine line;
-    TableLineKind kind = TableLineKind::None;
-};
-
-bool has_vertical_arm(BoxPosition position) {
-    return position != BoxPosition::Horizontal;
-}
-
-bool has_horizontal_arm(BoxPosition position) {
-    return position != BoxPosition::Vertical;
-}
-
-// The glyph under the pointer: near its middle a vertical line is taken, elsewhere a horizontal one.
-Hit hit_at(const PanePoint& point) {
+// The border glyph under the pointer, as a place on a vertical and on a horizontal line of its table.
+std::optional<TableLine> glyph_under(const PanePoint& point, bool vertical) {
     Document* const document = gCurrentDocument;
-    if (!document || document->inCommandLine || document->bigFile || point.row < 0 || point.column < 0)
-        return {};
+    if (!document || document->inCommandLine || point.row < 0 || point.column < 0)
+        return std::nullopt;
     const LineNo lineNo = document->currentLineNo - document->row + point.row;
     const std::wstring_view line = line_text(*document, lineNo);
-    const int column = document->firstShownColumn + point.column;
-    const int index = index_at_column(line, column);
-    const std::optional<BoxGlyph> glyph = classify_box_char(unit_at(line, index));
-    if (!glyph)
-        return {};
-    const int glyphColumn = column_of_index(line, index).columns;
-    const int middle = (glyphColumn - document->firstShownColumn + 1) * column_width();
-    const bool nearMiddle = std::abs(point.x - middle) <= column_width() / 2;
-    // The top line and the left border stay where they are.
-    const bool leftBorder = std::ranges::none_of(slice(line, 0, index), [](wchar_t unit) { return is_box_char(unit); });
-    const bool topLine = lineNo == 0 || !line_has_box_joint(line_text(*document, lineNo - 1));
-    if (has_vertical_arm(glyph->position) && (nearMiddle || !has_horizontal_arm(glyph->position)))
-        return leftBorder ? Hit{} : Hit{{lineNo, glyphColumn, true}, TableLineKind::Vertical};
-    return topLine ? Hit{} : Hit{{lineNo, glyphColumn, false}, TableLineKind::Horizontal};
+    const int index = index_at_column(line, document->firstShownColumn + point.column);
+    if (!is_box_char(unit_at(line, index)))
+        return std::nullopt;
+    return TableLine{.lineNo = lineNo, .column = column_of_index(line, index).columns, .vertical = vertical};
 }
 
 } // namespace
 
-TableLineKind table_line_under(const PanePoint& point) {
-    return hit_at(point).kind;
-}
-
 bool start_table_drag(const PanePoint& point, bool alone) {
-    const Hit hit = hit_at(point);
-    if (hit.kind == TableLineKind::None || gInExecuteKey)
+    const GridHitKind kind = gGridHit.kind;
+    if (kind == GridHitKind::None || gInExecuteKey)
         return false;
-    gDrag = Drag{hit.line, point, alone};
+    const bool across = kind == GridHitKind::InnerAcross || kind == GridHitKind::Bottom || kind == GridHitKind::Corner;
+    const bool down = kind == GridHitKind::InnerDown || kind == GridHitKind::RightBorder || kind == GridHitKind::Corner;
+    Drag drag{.start = point, .alone = alone};
+    if (down)
+        drag.vertical = glyph_under(point, true);
+    if (across)
+        drag.horizontal = glyph_under(point, false);
+    if (!drag.vertical && !drag.horizontal)
+        return false;
+    gDrag = drag;
+    gGridFrozen = true;
     return true;
 }
 
@@ -82,20 +67,26 @@ bool table_drag_active() {
 
 void end_table_drag(const PanePoint& point) {
     const std::optional<Drag> drag = std::exchange(gDrag, std::nullopt);
+    gGridFrozen = false;
     if (!drag || !gCurrentDocument)
         return;
-    const int distance =
-        drag->line.vertical
-            ? static_cast<int>(std::lround(double(point.x - drag->start.x) / (2 * column_width()))) * kBoxGlyphColumns
-            : static_cast<int>(std::lround(double(point.y - drag->start.y) / row_pitch()));
-    if (distance == 0)
-        return;
+    const int columns =
+        static_cast<int>(std::lround(double(point.x - drag->start.x) / (2 * column_width()))) * kBoxGlyphColumns;
+    const auto lines = static_cast<int>(std::lround(double(point.y - drag->start.y) / row_pitch()));
+    const bool widens = drag->vertical && columns != 0;
+    const bool heightens = drag->horizontal && lines != 0;
+    if (!widens && !heightens)
+        return rebuild_table_grids();
     gUserActionStart = true;
     if (is_read_only(*gCurrentDocument)) {
         gErrorKey = L"Process/ReadOnly";
     } else {
         const LineMove move = drag->alone ? LineMove::Alone : LineMove::WithTheRest;
-        if (move_table_line(*gCurrentDocument, drag->line, distance, move))
+        // The corner moves both ways; its lines are found again after the first move.
+        bool changed = widens && move_table_line(*gCurrentDocument, *drag->vertical, columns, move);
+        if (heightens)
+            changed = move_table_line(*gCurrentDocument, *drag->horizontal, lines, move) || changed;
+        if (changed)
             auto_form();
     }
     refresh_screen();
@@ -103,5 +94,7 @@ void end_table_drag(const PanePoint& point) {
 }
 
 void cancel_table_drag() {
-    gDrag.reset();
+    if (std::exchange(gDrag, std::nullopt))
+        gGridFrozen = false;
 }
+} // namespace

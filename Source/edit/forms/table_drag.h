@@ -10,13 +10,8 @@ struct PanePoint {
     int y = 0;
 };
 
-enum class TableLineKind { None, Vertical, Horizontal };
-
-// What the pointer is over, for its shape.
-TableLineKind table_line_under(const PanePoint& point);
-
-// True when a line was under the pointer, so the press belongs to the drag. Alone, only that line moves; otherwise
-// all that lies beyond it moves with it.
+// True when the last hit test found a line under the pointer, so the press belongs to the drag. Alone, only that line
+// moves; otherwise all that lies beyond it moves with it.
 bool start_table_drag(const PanePoint& point, bool alone);
 bool table_drag_active();
 // A move shorter than half a column pair or half a row changes nothing. The change is one user action.

@@ -5,6 +5,7 @@
 #include "screen/app/ime_messages.h"
 #include "screen/app/main_window.h"
 #include "screen/cells/cell_metrics.h"
+#include "screen/panes/mouse_pointer.h"
 #include "screen/panes/mouse_state.h"
 #include "screen/panes/pane.h"
 
@@ -15,6 +16,21 @@
 MouseState gMouse;
 
 namespace {
+
+// Over a table's line, while AUTOFORMDRAG is on, the pointer shows which way the line can be dragged.
+void show_table_line_pointer(GridHitKind kind) {
+    const wchar_t* shape = nullptr;
+    switch (kind) {
+    case GridHitKind::InnerAcross:
+    case GridHitKind::Bottom: shape = IDC_SIZENS; break;
+    case GridHitKind::InnerDown:
+    case GridHitKind::RightBorder: shape = IDC_SIZEWE; break;
+    case GridHitKind::Corner: shape = IDC_SIZENWSE; break;
+    case GridHitKind::None: return;
+    }
+    if (!hide_pane_pointer())
+        SetCursor(LoadCursorW(nullptr, shape));
+}
 
 struct PostedMouseKey {
     KeyCode key;
@@ -42,9 +58,6 @@ void record_position(int x, int y) {
 PanePoint pane_point(int x, int y) {
     return {cell_of(x, column_width()), cell_of(y, row_pitch()), x, y};
 }
-
-// The pointer that a table line under it asks for; null over anything else.
-const wchar_t* gSizingPointer = nullptr;
 
 void post_mouse_key(KeyCode key) {
     if (!key)
@@ -136,14 +149,13 @@ void on_editor_mouse_move(int x, int y) {
     if (!any_button(gMouse.buttons)) {
         record_position(x, y);
         gMouse.dragging = gMouse.released = false;
-        const TableLineKind line = table_line_under(pane_point(x, y));
-        gSizingPointer = line == TableLineKind::Vertical     ? IDC_SIZEWE
-                         : line == TableLineKind::Horizontal ? IDC_SIZENS
-                                                             : nullptr;
+        show_table_line_pointer(hit_test_table_line(x, y));
         return;
     }
-    if (table_drag_active())
+    if (table_drag_active()) {
+        show_table_line_pointer(gGridHit.kind);
         return record_position(x, y);
+    }
     const bool beyond = std::abs(x - gMouse.pressPoint.x) > kDragThresholdPixels ||
                         std::abs(y - gMouse.pressPoint.y) > kDragThresholdPixels;
     record_position(x, y);
@@ -151,13 +163,6 @@ void on_editor_mouse_move(int x, int y) {
         gMouse.dragging = true;
         post_mouse_key(drag_key_code(gMouse.buttons));
     }
-}
-
-bool show_sizing_pointer() {
-    if (!gSizingPointer && !table_drag_active())
-        return false;
-    SetCursor(LoadCursorW(nullptr, gSizingPointer ? gSizingPointer : IDC_SIZEALL));
-    return true;
 }
 
 void reset_mouse_buttons() {

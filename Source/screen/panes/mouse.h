@@ -17,9 +17,6 @@ void take_posted_mouse_key(KeyCode key);
 // When the main window loses or gains the focus, no button is held any more.
 void reset_mouse_buttons();
 
-// For WM_SETCURSOR: true when the pointer is over a table line, or dragging one, and has its sizing shape.
-bool show_sizing_pointer();
-
 // The cell under the pointer, in columns and rows of the current pane. It may lie outside the pane while dragging.
 struct MouseCell {
     int column = 0;

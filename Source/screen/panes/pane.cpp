@@ -116,7 +116,7 @@ LRESULT CALLBACK editor_pane_proc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_PAINT: on_paint(window); return 0;
     case WM_ERASEBKGND: return TRUE; // the painter covers every pixel
     case WM_SETCURSOR:
-        if (LOWORD(lParam) == HTCLIENT && (hide_pane_pointer() || show_sizing_pointer()))
+        if (LOWORD(lParam) == HTCLIENT && hide_pane_pointer())
             return TRUE;
         return DefWindowProcW(window, message, wParam, lParam);
     default:

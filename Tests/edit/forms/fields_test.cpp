@@ -1,5 +1,6 @@
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "docstore/settings/folders.h"
 #include "edit/services.h"
 #include "support/editor_test.h"
 
@@ -194,6 +195,35 @@ TEST_F(Fields, PlainMovesStayInTheFieldOrEndFormMode) {
     EXPECT_TRUE(in_form_mode());
     run(L"[down]");
     EXPECT_FALSE(in_form_mode()) << "on a border";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Fields, ASavedTableIsFilledAgainByItsName) {
+    set_text(L"┌──┬──┐\n│    │    │\n└──┴──┘");
+    expect_box(IDYES);
+    ASSERT_EQ(run(L"[save " + path(L"blank.TAB") + L"]"), L"");
+    EXPECT_EQ(read_file(concat(gUserDir, L"\\TABLE.LST")),
+              "SAMPLE.TAB   7  28   7  28  200\r\nblank.TAB   2   6   2   6   40\r\n");
+    ASSERT_EQ(run(L"[new]"), L"");
+    set_text(L"before");
+    ASSERT_EQ(run(L"[form blank.TAB]"), L"");
+    EXPECT_EQ(text(), L"┌──┬──┐\n│    │    │\n└──┴──┘\nbefore");
+    ASSERT_TRUE(in_form_mode());
+    EXPECT_EQ(gFormFields.size(), 2u);
+    EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"2,3");
+    ASSERT_EQ(run(LR"([next field]"乙")"), L"");
+    EXPECT_EQ(text(), L"┌──┬──┐\n│    │乙  │\n└──┴──┘\nbefore");
+    // Its layout is fixed: what does not fit changes nothing.
+    EXPECT_EQ(run(LR"("丙丁")"), L"Form/FieldFull");
+    EXPECT_EQ(text(), L"┌──┬──┐\n│    │乙丙│\n└──┴──┘\nbefore");
+
+    // The shape is known from TABLE.LST.
+    ASSERT_EQ(run(L"[form][top][down][form]"), L"");
+    EXPECT_TRUE(in_form_mode());
+    EXPECT_TRUE(gFieldsFromFile);
 }
 
 } // namespace
