@@ -97,4 +97,3 @@ void cancel_table_drag() {
     if (std::exchange(gDrag, std::nullopt))
         gGridFrozen = false;
 }
-} // namespace
