@@ -12,6 +12,7 @@
 #include "macro/interpreter/profile.h"
 #include "macro/ui/macro_dialogs.h"
 #include "macro/ui/menus.h"
+#include "screen/app/main_window.h"
 #include "soak/soak.h"
 #include "support/editor_test.h"
 
@@ -154,7 +155,8 @@ TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
         reset_documents();
         report_soak_progress(input, inputs);
     }
-    std::ignore = load_menu_bar(L"QX.MENU");
+    // The window gets its menu bar back, as it had it at start-up.
+    SetMenu(gMainWindow, load_menu_bar(L"QX.MENU"));
 }
 
 } // namespace

@@ -59,6 +59,8 @@ struct CursorPlace {
 // One step: the table's lines are replaced, and form mode, when it was on, is entered again on the new table.
 void change_table(Document& document, LineNo topLineNo, const TableLayout& before, const TableLayout& after,
                   std::optional<CursorPlace> cursor) {
+    // A command given on the command line changes the text behind it, and the cursor stays there.
+    const ScopedValue commandLine(document.inCommandLine, false);
     const bool wasInForm = document.formMode;
     leave_form();
     const ScopedValue drawing(gBoxDrawDepth, gBoxDrawDepth + 1);

@@ -1,5 +1,6 @@
 // `formtohtml` turns the table at the cursor into an HTML table in place; `jointhtml` gathers the text around it
 // into blocks. One undo takes back either.
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/model/lines.h"
 #include "docstore/settings/messages.h"
@@ -38,6 +39,7 @@ void replace_lines(Document& document, LineNo firstLineNo, LineNo count, const s
 void cmd_formtohtml() {
     gError = 1;
     Document& document = *gCurrentDocument;
+    const ScopedValue commandLine(document.inCommandLine, false);
     const std::optional<LineNo> top = table_top(document, document.currentLineNo);
     if (!top)
         return;

@@ -1,6 +1,7 @@
 // `GenNewForm`, and the filling behind it.
 #include "edit/forms/html_fill.h"
 
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/lines.h"
@@ -136,6 +137,7 @@ void put_text_into_cell(Document& document, const FormField& cell, const std::ve
 
 void cmd_GenNewForm() {
     Document& document = *gCurrentDocument;
+    const ScopedValue commandLine(document.inCommandLine, false);
     const LineNo dataLineNo = document.currentLineNo;
     if (!fill_form_from_data(document, dataLineNo))
         return;

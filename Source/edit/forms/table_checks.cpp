@@ -81,6 +81,7 @@ std::optional<LineNo> line_with_loose_joint(Document& document) {
 
 void cmd_CheckBrokenTable() {
     gResult = 0;
+    const ScopedValue commandLine(gCurrentDocument->inCommandLine, false);
     if (const std::optional<LineNo> broken = find_broken_table_line(*gCurrentDocument)) {
         gResult = static_cast<int>(*broken + 1);
         cursor_to_line(*broken);
@@ -137,6 +138,7 @@ void cmd_fixbrokenform() {
         return;
     gError = 0;
     Document& document = *gCurrentDocument;
+    const ScopedValue commandLine(document.inCommandLine, false);
     const std::optional<LineNo> top = fixable_table_top(document);
     if (!top)
         return;

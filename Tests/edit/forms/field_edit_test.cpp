@@ -149,4 +149,18 @@ TEST_F(FieldEdit, TheTableButtonsWorkOnTheCellAtTheCursor) {
     EXPECT_EQ(value(L"%Result"), L"3");
 }
 
+TEST_F(FieldEdit, GivenOnTheCommandLineAChangeLeavesTheCursorThere) {
+    set_text(L"┌────┬────┐\n│甲      │乙      │\n└────┴────┘");
+    for (const std::wstring_view macro : {L"[field vsplit]", L"[formtohtml]"}) {
+        SCOPED_TRACE(printable(macro));
+        run(L"[line 2][column 3][command toggle]");
+        ASSERT_TRUE(gCurrentDocument->inCommandLine);
+        const std::wstring before = text();
+        EXPECT_EQ(run(macro), L"");
+        EXPECT_NE(text(), before);
+        EXPECT_TRUE(gCurrentDocument->inCommandLine);
+        run(L"[command toggle]");
+    }
+}
+
 } // namespace
