@@ -6,6 +6,8 @@
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/lines.h"
+#include "docstore/settings/messages.h"
+#include "docstore/settings/notices.h"
 #include "edit/cursor/cursor.h"
 #include "edit/drawing/box_chars.h"
 #include "edit/forms/form.h"
@@ -180,6 +182,13 @@ const Registration kCommandsRegistered(kFieldEditCommands);
 
 } // namespace
 
+int mark_width_of_lines(const Mark& mark) {
+    int widest = 0;
+    for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo)
+        widest = std::max(widest, display_width(trim_end(line_text(*mark.document, lineNo))));
+    return widest;
+}
+
 bool intersects_area(const FormField& cell, const FormField& area) {
     return cell.top_line <= area.bottom_line && area.top_line <= cell.bottom_line &&
            cell.left_column <= area.right_column && area.left_column <= cell.right_column;
@@ -201,4 +210,23 @@ bool widen_current_field(int columns, LineMove move) {
     const FormField field = gCurrentFieldBox;
     const TableLine border{.lineNo = field.top_line, .column = field.right_column + 1, .vertical = true};
     return move_table_line(*gCurrentDocument, border, columns, move);
+}
+
+bool widen_field_prompt(WidenNeed need) {
+    const Mark& mark = *gCurrentMark;
+    if (!in_form_mode() || !mark)
+        return false;
+    const FormField field = gCurrentFieldBox;
+    int needed = mark.column_count();
+    if (need == WidenNeed::WholeLines)
+        needed = mark_width_of_lines(mark);
+    else if (need == WidenNeed::BlockAtCursor)
+        needed += gCurrentDocument->column - field.left_column;
+    if (needed <= field.width())
+        return false;
+    if (message_box(get_message_text(L"Edit/FieldTooNarrow"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    const int columns = needed - field.width();
+    widen_current_field(columns + columns % kBoxGlyphColumns, LineMove::WithTheRest);
+    return true;
 }

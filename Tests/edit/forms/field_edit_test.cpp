@@ -163,4 +163,19 @@ TEST_F(FieldEdit, GivenOnTheCommandLineAChangeLeavesTheCursorThere) {
     }
 }
 
+TEST_F(FieldEdit, ABlockTooWideForTheFieldOffersToWidenIt) {
+    for (const int answer : {IDNO, IDYES}) {
+        set_text(L"┌──┬──┐\n│甲乙│丙  │\n└──┴──┘\n一二三四五六");
+        run(L"[line 4][column 1][mark block][column 12][mark block][line 2][column 3][form]");
+        ASSERT_TRUE(in_form_mode());
+        expect_box(answer);
+        EXPECT_EQ(run(L"[copy mark]"), L"");
+        ASSERT_FALSE(boxes().empty());
+        EXPECT_EQ(boxes().back(), get_message_text(L"Edit/FieldTooNarrow"));
+        EXPECT_EQ(printable(std::wstring(line_text(*gCurrentDocument, 0))),
+                  printable(answer == IDYES ? L"┌──────┬──┐" : L"┌──┬──┐"));
+        EXPECT_FALSE(find_broken_table_line(*gCurrentDocument));
+    }
+}
+
 } // namespace
