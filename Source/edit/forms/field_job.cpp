@@ -24,6 +24,8 @@ struct Job {
     std::unique_ptr<Document> scratch;
     Document* owner = nullptr;
     FormField field;
+    LineNo startLineNo = 0;
+    int startColumn = 0;
     bool marginsOn = false;
     int leftMargin = 0;
     int paraMargin = 0;
@@ -40,6 +42,8 @@ void begin_field_job() {
     Document& owner = *gCurrentDocument;
     gJob.owner = &owner;
     gJob.field = gCurrentFieldBox;
+    gJob.startLineNo = owner.currentLineNo;
+    gJob.startColumn = owner.column;
     gJob.marginsOn = gMarginsOn;
     gJob.leftMargin = gLeftMargin;
     gJob.paraMargin = gParaMargin;
@@ -146,7 +150,8 @@ void end_field_job() {
     make_current(owner);
     restore_settings();
     const LineNo needed = scratch.totalLines - gJob.field.height();
-    if (needed > 0 && gFieldsFromFile) {
+    const bool refused = needed > 0 && gFieldsFromFile;
+    if (refused) {
         // A table file's layout is fixed: rather than lose what does not fit, the command changes nothing.
         gErrorKey = L"Form/FieldFull";
     } else {
@@ -161,9 +166,13 @@ void end_field_job() {
     gJob.scratch.reset();
     gJob.markState = MarkState::None;
 
-    const LineNo lineNo = gJob.field.top_line + std::min(cursorLineNo, gJob.field.height() - 1);
-    cursor_to_line(lineNo);
-    cursor_to_column(gJob.field.left_column + cursorColumn);
+    if (refused) {
+        cursor_to_line(gJob.startLineNo);
+        cursor_to_column(gJob.startColumn);
+    } else {
+        cursor_to_line(gJob.field.top_line + std::min(cursorLineNo, gJob.field.height() - 1));
+        cursor_to_column(gJob.field.left_column + cursorColumn);
+    }
     forget_edge_errors();
 }
 

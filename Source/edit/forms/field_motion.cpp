@@ -9,6 +9,8 @@
 #include "edit/drawing/box_chars.h"
 #include "edit/forms/form.h"
 #include "macro/services.h"
+#include "screen/cells/colors.h"
+#include "screen/paint/display.h"
 
 #include <algorithm>
 
@@ -191,6 +193,24 @@ constexpr CommandEntry kFieldMotionCommands[] = {
 };
 const Registration kCommandsRegistered(kFieldMotionCommands);
 
+// A form of one field shows where that field is; a mark is drawn over it.
+void draw_only_field(Frame& frame) {
+    const View& view = frame.view;
+    if (!view.document || view.document != gCurrentDocument || !in_form_mode() || gFormFields.size() != 1)
+        return;
+    const FormField& field = gFormFields.front();
+    const auto row_of = [&](LineNo lineNo) {
+        return static_cast<int>(std::clamp<LineNo>(lineNo - view.topLineNo, -1, frame.textRows));
+    };
+    color_screen_area(frame,
+                      {field.left_column - view.firstShownColumn, row_of(field.top_line),
+                       field.right_column - view.firstShownColumn, row_of(field.bottom_line)},
+                      gAreaColors.activeField);
+}
+
+constexpr ScreenOverlay kFieldOverlays[] = {{ScreenOverlay::Layer::SuggestedWords, draw_only_field}};
+const Registration kOverlaysRegistered(kFieldOverlays);
+
 // The edges of the current field and of its text on the cursor's line, counted from 1.
 int var_FieldLeft() {
     return gCurrentFieldBox.left_column + 1;
@@ -225,3 +245,9 @@ constexpr SysVarEntry kFieldVariables[] = {
 const Registration kVariablesRegistered(kFieldVariables);
 
 } // namespace
+
+std::optional<FieldColumns> current_field_span(const Document& document) {
+    if (&document != gCurrentDocument || !in_form_mode() || gFormFields.empty())
+        return std::nullopt;
+    return FieldColumns{gCurrentFieldBox.left_column, gCurrentFieldBox.right_column};
+}

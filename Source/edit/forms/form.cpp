@@ -232,8 +232,9 @@ bool load_fields_at_cursor(Document& document, std::optional<std::wstring_view> 
         }
     }
     take_fields(document, scan_table_cells(document, top->lineNo));
-    if (!document.formMode)
-        enter_single_cell(document);
+    // A table whose lines never close a cell is broken or not finished: the user is told.
+    if (!document.formMode && !enter_single_cell(document))
+        gInfoKey = L"Form/BrokenTable";
     return false;
 }
 

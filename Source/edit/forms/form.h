@@ -6,6 +6,8 @@
 
 #include "edit/forms/field.h"
 
+#include <optional>
+
 // By line and then by column. Empty outside form mode.
 extern std::vector<FormField> gFormFields;
 extern int gCurrentField;
@@ -46,3 +48,11 @@ void force_form();
 
 // Enters form mode when the cursor has come to rest in a cell, while AUTOFORM is on.
 void auto_form();
+
+struct FieldColumns {
+    int first = 0;
+    int last = 0;
+};
+
+// In form mode, the columns of the current field, which the light bar keeps to on the cursor's row.
+std::optional<FieldColumns> current_field_span(const Document& document);

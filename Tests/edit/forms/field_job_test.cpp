@@ -55,3 +55,18 @@ TEST_F(FieldJobs, SplittingAndJoiningWorkOnTheFieldsLines) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FieldJobs, MarkLineTakesTheFieldAndACopyOfItStaysInside) {
+    set_text(kTable);
+    ASSERT_EQ(run(kIntoFirstCell), L"");
+    ASSERT_EQ(run(L"[mark line]"), L"");
+    EXPECT_TRUE(gCurrentMark->isField);
+    EXPECT_EQ(gCurrentMark->firstColumn, 2);
+    EXPECT_EQ(gCurrentMark->lastColumn, 7);
+    ASSERT_EQ(run(L"[next field][next field][copy mark]"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│甲    │右  │\n├───┼──┤\n│甲    │下  │\n└───┴──┘");
+}
+
+} // namespace

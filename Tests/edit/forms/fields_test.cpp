@@ -219,11 +219,25 @@ TEST_F(Fields, ASavedTableIsFilledAgainByItsName) {
     // Its layout is fixed: what does not fit changes nothing.
     EXPECT_EQ(run(LR"("丙丁")"), L"Form/FieldFull");
     EXPECT_EQ(text(), L"┌──┬──┐\n│    │乙丙│\n└──┴──┘\nbefore");
+    EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"2,13") << "where the refused key found it";
 
     // The shape is known from TABLE.LST.
     ASSERT_EQ(run(L"[form][top][down][form]"), L"");
     EXPECT_TRUE(in_form_mode());
     EXPECT_TRUE(gFieldsFromFile);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Fields, ATableThatClosesNoCellIsReported) {
+    for (const std::wstring_view table : {L"┌──┬──┐\n│    │ab", L"┌──┬──┐\n│    │ab\n│    │ab"}) {
+        set_text(table);
+        EXPECT_EQ(run(L"[down][end line][left][form]"), L"") << printable(table);
+        EXPECT_FALSE(in_form_mode());
+        EXPECT_EQ(gInfoKey, L"Form/BrokenTable") << printable(table);
+    }
 }
 
 } // namespace
