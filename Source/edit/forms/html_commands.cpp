@@ -64,6 +64,19 @@ void cmd_formtohtml() {
     gError = 0;
 }
 
+void cmd_jointhtml() {
+    Document& document = *gCurrentDocument;
+    const ScopedValue commandLine(document.inCommandLine, false);
+    std::vector<std::wstring> lines;
+    for (LineNo lineNo = 0; lineNo <= last_line_no(document); ++lineNo)
+        lines.emplace_back(line_text(document, lineNo));
+    const std::vector<std::wstring> joined = joined_html_blocks(lines);
+    if (joined == lines)
+        return;
+    replace_lines(document, 0, document.totalLines, joined);
+    cursor_to_line(last_line_no(document));
+}
+
 // Compared by the beginning, in any case.
 void set_copy_form_div(const OptionValue& value) {
     constexpr std::pair<std::wstring_view, CellBlocks> kWords[] = {
@@ -78,6 +91,7 @@ void set_copy_form_div(const OptionValue& value) {
 
 constexpr CommandEntry kHtmlCommands[] = {
     {L"formtohtml", cmd_formtohtml, kChangesDocument},
+    {L"jointhtml", cmd_jointhtml, kChangesDocument},
 };
 const Registration kCommandsRegistered(kHtmlCommands);
 

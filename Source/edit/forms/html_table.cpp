@@ -213,3 +213,48 @@ std::optional<std::vector<std::wstring>> form_to_html(std::span<const FormField>
     html.emplace_back();
     return html;
 }
+
+std::vector<std::wstring> joined_html_blocks(std::vector<std::wstring> lines) {
+    const auto starts_tag = [](std::wstring_view line) { return trim_start(line).starts_with(L'<'); };
+    // An empty line is a break, two of them a paragraph.
+    const auto take_next = [&](std::size_t k) {
+        std::wstring piece = lines[k + 1].empty() ? L"<br>" : std::wstring(trim_start(lines[k + 1]));
+        if (lines[k + 1].empty() && k + 2 < lines.size() && lines[k + 2].empty()) {
+            piece = L"<br><br>";
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        }
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        return piece;
+    };
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        std::wstring_view line = lines[k];
+        if (contains(line, L"<table")) {
+            while (k + 1 < lines.size() && !contains(lines[k], L"</table>"))
+                ++k;
+        } else if (contains(line, L"<div") && !contains(line, L"</div>")) {
+            while (k + 1 < lines.size() && !contains(lines[k], L"</div>"))
+                lines[k] += take_next(k);
+        } else if (contains(line, L"</div>")) {
+            if (k + 1 >= lines.size() || starts_tag(lines[k + 1]))
+                continue;
+            std::size_t block = k + 1;
+            if (lines[block].empty()) {
+                lines[k] += L"<div><br><br>";
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(block));
+                block = k;
+            } else {
+                lines[block].insert(0, L"<div>");
+            }
+            while (block + 1 < lines.size() && !starts_tag(lines[block + 1])) {
+                const std::wstring next = std::move(lines[block + 1]);
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(block) + 1);
+                lines[block] += next.empty() ? std::wstring(L"<br><br>") : std::wstring(trim_start(next));
+            }
+            lines[block] += L"</div>";
+            k = block;
+        } else if (line.empty()) {
+            lines[k] = kEmptyBlock;
+        }
+    }
+    return lines;
+}

@@ -38,3 +38,8 @@ using CellLines = std::vector<std::wstring>;
 // Nothing when the table is broken.
 std::optional<std::vector<std::wstring>> form_to_html(std::span<const FormField> fields,
                                                       std::span<const CellLines> texts, CellBlocks blocks);
+
+// Text around HTML tables gathered into blocks: the lines of an open "<div" up to its "</div>" become one line, text
+// after a "</div>" becomes a block of its own, and an empty line an empty block. Tables stay as they are. A block
+// that is never closed ends with the text.
+std::vector<std::wstring> joined_html_blocks(std::vector<std::wstring> lines);

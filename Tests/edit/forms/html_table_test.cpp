@@ -127,4 +127,19 @@ TEST_F(FormToHtml, TheLinesOfACellBecomeBlocksAsTheOptionSays) {
     }
 }
 
+TEST_F(FormToHtml, JointHtmlGathersTheTextAroundTablesIntoBlocks) {
+    check_edits({
+        {.before = L"<div>甲\n 乙\n\n丙</div>", .macro = L"[jointhtml]", .after = L"<div>甲乙<br>丙</div>"},
+        {.before = L"<div>甲</div>\n乙\n丙\n<p>",
+         .macro = L"[jointhtml]",
+         .after = L"<div>甲</div>\n<div>乙丙</div>\n<p>"},
+        {.before = L"x\n\n<table>\n\n</table>",
+         .macro = L"[jointhtml]",
+         .after = L"x\n<div><br></div>\n<table>\n\n</table>"},
+        // A block or a table that never ends stops at the last line.
+        {.before = L"<div>甲\n乙", .macro = L"[jointhtml]", .after = L"<div>甲乙"},
+        {.before = L"<table>\n甲", .macro = L"[jointhtml]", .after = L"<table>\n甲"},
+    });
+}
+
 } // namespace
