@@ -1,7 +1,11 @@
 #include "edit/forms/field_edit.h"
 
+#include "StdLib/scope.h"
 #include "edit/forms/form.h"
 #include "edit/forms/table_checks.h"
+#include "edit/forms/table_grid.h"
+#include "screen/app/main_window.h"
+#include "screen/cells/cell_metrics.h"
 #include "support/editor_test.h"
 
 namespace {
@@ -176,6 +180,27 @@ TEST_F(FieldEdit, ABlockTooWideForTheFieldOffersToWidenIt) {
                   printable(answer == IDYES ? L"┌──────┬──┐" : L"┌──┬──┐"));
         EXPECT_FALSE(find_broken_table_line(*gCurrentDocument));
     }
+}
+
+TEST_F(FieldEdit, DraggingAColumnLineWithTheMouseRewrapsAndOneUndoTakesItBack) {
+    const ScopedValue dragOn(gGridDragOn, true);
+    const std::wstring before = L"┌────┬────┐\n│一二三四│[1]->   │\n└────┴────┘";
+    set_text(before);
+    rebuild_table_grids();
+    // The middle of the glyph at column 10, on the first row of cells; then four columns to the left.
+    const auto at = [](int column, int row) {
+        return MAKELPARAM((column + 1) * column_width(), gCellHeight / 2 + row * row_pitch());
+    };
+    SendMessageW(gEditWindow, WM_MOUSEMOVE, 0, at(10, 1));
+    ASSERT_EQ(gGridHit.kind, GridHitKind::InnerDown);
+    SendMessageW(gEditWindow, WM_LBUTTONDOWN, MK_LBUTTON, at(10, 1));
+    SendMessageW(gEditWindow, WM_MOUSEMOVE, MK_LBUTTON, at(8, 1));
+    SendMessageW(gEditWindow, WM_MOUSEMOVE, MK_LBUTTON, at(6, 1));
+    SendMessageW(gEditWindow, WM_LBUTTONUP, 0, at(6, 1));
+    EXPECT_EQ(printable(text()), printable(L"┌──┬────┐\n│一二│[1]->   │\n│三四│        │\n└──┴────┘"));
+    EXPECT_FALSE(gGridFrozen);
+    press(L"c-z");
+    EXPECT_EQ(printable(text()), printable(before));
 }
 
 } // namespace
