@@ -161,6 +161,7 @@ void end_field_job() {
             set_field_line(owner, gJob.field, gJob.field.top_line + offset,
                            offset < scratch.totalLines ? line_text(scratch, offset) : std::wstring_view());
     }
+    note_form_current();
     if (gJob.markState != MarkState::None)
         *gCurrentMark = gJob.savedMark;
     gJob.scratch.reset();
@@ -178,7 +179,11 @@ void end_field_job() {
 
 } // namespace
 
-FieldJob::FieldJob() : began_(in_form_mode() && !gFormFields.empty()) {
+FieldJob::FieldJob() : began_(false) {
+    if (!in_form_mode())
+        return;
+    form_fits_text();
+    began_ = in_form_mode() && !gFormFields.empty();
     if (began_)
         begin_field_job();
 }

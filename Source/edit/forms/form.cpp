@@ -38,6 +38,9 @@ std::wstring gFieldInput;
 // The cursor was in a table's text at the last automatic entry.
 bool gAutoFormInTable = false;
 
+// The document's revision that the fields describe.
+std::uint64_t gFormRevision = 0;
+
 // Between the line's first non-blank character and its last, on a line with a vertical table line.
 bool cursor_in_table_text(const Document& document) {
     const std::size_t first = gLineBuf.find_first_not_of(L' ');
@@ -64,6 +67,7 @@ void take_fields(Document& document, std::vector<FormField> fields) {
     drop_form_fields();
     gFormFields = std::move(fields);
     gCurrentField = 0;
+    gFormRevision = document.revision;
     document.formMode = !gFormFields.empty();
     if (document.formMode) {
         gCurrentFieldBox = gFormFields.front();
@@ -387,6 +391,20 @@ void goto_field(int index) {
     }
 }
 
+void note_form_current() {
+    if (gCurrentDocument)
+        gFormRevision = gCurrentDocument->revision;
+}
+
+bool form_fits_text() {
+    Document* document = gCurrentDocument;
+    if (!document || !document->formMode || document->revision == gFormRevision)
+        return true;
+    // A command that knew nothing of the form changed the text: the fields are found again where the cursor is.
+    reenter_form();
+    return false;
+}
+
 void enter_form() {
     leave_form();
     form_entry(std::nullopt, true);
@@ -423,7 +441,8 @@ void auto_form() {
         return;
     if (document->formMode && !document->inCommandLine && gBoxDrawDepth == 0) {
         const ScopedValue following(gBoxDrawDepth, 1);
-        follow_cursor_field(*document);
+        if (form_fits_text())
+            follow_cursor_field(*document);
     }
     if (gLineBuf.empty()) {
         gAutoFormInTable = false;

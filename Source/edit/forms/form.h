@@ -46,6 +46,12 @@ void reenter_form();
 // From the box lines alone, and also when the cursor is on a border.
 void force_form();
 
+// The fields describe the text as it is now: for whoever changed it through the form.
+void note_form_current();
+
+// False when the text changed behind the form's back, and the fields had to be found again (or form mode ended).
+bool form_fits_text();
+
 // Enters form mode when the cursor has come to rest in a cell, while AUTOFORM is on.
 void auto_form();
 

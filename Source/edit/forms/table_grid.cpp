@@ -176,14 +176,19 @@ const Registration kOptionsRegistered(kGridOptions);
 
 } // namespace
 
-void rebuild_table_grids() {
+void rebuild_grids_from(LineNo firstLineNo) {
     gTableGrids.clear();
     Document* document = gCurrentDocument;
     if (!gGridDragOn || !document || document->bigFile || gGridFrozen)
         return;
-    find_tables(*document, document->currentLineNo - document->row);
+    find_tables(*document, std::max<LineNo>(firstLineNo, 0));
     for (TableGrid& grid : gTableGrids)
         build_grid(*document, grid);
+}
+
+void rebuild_table_grids() {
+    if (gCurrentDocument)
+        rebuild_grids_from(gCurrentDocument->currentLineNo - gCurrentDocument->row);
 }
 
 GridHitKind hit_test_table_line(int x, int y) {

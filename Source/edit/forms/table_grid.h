@@ -54,6 +54,9 @@ extern bool gGridFrozen;
 // Finds the tables on the rows of the pane, from the line at its top, and builds their lines.
 void rebuild_table_grids();
 
+// The same as if the pane began at this line, for a table that an operation is about to show there.
+void rebuild_grids_from(LineNo firstLineNo);
+
 // The kind of line at a point of the pane, which becomes gGridHit. The top line and the left border are never hit.
 GridHitKind hit_test_table_line(int x, int y);
 

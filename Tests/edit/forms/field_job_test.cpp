@@ -70,3 +70,18 @@ TEST_F(FieldJobs, MarkLineTakesTheFieldAndACopyOfItStaysInside) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FieldJobs, AChangeMadeBehindTheFormsBackIsNoticedBeforeTheNextKey) {
+    set_text(concat(L"above\n", kTable));
+    ASSERT_EQ(run(L"[down][down][right][right][form]"), L"");
+    ASSERT_TRUE(in_form_mode());
+    // As a command that knows nothing of forms would: the table moves down a line.
+    insert_line_at(*gCurrentDocument, 0, L"new");
+    run(L"[down]");
+    ASSERT_EQ(run(LR"("乙")"), L"");
+    EXPECT_EQ(text(), concat(L"new\nabove\n", L"┌───┬──┐\n│甲乙  │右  │\n├───┼──┤\n│      │下  │\n└───┴──┘"));
+}
+
+} // namespace
