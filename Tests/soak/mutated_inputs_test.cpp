@@ -12,7 +12,6 @@
 #include "macro/interpreter/profile.h"
 #include "macro/ui/macro_dialogs.h"
 #include "macro/ui/menus.h"
-#include "screen/app/main_window.h"
 #include "soak/soak.h"
 #include "support/editor_test.h"
 
@@ -155,8 +154,7 @@ TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
         reset_documents();
         report_soak_progress(input, inputs);
     }
-    // The window gets its menu bar back, as it had it at start-up.
-    SetMenu(gMainWindow, load_menu_bar(L"QX.MENU"));
+    run(L"[menu2d QX.MENU]"); // the window's own bar again, for the tests after this one
 }
 
 } // namespace
