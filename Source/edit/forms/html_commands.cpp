@@ -11,6 +11,7 @@
 #include "edit/marks/mark.h"
 #include "macro/interpreter/command.h"
 #include "macro/options/option.h"
+#include "macro/ui/message_windows.h"
 #include "macro/variables/results.h"
 
 #include <algorithm>
@@ -44,6 +45,8 @@ void cmd_formtohtml() {
     if (!top)
         return;
     leave_form();
+    open_message(get_message_text(L"FormToHtml/FormAnalysis"));
+    const ScopeExit closeMessage(close_message);
     const std::vector<FormField> fields = scan_table_cells(document, *top);
     if (fields.empty())
         return;

@@ -2,6 +2,7 @@
 // table.
 #include "edit/forms/table_checks.h"
 
+#include "StdLib/file.h"
 #include "StdLib/path.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
@@ -20,6 +21,8 @@
 #include "screen/paint/refresh.h"
 
 #include <algorithm>
+
+bool gToldHowToFindBrokenLines = false;
 
 namespace {
 
@@ -129,6 +132,8 @@ bool go_on_after_broken_line(LineNo lineNo) {
     const std::wstring question = format_message(L"FormToHtml/BrokenTable", static_cast<int>(lineNo + 1));
     if (message_box(question, MB_YESNO | MB_ICONQUESTION, get_message_text(L"FormToHtml/TableCheckTitle")) == IDYES)
         return true;
+    if (!std::exchange(gToldHowToFindBrokenLines, true) && path_exists(join_path(gProgramDir, L"QX.MENU")))
+        message_box(get_message_text(L"FormToHtml/UserBreak"));
     gInfoKey = L"Process/UserBreak";
     return false;
 }

@@ -13,6 +13,9 @@
 // at the document's last line.
 std::optional<LineNo> find_broken_table_line(Document& document);
 
+// Once a run, where the menus are the shipped ones, a user who stops a repair is told how to find such lines.
+extern bool gToldHowToFindBrokenLines;
+
 // One line of replace.dat: what stands in a damaged line, and what it should be.
 struct ReplacePair {
     std::wstring from; // at most kMaxReplaceFrom units

@@ -7,6 +7,8 @@ namespace {
 
 using TableChecks = EditorTest;
 
+const KeptGlobals kKept(gToldHowToFindBrokenLines);
+
 constexpr std::wstring_view kWholeTable = L"┌────┬────┐\n"
                                           L"│甲      │乙      │\n"
                                           L"├────┼────┤\n"
@@ -58,6 +60,7 @@ TEST_F(TableChecks, FixBrokenFormMendsWhatReplaceDataKnowsAndAsksAboutTheRest) {
     const std::wstring broken = L"┌────┐\n│甲    │\n│乙      │\n└────┘";
     set_text(broken);
     expect_box(IDNO);
+    expect_box(); // the first time, how to find such lines
     EXPECT_EQ(run(L"[fixbrokenform]"), L"");
     EXPECT_EQ(gInfoKey, L"Process/UserBreak");
     EXPECT_EQ(value(L"%Error"), L"1");
