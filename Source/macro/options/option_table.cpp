@@ -7,7 +7,6 @@
 // These are stored, but have no OptionAction row yet. Take a name off when its row is written.
 // TODO(wire): MENUBAR (menus)
 // TODO(wire): DIRDOCNAME, DIRFILETYPE, DIRTOP, WORKVIEW, RECENTFILE (listings)
-// TODO(wire): ENDPHRASE, PHRASECASE, PHRASEDIGIT, PHRASEFILE (phrases)
 
 namespace {
 
