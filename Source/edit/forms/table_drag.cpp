@@ -11,6 +11,7 @@
 #include "edit/forms/table_grid.h"
 #include "edit/undo/undo.h"
 #include "macro/keys/dispatch.h"
+#include "screen/app/main_window.h"
 #include "screen/cells/cell_metrics.h"
 #include "screen/paint/refresh.h"
 
@@ -24,6 +25,7 @@ struct Drag {
     std::optional<TableLine> horizontal;
     PanePoint start;
     bool alone = false;
+    POINT outline{}; // where the outline's dragged lines are now, in pixels of the whole line
 };
 
 std::optional<Drag> gDrag;
@@ -41,7 +43,74 @@ std::optional<TableLine> glyph_under(const PanePoint& point, bool vertical) {
     return TableLine{.lineNo = lineNo, .column = column_of_index(line, index).columns, .vertical = vertical};
 }
 
+TableGrid* dragged_grid() {
+    if (gGridHit.table < 0 || gGridHit.table >= std::ssize(gTableGrids))
+        return nullptr;
+    return &gTableGrids[static_cast<std::size_t>(gGridHit.table)];
+}
+
+void draw_outline() {
+    if (const HDC dc = GetDC(gEditWindow)) {
+        draw_xor_line(dc);
+        ReleaseDC(gEditWindow, dc);
+    }
+}
+
+// One coordinate of a point: x of a vertical line's points, y of a horizontal line's.
+LONG& along(POINT& point, bool vertical) {
+    return vertical ? point.x : point.y;
+}
+
+// The outline's line at `from` goes to `to`; alone, only the line that was hit moves, otherwise all beyond it too.
+void move_outline_lines(TableGrid& grid, bool vertical, LONG from, LONG to, bool alone) {
+    const LONG distance = to - from;
+    std::vector<GridSegment>& lines = vertical ? grid.down : grid.across;
+    std::vector<GridSegment>& crossing = vertical ? grid.across : grid.down;
+    for (GridSegment& line : lines) {
+        LONG& place = along(line.start, vertical);
+        if (place == from || (!alone && place > from)) {
+            place += distance;
+            along(line.end, vertical) += distance;
+        }
+    }
+    for (GridSegment& line : crossing) {
+        LONG& first = along(line.start, vertical);
+        LONG& last = along(line.end, vertical);
+        if (!alone && first >= from) {
+            first += distance;
+            last += distance;
+        } else if (last == from || (!alone && last > from)) {
+            last += distance;
+        } else if (first == from) {
+            first += distance;
+        }
+    }
+}
+
+// The outline follows the pointer while the button is down; the text changes only at the end.
+void follow_pointer(const PanePoint& point) {
+    TableGrid* const grid = dragged_grid();
+    if (!grid || !gCurrentDocument)
+        return;
+    const int shift = gCurrentDocument->firstShownColumn * column_width();
+    draw_outline();
+    if (gDrag->vertical) {
+        move_outline_lines(*grid, true, gDrag->outline.x, point.x + shift, gDrag->alone);
+        gDrag->outline.x = point.x + shift;
+    }
+    if (gDrag->horizontal) {
+        move_outline_lines(*grid, false, gDrag->outline.y, point.y, gDrag->alone);
+        gDrag->outline.y = point.y;
+    }
+    draw_outline();
+}
+
 } // namespace
+
+void move_table_drag(const PanePoint& point) {
+    if (gDrag)
+        follow_pointer(point);
+}
 
 bool start_table_drag(const PanePoint& point, bool alone) {
     const GridHitKind kind = gGridHit.kind;
@@ -54,10 +123,21 @@ bool start_table_drag(const PanePoint& point, bool alone) {
         drag.vertical = glyph_under(point, true);
     if (across)
         drag.horizontal = glyph_under(point, false);
-    if (!drag.vertical && !drag.horizontal)
+    const TableGrid* const grid = dragged_grid();
+    if ((!drag.vertical && !drag.horizontal) || !grid)
+        return false;
+    // The outline starts on the lines that were hit.
+    const int segment = gGridHit.segment;
+    const auto& lines = drag.vertical && kind != GridHitKind::Corner ? grid->down : grid->across;
+    if (kind == GridHitKind::Corner)
+        drag.outline = {grid->bounds.right, grid->bounds.bottom};
+    else if (segment >= 0 && segment < std::ssize(lines))
+        drag.outline = lines[static_cast<std::size_t>(segment)].start;
+    else
         return false;
     gDrag = drag;
     gGridFrozen = true;
+    draw_outline();
     return true;
 }
 
@@ -66,6 +146,8 @@ bool table_drag_active() {
 }
 
 void end_table_drag(const PanePoint& point) {
+    if (gDrag)
+        draw_outline();
     const std::optional<Drag> drag = std::exchange(gDrag, std::nullopt);
     gGridFrozen = false;
     if (!drag || !gCurrentDocument)
@@ -90,10 +172,15 @@ void end_table_drag(const PanePoint& point) {
             auto_form();
     }
     refresh_screen();
+    rebuild_table_grids();
     show_pending_message();
 }
 
 void cancel_table_drag() {
-    if (std::exchange(gDrag, std::nullopt))
-        gGridFrozen = false;
+    if (!gDrag)
+        return;
+    draw_outline();
+    gDrag.reset();
+    gGridFrozen = false;
+    rebuild_table_grids();
 }

@@ -154,6 +154,7 @@ void on_editor_mouse_move(int x, int y) {
     }
     if (table_drag_active()) {
         show_table_line_pointer(gGridHit.kind);
+        move_table_drag(pane_point(x, y));
         return record_position(x, y);
     }
     const bool beyond = std::abs(x - gMouse.pressPoint.x) > kDragThresholdPixels ||

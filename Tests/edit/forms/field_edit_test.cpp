@@ -8,6 +8,8 @@
 #include "screen/cells/cell_metrics.h"
 #include "support/editor_test.h"
 
+#include <algorithm>
+
 namespace {
 
 const KeptGlobals kKept(gAutoForm, gFormFields);
@@ -196,6 +198,11 @@ TEST_F(FieldEdit, DraggingAColumnLineWithTheMouseRewrapsAndOneUndoTakesItBack) {
     SendMessageW(gEditWindow, WM_LBUTTONDOWN, MK_LBUTTON, at(10, 1));
     SendMessageW(gEditWindow, WM_MOUSEMOVE, MK_LBUTTON, at(8, 1));
     SendMessageW(gEditWindow, WM_MOUSEMOVE, MK_LBUTTON, at(6, 1));
+    // Until the button is let go, only the outline follows.
+    EXPECT_TRUE(gGridFrozen);
+    EXPECT_TRUE(std::ranges::any_of(gTableGrids.at(0).down,
+                                    [](const GridSegment& line) { return line.start.x == 7 * column_width(); }));
+    EXPECT_EQ(printable(text()), printable(before));
     SendMessageW(gEditWindow, WM_LBUTTONUP, 0, at(6, 1));
     EXPECT_EQ(printable(text()), printable(L"┌──┬────┐\n│一二│[1]->   │\n│三四│        │\n└──┴────┘"));
     EXPECT_FALSE(gGridFrozen);
