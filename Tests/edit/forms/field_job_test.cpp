@@ -85,3 +85,14 @@ TEST_F(FieldJobs, AChangeMadeBehindTheFormsBackIsNoticedBeforeTheNextKey) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FieldJobs, PastedLinesGoIntoTheFieldAndTheTableGrowsForThem) {
+    set_text(concat(L"丙丁戊己庚\n", kTable));
+    ASSERT_EQ(run(L"[mark line][copy clipboard][unmark][down][down][right][right][form][paste]"), L"");
+    EXPECT_EQ(text(), concat(L"丙丁戊己庚\n", L"┌───┬──┐\n│丙丁戊│右  │\n│己庚  │    │\n│甲    │    │\n├───┼──┤\n"
+                                              L"│      │下  │\n└───┴──┘"));
+}
+
+} // namespace
