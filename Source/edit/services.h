@@ -9,6 +9,7 @@
 #include "edit/drawing/box_chars.h"
 #include "edit/forms/field_job.h"
 #include "edit/forms/form.h"
+#include "edit/forms/table_drag.h"
 #include "edit/forms/table_grid.h"
 #include "edit/forms/table_shape.h"
 #include "edit/marks/mark.h"

@@ -9,6 +9,7 @@
 #include "edit/clipboard/clipboard.h"
 #include "edit/clipboard/paste.h"
 #include "edit/cursor/cursor.h"
+#include "edit/forms/field_edit.h"
 #include "edit/forms/field_job.h"
 #include "edit/typing/typing.h"
 #include "macro/interpreter/command.h"
@@ -57,7 +58,6 @@ void place_block(LineBatch& target, const Mark& mark, BlockPlacing placing) {
 }
 
 bool copy_block_mark() {
-    // TODO(wire): widen_field_prompt (in a form, a block wider than the field)
     if (gCurrentMark->isField && !gCurrentDocument->inCommandLine)
         return copy_marked_lines();
     if (block_target_overlaps_mark(BlockTransfer::Copy))
@@ -217,6 +217,8 @@ bool copy_mark_body() {
         return false;
     if (gCurrentDocument->inCommandLine && gCurrentMark->line_count() == 1)
         return type_mark_into_command_line(TypingMode::Insert);
+    if (gCurrentMark->type == MarkType::Block)
+        widen_field_prompt(WidenNeed::BlockAtCursor); // before the job takes the field's width
     const FieldJob job;
     if (job)
         mark_into_field_job();
