@@ -104,5 +104,9 @@ bool is_box_char_at(wchar_t unit, BoxPosition position);
 // The index of the first such glyph, or -1.
 int find_box_char(std::wstring_view line, BoxPosition position);
 
+inline int find_bottom_right_corner(std::wstring_view line) {
+    return find_box_char(line, BoxPosition::BottomRight);
+}
+
 // Tells a table's line from text: it holds a glyph other than a horizontal line, which is no drawn Enter sign.
 bool line_has_box_joint(std::wstring_view line);

@@ -51,7 +51,7 @@ bool goes_on_from_last_end(LineKind kind) {
 // False when the cursor could not go on, as at the end of a line that is full.
 bool step_on(Stroke stroke) {
     const TextPlace before = cursor_place();
-    draw_step(stroke);
+    joint_glyph_at(stroke);
     const TextPlace after = cursor_place();
     switch (stroke) {
     case Stroke::Up: return after.lineNo < before.lineNo;
@@ -63,12 +63,12 @@ bool step_on(Stroke stroke) {
 
 BoxArms arms_at_cursor() {
     Document& document = *gCurrentDocument;
-    return arms_around(box_neighbours_at(document, document.currentLineNo, document.column));
+    return arms_around(scan_box_neighbours(document, document.currentLineNo, document.column));
 }
 
 // The table's bottom line has its bottom-right corner to the right of the line being drawn.
 bool above_table_bottom() {
-    const int corner = find_box_char(gLineBuf, BoxPosition::BottomRight);
+    const int corner = find_bottom_right_corner(gLineBuf);
     return corner < 0 || corner <= gCurrentDocument->charIndex;
 }
 
@@ -112,7 +112,7 @@ bool drawn_along_mark(LineKind kind) {
 }
 
 template <LineKind Kind>
-void cmd_draw_line() {
+void cmd_draw_hline() {
     if (gCurrentDocument->formMode && !gCurrentDocument->inCommandLine)
         return beep();
     const DrawingFrame frame;
@@ -147,11 +147,16 @@ void draw_frame(const Mark& mark) {
     cursor_to_cell(mark.firstLineNo, left);
 }
 
+template <BoxFrame Frame>
+void cmd_draw_box() {
+    draw_or_erase_box(Frame);
+}
+
 constexpr CommandEntry kLineCommands[] = {
-    {L"draw hline", cmd_draw_line<LineKind::Horizontal>, kChangesDocument},
-    {L"draw vline", cmd_draw_line<LineKind::Vertical>, kChangesDocument},
-    {L"draw box", +[] { frame_marked_block(BoxFrame::Draw); }, kChangesDocument},
-    {L"erase box", +[] { frame_marked_block(BoxFrame::Erase); }, kChangesDocument},
+    {L"draw hline", cmd_draw_hline<LineKind::Horizontal>, kChangesDocument},
+    {L"draw vline", cmd_draw_hline<LineKind::Vertical>, kChangesDocument},
+    {L"draw box", cmd_draw_box<BoxFrame::Draw>, kChangesDocument},
+    {L"erase box", cmd_draw_box<BoxFrame::Erase>, kChangesDocument},
 };
 const Registration kCommandsRegistered(kLineCommands);
 
@@ -199,7 +204,7 @@ void draw_vertical_run(LineNo lastLineNo) {
     }
 }
 
-void frame_marked_block(BoxFrame frame) {
+void draw_or_erase_box(BoxFrame frame) {
     if (gCurrentMark->type != MarkType::Block || !gCurrentMark->is_in(gCurrentDocument)) {
         gErrorKey = L"Mark/RequireBlock";
         return;

@@ -21,7 +21,7 @@ void draw_vertical_run(LineNo lastLineNo);
 // Around the block mark, which must be at least 5 columns wider than a cell and span more lines than one. An odd
 // width is taken a column wider. Erasing leaves blank cells, and the lines that crossed the frame.
 enum class BoxFrame { Draw, Erase };
-void frame_marked_block(BoxFrame frame);
+void draw_or_erase_box(BoxFrame frame);
 
 // For a command that has set up the drawing frame.
 void cursor_to_cell(LineNo lineNo, int column);

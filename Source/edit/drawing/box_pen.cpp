@@ -37,7 +37,7 @@ void drop_lonely_dots(BoxNeighbours& around) {
             glyph->reset();
 }
 
-std::optional<BoxPosition> position_of(BoxArms arms) {
+std::optional<BoxPosition> box_position_from_arms(BoxArms arms) {
     for (std::size_t position = 0; position < gBoxArmCodes.size(); ++position)
         if (gBoxArmCodes[position] == arms)
             return static_cast<BoxPosition>(position);
@@ -119,7 +119,7 @@ void cmd_draw_stroke() {
     push_mark();
     const ScopeExit popMark(pop_mark);
     redo_cell();
-    draw_step(Direction);
+    joint_glyph_at(Direction);
     redo_cell();
 }
 
@@ -134,7 +134,7 @@ const Registration kCommandsRegistered(kPenCommands);
 
 } // namespace
 
-BoxNeighbours box_neighbours_at(Document& document, LineNo lineNo, int column) {
+BoxNeighbours scan_box_neighbours(Document& document, LineNo lineNo, int column) {
     BoxNeighbours around;
     const std::wstring line(line_text(document, lineNo));
     const int index = index_at_column(line, column);
@@ -170,7 +170,7 @@ std::optional<BoxGlyph> choose_box_glyph(const BoxNeighbours& around, Stroke str
     BoxArms arms = arms_around(around);
     if (stroke != Stroke::None)
         arm_of_stroke(arms, stroke) = borderType != kErasingSet;
-    std::optional<BoxPosition> position = position_of(arms);
+    std::optional<BoxPosition> position = box_position_from_arms(arms);
     if (!position && stroke == Stroke::None)
         return std::nullopt;
     if (!position)
@@ -178,14 +178,14 @@ std::optional<BoxGlyph> choose_box_glyph(const BoxNeighbours& around, Stroke str
     return BoxGlyph{choose_box_set(around, arms, stroke, std::clamp(borderType, 0, kErasingSet)), *position};
 }
 
-void draw_step(Stroke stroke) {
+void joint_glyph_at(Stroke stroke) {
     Document& document = *gCurrentDocument;
     if (stroke == Stroke::Down && document.currentLineNo == last_line_no(document))
         append_line(document, L"");
     const int column = document.column;
     cursor_to_column(column);
     const std::optional<BoxGlyph> glyph =
-        choose_box_glyph(box_neighbours_at(document, document.currentLineNo, column), stroke, gBorderType);
+        choose_box_glyph(scan_box_neighbours(document, document.currentLineNo, column), stroke, gBorderType);
     if (!glyph)
         return;
     type_char(glyph->character());

@@ -19,7 +19,7 @@ struct BoxNeighbours {
 };
 
 // Dots and blocks also stand in running text, so one of them joins only where another lies across from it.
-BoxNeighbours box_neighbours_at(Document& document, LineNo lineNo, int column);
+BoxNeighbours scan_box_neighbours(Document& document, LineNo lineNo, int column);
 
 // The arms that the neighbours' lines give a cell.
 BoxArms arms_around(const BoxNeighbours& around);
@@ -30,11 +30,11 @@ std::optional<BoxGlyph> choose_box_glyph(const BoxNeighbours& around, Stroke str
 
 // Puts the glyph into the cursor's cell, then moves one cell along the stroke. A stroke down from the last line adds
 // a line. What a move leaves pending stays so.
-void draw_step(Stroke stroke);
+void joint_glyph_at(Stroke stroke);
 
 // Works the cursor's cell out again from its neighbours alone.
 inline void redo_cell() {
-    draw_step(Stroke::None);
+    joint_glyph_at(Stroke::None);
 }
 
 // For the length of a drawing command: the cursor is out of the command line, margins and vertical typing are off,

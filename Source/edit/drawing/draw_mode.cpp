@@ -77,7 +77,7 @@ void take_stroke(DrawSession& session, Stroke stroke) {
     if (stroke == opposite(session.lastStroke)) {
         move_one_cell(stroke);
     } else {
-        draw_step(stroke);
+        joint_glyph_at(stroke);
         redo_cell();
     }
     session.lastStroke = stroke;
@@ -151,7 +151,7 @@ void take_table_key(KeyCode key) {
     case kKeyCtrlI: run_macro_quiet(L"[AddRow]"); break;
     case kKeyCtrlO:
         // The current set erases while erasing is on.
-        frame_marked_block(BoxFrame::Draw);
+        draw_or_erase_box(BoxFrame::Draw);
         drop_current_mark();
         break;
     case kKeyAltU: drop_current_mark(); break;
@@ -209,9 +209,10 @@ void cmd_draw() {
     update_toolbar_states();
 }
 
-// The draw mode reads this at its next key.
+// The draw mode reads this at its next key. Outside it, the Esc would wait for the next key of the user.
 void cmd_end_draw() {
-    replace_stuffed_keys(kKeyEsc);
+    if (gInDrawGrid)
+        replace_stuffed_keys(kKeyEsc);
 }
 
 constexpr CommandEntry kDrawModeCommands[] = {

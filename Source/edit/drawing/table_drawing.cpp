@@ -205,7 +205,7 @@ LineNo table_top(Document& document, LineNo lineNo) {
 
 // Whether the table's bottom line: its bottom-right corner stands to the right of the column.
 bool is_table_bottom(std::wstring_view line, int column) {
-    const int corner = find_box_char(line, BoxPosition::BottomRight);
+    const int corner = find_bottom_right_corner(line);
     return corner >= 0 && column_of_index_padded(line, corner) > column;
 }
 

@@ -36,12 +36,12 @@ TEST_F(BoxPen, TheStyleOfALineThatRunsOnMeetsTheStrokesStyle) {
 // Dots and blocks also stand in text: one joins only with another across from it.
 TEST_F(BoxPen, ADotJoinsOnlyWithAPartnerAcross) {
     set_text(L"‧\n");
-    EXPECT_FALSE(box_neighbours_at(*gCurrentDocument, 1, 0).above);
+    EXPECT_FALSE(scan_box_neighbours(*gCurrentDocument, 1, 0).above);
     set_text(L"‧\n  ‧");
-    const BoxNeighbours paired = box_neighbours_at(*gCurrentDocument, 1, 0);
+    const BoxNeighbours paired = scan_box_neighbours(*gCurrentDocument, 1, 0);
     EXPECT_TRUE(paired.above && paired.right);
     set_text(L"│\n  ‧");
-    EXPECT_FALSE(box_neighbours_at(*gCurrentDocument, 1, 0).right);
+    EXPECT_FALSE(scan_box_neighbours(*gCurrentDocument, 1, 0).right);
 }
 
 TEST_F(BoxPen, ErasingLeavesABlankWhereOneArmIsLeftAndKeepsTheLinesAcross) {

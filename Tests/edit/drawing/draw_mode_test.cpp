@@ -63,9 +63,14 @@ TEST_F(DrawMode, KeysFrameAMarkAndMoveWithoutDrawing) {
     EXPECT_EQ(beeps, 0);
 }
 
-TEST_F(DrawMode, EndDrawAndFormModeLeaveTheTextAlone) {
+TEST_F(DrawMode, EndDrawOutsideTheModeAndFormModeLeaveTheTextAlone) {
+    const ScopedValue set(gBorderType, 0);
+    set_text(L"");
+    EXPECT_EQ(run(L"[end draw]"), L"");
+    draw_with({kKeyRight});
+    EXPECT_EQ(text(), L"─");
+
     set_text(L"甲");
-    EXPECT_EQ(run(L"[end draw][draw]"), L"");
     gCurrentDocument->formMode = true;
     EXPECT_EQ(run(L"[draw][draw vline]"), L"");
     gCurrentDocument->formMode = false;
