@@ -111,7 +111,7 @@ void cmd_border(const CommandArgs& args) {
     type_char(gBoxCharSets[std::clamp(gBorderType, 0, kErasingSet)][position]);
 }
 
-// One stroke, joined at both ends. Only the stroke's cells are marked while it is drawn.
+// One stroke, joined at both ends. An empty mark stands on the stack for the while, so that none is shown.
 template <Stroke Direction>
 void cmd_draw_stroke() {
     const ScopedValue drawing(gBoxDrawDepth, 1);

@@ -132,8 +132,8 @@ void make_room(const TableLines& lines) {
 }
 
 void draw_table(const TableLines& lines) {
-    const SavedCursor saved = save_cursor();
     const DrawingFrame frame(DrawingFrame::Afterwards::KeepReplacing);
+    const SavedCursor saved = save_cursor();
     make_room(lines);
     for (const LineNo row : lines.rows) {
         cursor_to_cell(row, lines.columns.front());

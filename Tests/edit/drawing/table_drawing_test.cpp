@@ -1,6 +1,7 @@
 #include "edit/drawing/box_chars.h"
 
 #include "StdLib/scope.h"
+#include "edit/typing/typing.h"
 #include "edit/undo/undo.h"
 #include "support/editor_test.h"
 
@@ -33,6 +34,15 @@ TEST_F(TableDrawing, BoxDrawsCellsOfTheGivenSizesOrAtTheListedLines) {
         {L"", L"[box 3 0 4 1]", L"", L"Process/SyntaxError"},
         {L"", L"[box C 1 x R 1 2]", L"", L"Process/SyntaxError"},
     });
+}
+
+TEST_F(TableDrawing, BoxFromTheCommandLineDrawsAtTheCursorAndGoesBackThere) {
+    set_text(L"a\n");
+    EXPECT_EQ(run(L"[down][cursor command][box 2 1 2 1]"), L"");
+    EXPECT_EQ(text(), L"a\n" + kTwoByOne + L"\n");
+    EXPECT_TRUE(gCurrentDocument->inCommandLine);
+    EXPECT_EQ(gCurrentDocument->currentLineNo, 1);
+    EXPECT_EQ(gTypingMode, TypingMode::Replace);
 }
 
 // Also the lines added past the end to reach the table, and those that an overlay past the end adds.
