@@ -4,6 +4,7 @@
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/lines.h"
+#include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
 #include "edit/cursor/caret.h"
 #include "edit/cursor/cursor.h"
@@ -188,7 +189,9 @@ void joint_glyph_at(Stroke stroke) {
         choose_box_glyph(scan_box_neighbours(document, document.currentLineNo, column), stroke, gBorderType);
     if (!glyph)
         return;
-    type_char(glyph->character());
+    // Erasing passes over a cell that holds no line, rather than fill it with an ideographic space.
+    if (gBorderType != kErasingSet || glyph_at(gLineBuf, document.charIndex))
+        type_char(glyph->character());
     switch (stroke) {
     case Stroke::Right: cursor_to_column(column + kBoxGlyphColumns); break;
     case Stroke::Left: cursor_to_column(column - kBoxGlyphColumns); break;

@@ -38,7 +38,7 @@ TEST_F(DrawMode, ADoubleLineAcrossASingleOneThenErasedWithZero) {
     draw_with({kKeyRight, kKeyRight});
     EXPECT_EQ(text(), L"  │\n═╪\n  │");
     draw_with({L'0', kKeyLeft, kKeyLeft, kKeyLeft});
-    EXPECT_EQ(text(), L"  │\n\u3000│\u3000\n  │");
+    EXPECT_EQ(text(), L"  │\n\u3000│\n  │");
     EXPECT_EQ(gBorderType, 1);
     EXPECT_EQ(value(L"%InDrawGrid"), L"0");
 }
