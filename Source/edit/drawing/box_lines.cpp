@@ -133,16 +133,21 @@ void draw_frame(const Mark& mark) {
     }
     while (gCurrentDocument->currentLineNo > mark.firstLineNo && step_on(Stroke::Up)) {
     }
-    const int set = gBorderType;
-    const std::pair<TextPlace, BoxPosition> corners[] = {
-        {{mark.firstLineNo, 0, left}, BoxPosition::TopLeft},
-        {{mark.firstLineNo, 0, lastCell}, BoxPosition::TopRight},
-        {{mark.lastLineNo, 0, lastCell}, BoxPosition::BottomRight},
-        {{mark.lastLineNo, 0, left}, BoxPosition::BottomLeft},
+    // The sides join what crosses them, but a frame's corners are always plain.
+    struct Corner {
+        LineNo lineNo;
+        int column;
+        BoxPosition position;
     };
-    for (const auto& [place, position] : corners) {
-        cursor_to_cell(place.lineNo, place.column);
-        type_char(BoxGlyph{set, position}.character());
+    const Corner corners[] = {
+        {mark.firstLineNo, left, BoxPosition::TopLeft},
+        {mark.firstLineNo, lastCell, BoxPosition::TopRight},
+        {mark.lastLineNo, lastCell, BoxPosition::BottomRight},
+        {mark.lastLineNo, left, BoxPosition::BottomLeft},
+    };
+    for (const Corner& corner : corners) {
+        cursor_to_cell(corner.lineNo, corner.column);
+        type_char(BoxGlyph{gBorderType, corner.position}.character());
     }
     cursor_to_cell(mark.firstLineNo, left);
 }

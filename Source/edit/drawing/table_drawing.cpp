@@ -16,6 +16,7 @@
 #include "macro/variables/expression.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -40,10 +41,12 @@ bool starts_with_letter(std::wstring_view word, wchar_t letter) {
     return !word.empty() && to_upper(word.front()) == letter;
 }
 
-std::optional<int> parse_count(std::wstring_view word) {
+// A decimal number; columns lie within a line, but lines may be anywhere.
+std::optional<int> parse_count(std::wstring_view word, bool forColumns) {
     const ParsedNumber number = parse_number(word);
     const bool digitsOnly = !word.empty() && std::ranges::all_of(word, [](wchar_t unit) { return is_digit(unit); });
-    if (!digitsOnly || !number.valid || number.value > static_cast<std::uint32_t>(kMaxLineUnits))
+    const auto limit = static_cast<std::uint32_t>(forColumns ? kMaxLineUnits : std::numeric_limits<int>::max());
+    if (!digitsOnly || !number.valid || number.value > limit)
         return std::nullopt;
     return static_cast<int>(number.value);
 }
@@ -96,7 +99,7 @@ std::optional<TableLines> lines_of_lists(std::wstring_view text) {
         }
         if (at == 0)
             return std::nullopt;
-        const std::optional<int> number = parse_count(word);
+        const std::optional<int> number = parse_count(word, forColumns);
         if (!number || (!relative && *number < 1))
             return std::nullopt;
         std::vector<LineNo>& list = forColumns ? columns : lines.rows;
