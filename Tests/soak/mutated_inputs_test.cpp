@@ -12,6 +12,7 @@
 #include "macro/interpreter/profile.h"
 #include "macro/ui/macro_dialogs.h"
 #include "macro/ui/menus.h"
+#include "screen/app/main_window.h"
 #include "soak/soak.h"
 #include "support/editor_test.h"
 
