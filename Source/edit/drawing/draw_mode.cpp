@@ -2,6 +2,7 @@
 // whole lines and boxes, and grow the table.
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "aids/services.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/working_line.h"
 #include "docstore/settings/message_row.h"
@@ -193,7 +194,14 @@ void cmd_draw() {
         const DrawingFrame frame;
         push_mark();
         const ScopeExit popMark(pop_mark);
-        // TODO(wire): ime_native_mode_off and ime_set_native_mode, put back at the end
+        // The keys are strokes and letters, not Chinese: the input method's mode comes back as it was.
+        const bool wasNative = !ime_native_mode_off();
+        if (wasNative)
+            ime_set_native_mode(false);
+        const ScopeExit restoreMode([wasNative] {
+            if (wasNative)
+                ime_set_native_mode(true);
+        });
         const std::wstring hint = hint_text();
         const ScopedValue inDrawGrid(gInDrawGrid, true);
         show_draw_hint(session);

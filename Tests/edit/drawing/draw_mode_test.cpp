@@ -1,3 +1,4 @@
+#include "aids/ime/native_mode.h"
 #include "edit/drawing/box_chars.h"
 #include "edit/marks/mark.h"
 #include "macro/keys/keys_test.h"
@@ -7,6 +8,7 @@ namespace {
 using DrawMode = KeysTest;
 
 constexpr KeyCode kKeyCtrlO = 0x180F;
+constexpr KeyCode kKeyCtrlI = 0x1709;
 
 // Runs `draw` on keys that wait for it, as typed ahead.
 std::wstring draw_with(std::initializer_list<KeyCode> keys) {
@@ -76,6 +78,19 @@ TEST_F(DrawMode, EndDrawOutsideTheModeAndFormModeLeaveTheTextAlone) {
     gCurrentDocument->formMode = false;
     EXPECT_EQ(text(), L"甲");
     EXPECT_EQ(beeps, 2);
+}
+
+// The keys are letters and digits, so the input method leaves Chinese while they are read.
+TEST_F(DrawMode, TheTableKeysRunTheProfilesMacrosInEnglishInput) {
+    static std::optional<DWORD> mode;
+    mode = 1;
+    const ScopedValue<InputModeCompartment> compartment(gInputModeCompartment,
+                                                        {[] { return mode; }, [](DWORD value) { mode = value; }});
+    set_text(L"");
+    run(L"[def AddColumn=[%@seen='%@seen column %InputChinese']][def AddRow=[%@seen='%@seen row']][%@seen='']");
+    draw_with({L'i', kKeyCtrlI});
+    EXPECT_EQ(value(L"%@seen"), L" column 0 row");
+    EXPECT_EQ(mode, 1u);
 }
 
 TEST_F(DrawMode, ALineAcrossATableStopsAtTheFirstLineAndGoesOnOnlyWhenDrawnAgainAtOnce) {
