@@ -203,7 +203,16 @@ bool on_input_message(UINT message, WPARAM wParam, LPARAM lParam) {
         return true;
     case UM_INSTANCE_KEY: on_instance_key(static_cast<KeyCode>(wParam)); return true;
     case WM_VSCROLL: on_vertical_scroll(LOWORD(wParam), HIWORD(wParam)); return true;
-    case WM_INITMENUPOPUP: run_menu_open_tags(); return false;
+    case WM_INITMENUPOPUP:
+        // The menu's tags run once drawing has ended.
+        if (gInDrawGrid) {
+            replace_stuffed_keys(kKeyEsc);
+            gInDrawGrid = false;
+            PostMessageW(gMainWindow, message, wParam, lParam);
+            return true;
+        }
+        run_menu_open_tags();
+        return false;
     case WM_INPUTLANGCHANGE:
     case WM_IME_STARTCOMPOSITION:
     case WM_IME_ENDCOMPOSITION:

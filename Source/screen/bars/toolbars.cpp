@@ -34,6 +34,7 @@ constexpr int kMaxButtonTextUnits = 9;
 constexpr int kMaxTooltipUnits = 127;
 constexpr int kFirstUpdatedId = 1001;
 constexpr int kLastUpdatedId = 1275;
+constexpr int kGridCursorId = 1062;
 
 struct ToolbarButton {
     int id = kSeparator;
@@ -482,6 +483,15 @@ ButtonState state_of(int id) {
     }
 }
 
+// The table's grid cursor goes on working while lines are drawn.
+ButtonState wanted_state(int id) {
+    if (gInDrawGrid)
+        return {id == kGridCursorId};
+    if (gPlaybackActive || gCommandReadsKeys)
+        return {false};
+    return state_of(id);
+}
+
 } // namespace
 
 RECT place_rebar(RECT area) {
@@ -550,14 +560,13 @@ std::wstring toolbar_button_text(int commandId) {
 void update_toolbar_states() {
     if (!gRebar || !gCurrentDocument)
         return;
-    const bool frozen = gPlaybackActive || gCommandReadsKeys; // TODO(wire): InDrawGrid, outside a timed wait
     for (const ToolbarEntry& toolbar : gToolbars) {
         if (!toolbar.window)
             continue;
         for (const ToolbarButton& button : toolbar.buttons) {
             if (button.id < kFirstUpdatedId || button.id > kLastUpdatedId)
                 continue;
-            const ButtonState wanted = frozen ? ButtonState{false} : state_of(button.id);
+            const ButtonState wanted = wanted_state(button.id);
             const LRESULT old = SendMessageW(toolbar.window, TB_GETSTATE, button.id, 0);
             if (old < 0)
                 continue;
