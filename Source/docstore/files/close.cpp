@@ -150,7 +150,7 @@ void close_document(Document& document) {
     Document* const predecessor = document.prev;
     gOnlyPseudoLeft = isLast && is_pseudo_document(document);
     // TODO(wire): leave_form when it is current and in form mode
-    // TODO(wire): DocumentObserver rows for remove_current_edit_item, the listing state and topDir.qx_, and the panes
+    // TODO(wire): DocumentObserver rows for the listing state and topDir.qx_, and the panes
     free_document(document);
     if (!isLast)
         autosave_file(AutoSaveRun::ListOnly);

@@ -8,7 +8,7 @@
 // TODO(wire): MENUBAR (menus)
 // TODO(wire): INPUT, FORCECHINESE (input method)
 // TODO(wire): AUTOFORM, AUTOFORMDRAG, COPYFORMDIV (drawing, forms)
-// TODO(wire): DIRDOCNAME, DIRFILETYPE, DIRTOP, WORKVIEW, RECENTFILE (listings)
+// TODO(wire): DIRDOCNAME, DIRFILETYPE, DIRTOP, RECENTFILE (listings)
 // TODO(wire): ENDPHRASE, PHRASECASE, PHRASEDIGIT, PHRASEFILE (phrases)
 // TODO(wire): WORDCOUNT (update_word_count_line after each key)
 

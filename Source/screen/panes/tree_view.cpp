@@ -301,7 +301,7 @@ void read_option(std::wstring_view option) {
     if (lower == L"/expand")
         gTree.expand = true;
     else if (lower.starts_with(L"/command="))
-        gTree.command = unquoted(value).substr(0, kMaxCommandUnits);
+        gTree.command = value.substr(0, kMaxCommandUnits);
     else if (lower.starts_with(L"/w="))
         read_size_option(value, false);
     else if (lower.starts_with(L"/wc="))
@@ -330,13 +330,14 @@ void cmd_treeview(const CommandArgs& args) {
     if (!file)
         return fail_syntax(L"[treeview]");
     gTree = {.file = *file};
-    if (args.token(3).starts_with(L'/'))
+    if (unquoted(args.token(3)).starts_with(L'/'))
         gTree.title = get_command_argument(args, 2).value_or(L"");
     bool options = false;
     for (int n = 2; n <= args.argument_count(); ++n) {
-        options = options || args.token(n).starts_with(L'/');
+        const std::wstring_view word = unquoted(args.token(n));
+        options = options || word.starts_with(L'/');
         if (options)
-            read_option(args.token(n));
+            read_option(word);
     }
     show_tree_dialog();
 }

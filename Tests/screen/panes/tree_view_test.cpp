@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(TreeView, APickRunsTheMacroWhileTheDialogStaysOpen) {
-    store_definition(L"OnPick", MacroText(L"[@picked=%String]"));
+    store_definition(L"OnPick", MacroText(L"[%@picked=%String]"));
     ASSERT_EQ(run(L"[treeview menu.txt 標題 \"/command=[OnPick]\" /expand]"), L"");
     ASSERT_NE(gTreeDialog, nullptr);
     EXPECT_EQ(window_text(gTreeDialog), L"選單");
@@ -69,13 +69,13 @@ TEST_F(TreeView, APickRunsTheMacroWhileTheDialogStaysOpen) {
     const HTREEITEM found = item(L"乙 一");
     EXPECT_EQ(TreeView_GetParent(gTreeControl, found), TreeView_GetRoot(gTreeControl));
     SendMessageW(gTreeDialog, WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(value(L"@picked"), L"乙 一");
+    EXPECT_EQ(value(L"%@picked"), L"乙 一");
     ASSERT_NE(gTreeDialog, nullptr);
 
     item(L"丁");
     CheckDlgButton(gTreeDialog, IDC_TREE_AUTOCLOSE, BST_CHECKED);
     SendMessageW(gTreeDialog, WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(value(L"@picked"), L"丁");
+    EXPECT_EQ(value(L"%@picked"), L"丁");
     EXPECT_EQ(gTreeDialog, nullptr);
     EXPECT_EQ(run(L"[treeview_search 丁]"), L"Treeview/NoTreeview");
 }
