@@ -51,7 +51,7 @@ TEST_F(WorkView, ItemsThatMacrosAddOpenFilesAndRunMacros) {
     EXPECT_EQ(value(L"%WorkView"), L"1");
     write_file(L"a][q] %Line.txt", "內容");
     const std::wstring file = path(L"a][q] %Line.txt");
-    store_definition(L"MarkRan", MacroText(L"[%@ran=是]"));
+    store_definition(L"MarkRan", MacroText(L"[workview.add ROOT, 跑過]"));
     ASSERT_EQ(run(L"[workview.add ROOT, 工作]"), L"");
     ASSERT_TRUE(call_command(L"workview.add", {concat(L"工作, 信, ", file)}));
     ASSERT_TRUE(call_command(L"workview.add", {L"工作, 巨集, [MarkRan]"}));
@@ -60,7 +60,7 @@ TEST_F(WorkView, ItemsThatMacrosAddOpenFilesAndRunMacros) {
 
     const HTREEITEM work = find(TreeView_GetRoot(gWorkViewTree), L"工作");
     activate(find(TreeView_GetChild(gWorkViewTree, work), L"巨集"));
-    EXPECT_EQ(value(L"%@ran"), L"是");
+    EXPECT_NE(find(TreeView_GetRoot(gWorkViewTree), L"跑過"), nullptr);
     activate(find(TreeView_GetChild(gWorkViewTree, work), L"信"));
     EXPECT_EQ(gCurrentDocument->fileName, file);
     EXPECT_EQ(text(), L"內容");
