@@ -92,8 +92,9 @@ std::string field_line(int fieldNo, const DbfField& field) {
     const std::string head = "Field " + padded_right(number(fieldNo), 2) + " : ";
     if (field.length == 0)
         return head + "Length = 0\n";
-    std::string line = head + "Name = " + padded_right(field.name, kFieldNameBytes) + "  Length = " +
-                       padded_right(number(field.length), 3) + "  Type = " + (field.type ? field.type : ' ');
+    std::string line = head + "Name = " + padded_right(field.name, kFieldNameBytes) +
+                       "  Length = " + padded_right(number(field.length), 3) +
+                       "  Type = " + (field.type ? field.type : ' ');
     if (field.type == 'N')
         line += "  Dec = " + number(field.decimals);
     return line + "\n";

@@ -35,7 +35,7 @@ enum class DbfIndexKind { None, Dbase, Clipper };
 
 struct DbfIndex {
     DbfIndexKind kind = DbfIndexKind::None;
-    std::string keyName; // upper case
+    std::string keyName;   // upper case
     std::int64_t root = 0; // a block number (.NDX) or a byte offset (.NTX)
     int entryLength = 0;   // .NDX
 };

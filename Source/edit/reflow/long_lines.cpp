@@ -101,9 +101,8 @@ Document* export_source(const std::wstring& name) {
 void cmd_txttolong(const CommandArgs& args) {
     if (!gCurrentDocument)
         return;
-    const std::wstring sourceName = args.argument_count() == 0
-                                        ? gCurrentDocument->fileName
-                                        : get_command_argument(args, 1).value_or(L"");
+    const std::wstring sourceName =
+        args.argument_count() == 0 ? gCurrentDocument->fileName : get_command_argument(args, 1).value_or(L"");
     Document* source = export_source(sourceName);
     if (!source)
         return;

@@ -477,8 +477,7 @@ ButtonState state_of(int id) {
     case 1012: return {can_undo()};
     case 1013: return {can_redo()};
     case 1067: return {in_form_mode() && marked};
-    case 1150:
-        return {gCurrentDocument->fileName.starts_with(L".DIR")}; // TODO(wire): is_listing_document
+    case 1150: return {gCurrentDocument->fileName.starts_with(L".DIR")}; // TODO(wire): is_listing_document
     case 1121: return {.checked = gWorkView};
     // TODO(wire): 1103 checked while keys are recorded (InRecord)
     default:

@@ -160,16 +160,15 @@ void fill_recent_edit() {
 // Folders before files, each by path in any case.
 void sort_folder_children(HTREEITEM parent) {
     TVSORTCB sort{.hParent = parent,
-                  .lpfnCompare =
-                      [](LPARAM a, LPARAM b, LPARAM) -> int {
-                          const WorkViewItem* first = record_of(reinterpret_cast<HTREEITEM>(a));
-                          const WorkViewItem* second = record_of(reinterpret_cast<HTREEITEM>(b));
-                          if (!first || !second)
-                              return 0;
-                          if (first->folder != second->folder)
-                              return first->folder ? -1 : 1;
-                          return compare_ignoring_case(first->path, second->path);
-                      },
+                  .lpfnCompare = [](LPARAM a, LPARAM b, LPARAM) -> int {
+                      const WorkViewItem* first = record_of(reinterpret_cast<HTREEITEM>(a));
+                      const WorkViewItem* second = record_of(reinterpret_cast<HTREEITEM>(b));
+                      if (!first || !second)
+                          return 0;
+                      if (first->folder != second->folder)
+                          return first->folder ? -1 : 1;
+                      return compare_ignoring_case(first->path, second->path);
+                  },
                   .lParam = 0};
     // The callback is given each item's lParam, which holds the item's own handle.
     for (const HTREEITEM child : children_of(parent)) {
@@ -298,9 +297,8 @@ void add_shares(HTREEITEM parent, std::wstring_view server) {
     const DWORD opened = WNetOpenEnumW(RESOURCE_GLOBALNET, RESOURCETYPE_DISK, 0, &resource, &probe);
     if (opened == NO_ERROR)
         WNetCloseEnum(probe);
-    else if (opened != ERROR_ACCESS_DENIED ||
-             WNetAddConnection3W(gWorkViewTree, &resource, nullptr, nullptr, CONNECT_INTERACTIVE | CONNECT_PROMPT) !=
-                 NO_ERROR)
+    else if (opened != ERROR_ACCESS_DENIED || WNetAddConnection3W(gWorkViewTree, &resource, nullptr, nullptr,
+                                                                  CONNECT_INTERACTIVE | CONNECT_PROMPT) != NO_ERROR)
         return;
     node->shares.clear();
     enumerate_network(RESOURCE_GLOBALNET, RESOURCETYPE_DISK, &resource, [&](const NETRESOURCEW& share) {
@@ -389,8 +387,7 @@ void ask_default_once() {
     const IniKey key{L"SET", L"WorkView"};
     if (ini_get_string(key, L"NULL") != L"NULL")
         return;
-    const int answer =
-        message_box(get_message_text(L"Workview/QueryDefault"), MB_YESNO | MB_ICONQUESTION, L"WorkView");
+    const int answer = message_box(get_message_text(L"Workview/QueryDefault"), MB_YESNO | MB_ICONQUESTION, L"WorkView");
     (void)ini_write_string(key, answer == IDYES ? L"0" : L"1");
 }
 
@@ -482,10 +479,10 @@ void create_work_view() {
     const int height = (pane.bottom - pane.top) - 4 * (gCellHeight + gLineGap) - 51;
     const DWORD style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX |
                         TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_INFOTIP;
-    gWorkViewTree = CreateWindowExW(WS_EX_TOOLWINDOW, WC_TREEVIEWW,
-                                    get_message_text(L"Workview/QueryDefaultTitle").c_str(), style,
-                                    pane.right - gWorkViewWidth, pane.top, gWorkViewWidth, std::max(height, 100),
-                                    gMainWindow, nullptr, gInstance, nullptr);
+    gWorkViewTree =
+        CreateWindowExW(WS_EX_TOOLWINDOW, WC_TREEVIEWW, get_message_text(L"Workview/QueryDefaultTitle").c_str(), style,
+                        pane.right - gWorkViewWidth, pane.top, gWorkViewWidth, std::max(height, 100), gMainWindow,
+                        nullptr, gInstance, nullptr);
     if (!gWorkViewTree)
         return;
     SetWindowSubclass(gWorkViewTree, work_view_proc, 1, 0);
@@ -613,7 +610,8 @@ void cmd_workview_del(const CommandArgs& args) {
     if (!parent)
         return fail_work_view(L"[workview.del] parent not found");
     HTREEITEM before = nullptr;
-    for (HTREEITEM child = parent == TVI_ROOT ? TreeView_GetRoot(gWorkViewTree) : TreeView_GetChild(gWorkViewTree, parent);
+    for (HTREEITEM child = parent == TVI_ROOT ? TreeView_GetRoot(gWorkViewTree)
+                                              : TreeView_GetChild(gWorkViewTree, parent);
          child; before = child, child = TreeView_GetNextSibling(gWorkViewTree, child)) {
         if (same_text(child, (*fields)[1])) {
             TreeView_DeleteItem(gWorkViewTree, child);

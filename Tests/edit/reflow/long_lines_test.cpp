@@ -33,8 +33,7 @@ TEST_F(LongLines, JoinEachParagraphIntoOneLine) {
         {L"  a <b> & \"c\" 'd'。\n今天天氣很好我們去，",
          L"\r\na&nbsp;&lt;b&gt;&nbsp;&amp;&nbsp;&quot;c&quot;&nbsp;&apos;d&apos;。\r\n今天天氣很好我們去，"},
         // A table keeps its lines as they are.
-        {L"今天天氣很好我們去，\n┌─┐\n│<│\n└─┘\n看花。",
-         L"今天天氣很好我們去，\r\n┌─┐\r\n│<│\r\n└─┘\r\n看花。\r\n"},
+        {L"今天天氣很好我們去，\n┌─┐\n│<│\n└─┘\n看花。", L"今天天氣很好我們去，\r\n┌─┐\r\n│<│\r\n└─┘\r\n看花。\r\n"},
     };
     for (const auto& [lines, after] : cases)
         EXPECT_EQ(exported(lines), encode(after, kCodePageUtf8)) << printable(lines);

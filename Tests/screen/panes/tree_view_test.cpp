@@ -20,9 +20,8 @@ std::vector<std::pair<std::wstring, int>> items_of(const TreeFile& tree) {
 
 TEST(TreeFile, NestsItemsByTheirIndent) {
     using Items = std::vector<std::pair<std::wstring, int>>;
-    const TreeFile menu =
-        parse_tree_file({L"TiTlE=編輯選單", L"Edit", L"  Copy", L"  Paste ;; pasting", L"    Special", L"View",
-                         L"    ", L";; a comment", L""});
+    const TreeFile menu = parse_tree_file({L"TiTlE=編輯選單", L"Edit", L"  Copy", L"  Paste ;; pasting", L"    Special",
+                                           L"View", L"    ", L";; a comment", L""});
     EXPECT_EQ(menu.title, L"編輯選單");
     EXPECT_EQ(items_of(menu), (Items{{L"Edit", 0}, {L"Copy", 1}, {L"Paste", 1}, {L"Special", 2}, {L"View", 0}}));
 
@@ -41,9 +40,7 @@ TEST(TreeFile, NestsItemsByTheirIndent) {
 
 class TreeView : public EditorTest {
 protected:
-    TreeView() {
-        write_file(L"menu.txt", encode(L"TITLE=選單\n甲\n  乙 一\n  丙\n    乙 一\n丁\n", kCodePageUtf8));
-    }
+    TreeView() { write_file(L"menu.txt", encode(L"TITLE=選單\n甲\n  乙 一\n  丙\n    乙 一\n丁\n", kCodePageUtf8)); }
     ~TreeView() override {
         if (gTreeDialog)
             DestroyWindow(gTreeDialog);
