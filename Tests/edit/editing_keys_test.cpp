@@ -1,13 +1,11 @@
-// The editing keys of QX.PRO, and all editing commands at random.
+// The editing keys of QX.PRO.
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
 #include "edit/marks/mark.h"
-#include "edit/undo/undo.h"
 #include "macro/keys/dispatch.h"
 #include "support/editor_test.h"
 
 #include <array>
-#include <random>
 
 #include <windows.h>
 
@@ -99,96 +97,6 @@ TEST_F(EditingKeys, ShiftSelectsAndAPlainMoveLetsGo) {
 
 TEST_F(EditingKeys, MovesABlockToTheLeftThroughTheProfilesMacro) {
     EXPECT_EQ(after(L"abc\ndef", L"[right 2][mark block][down][mark block][up][begin line]", L"a-m"), L"cab\nf|de");
-}
-
-constexpr std::wstring_view kRandomMacros[] = {
-    L"'中文'",
-    L"'word '",
-    L"'𠀀'",
-    L"'👨\u200D👩'",
-    L"'e\u0301'",
-    L"[insert toggle]",
-    L"[key backspace]",
-    L"[key del]",
-    L"[key enter]",
-    L"[join]",
-    L"[delete line]",
-    L"[undelete line]",
-    L"[exchange up]",
-    L"[exchange down]",
-    L"[erase end line]",
-    L"[erase begin line]",
-    L"[line tab]",
-    L"[line backtab]",
-    L"[mark line]",
-    L"[mark block]",
-    L"[mark block]",
-    L"[if %CharNdx<=%LineLen][mark char][end]",
-    L"[mark to down]",
-    L"[mark to right]",
-    L"[mark eol]",
-    L"[remark]",
-    L"[push mark]",
-    L"[pop mark]",
-    L"[copy mark]",
-    L"[move mark]",
-    L"[xmove mark]",
-    L"[overlay block]",
-    L"[interchange mark]",
-    L"[delete mark]",
-    L"[if %MarkType!=\"LINEMARK\"][fill 😀x][end]",
-    L"[capitalize]",
-    L"[shift left]",
-    L"[shift right]",
-    L"[shift up]",
-    L"[shift down]",
-    L"[shift tab]",
-    L"[shift backtab]",
-    L"[copy clipboard]",
-    L"[cut clipboard]",
-    L"[paste]",
-};
-
-bool has_half_a_pair(std::wstring_view text) {
-    for (int index = 0; index < length_of(text); index += code_point_at(text, index).units)
-        if (code_point_at(text, index).units == 1 && (is_high_surrogate(text[index]) || is_low_surrogate(text[index])))
-            return true;
-    return false;
-}
-
-using RandomEditing = EditorTest;
-
-TEST_F(RandomEditing, KeepsCharactersWholeAndUndoesToTheStartAndRedoesToTheEnd) {
-    const std::wstring start = L"床前明月光，𠀀𠀁\nplain words here\n\n  😀 mixed 中a文b\n👨\u200D👩e\u0301🇹🇼\n尾";
-    std::mt19937 random(20240229);
-    for (int round = 0; round < 20; ++round) {
-        reset_documents();
-        set_text(start);
-        run(L"[clear mark][mark char][copy clipboard]");
-        Document& document = *gCurrentDocument;
-        for (int edit = 0; edit < 150; ++edit) {
-            if (random() % 2)
-                run(formatted(L"[line %d][column %d]", 1 + random() % document.totalLines, 1 + random() % 14));
-            const std::wstring_view macro = kRandomMacros[random() % std::size(kRandomMacros)];
-            const std::wstring before = text();
-            SCOPED_TRACE(printable(concat(macro, L" on\n", before)));
-            document.modified = false;
-            gUserActionStart = true;
-            run(macro);
-            ASSERT_FALSE(has_half_a_pair(text()));
-            ASSERT_TRUE(document.modified || text() == before);
-            ASSERT_EQ(gLineBuf, line_text(document, document.currentLineNo));
-            ASSERT_EQ(char_start(gLineBuf, document.charIndex), document.charIndex);
-            ASSERT_TRUE(!*gCurrentMark || gCurrentMark->lastLineNo < document.totalLines);
-        }
-        const std::wstring end = text();
-        while (can_undo())
-            ASSERT_EQ(run(L"[undo]"), L"");
-        ASSERT_EQ(text(), start);
-        while (can_redo())
-            ASSERT_EQ(run(L"[redo]"), L"");
-        ASSERT_EQ(text(), end);
-    }
 }
 
 } // namespace

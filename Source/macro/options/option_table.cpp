@@ -10,7 +10,6 @@
 // TODO(wire): AUTOFORM, AUTOFORMDRAG, COPYFORMDIV (drawing, forms)
 // TODO(wire): DIRDOCNAME, DIRFILETYPE, DIRTOP, RECENTFILE (listings)
 // TODO(wire): ENDPHRASE, PHRASECASE, PHRASEDIGIT, PHRASEFILE (phrases)
-// TODO(wire): WORDCOUNT (update_word_count_line after each key)
 
 namespace {
 

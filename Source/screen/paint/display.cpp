@@ -57,7 +57,6 @@ void draw_command_line(Frame& frame) {
 
 void draw_message_row(Frame& frame) {
     write_text_to_row(frame.rows.back(), notice_text().empty() ? hint_text() : notice_text(), gAreaColors.message);
-    // TODO(wire): update_word_count_line, as an overlay of Layer::MessageRow while no notice is up
 }
 
 void draw_overlays(Frame& frame) {

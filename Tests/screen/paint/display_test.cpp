@@ -1,6 +1,8 @@
+#include "StdLib/scope.h"
 #include "docstore/settings/message_row.h"
 #include "edit/services.h"
 #include "macro/keys/dispatch.h"
+#include "screen/app/lifetime.h"
 #include "screen/cells/cell_metrics.h"
 #include "screen/paint/pane_caret.h"
 #include "screen/screen_test.h"
@@ -63,6 +65,25 @@ TEST_F(Display, AreaColoursLastUntilTheNextKey) {
     EXPECT_EQ(colored(), L"\n.fg\n...l");
     execute_key(kKeyRight);
     EXPECT_EQ(colored(), L"\n\n");
+}
+
+TEST_F(Display, TheWordCountSitsRightOfTheHintAndFollowsTheText) {
+    const ScopedValue started(gStartupComplete, true);
+    set_grid(30, 6);
+    set_text(L"甲乙 ab\n┌─┐\u3000\U00020000");
+    run(L"[hint 提示]");
+    EXPECT_EQ(row_text(frame().rows[5]), L"提示");
+    run(L"[set wordcount on]");
+    EXPECT_EQ(row_text(frame().rows[5]), L"提示      全形 3 半形 2 格線 3");
+    EXPECT_EQ(frame().rows[5].back().attr.colors, (ColorPair{gPalette[0], gPalette[7]}));
+
+    run(L"[top][delete line]");
+    EXPECT_EQ(row_text(frame().rows[5]), L"提示      全形 1 半形 0 格線 3");
+    show_notice(L"通知");
+    EXPECT_EQ(row_text(frame().rows[5]), L"通知");
+    run(L"[set wordcount off]");
+    show_notice(L"");
+    EXPECT_EQ(row_text(frame().rows[5]), L"提示");
 }
 
 TEST_F(Display, TheMarginLineMovesWithTheView) {

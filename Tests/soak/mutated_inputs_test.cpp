@@ -1,0 +1,160 @@
+// The file readers fed damaged files: cut, spliced, with stray line ends, NULs, byte-order marks and lead bytes of
+// the double-byte code pages. None may crash or hang, and what they make of a file must be sound.
+//
+// TAVOLEX_SOAK_INPUTS and TAVOLEX_SOAK_SEED choose how many and which (`./dev soak` feeds many).
+#include "StdLib/path.h"
+#include "StdLib/scope.h"
+#include "StdLib/text.h"
+#include "docstore/files/close.h"
+#include "docstore/files/open.h"
+#include "docstore/settings/folders.h"
+#include "docstore/settings/notices.h"
+#include "macro/interpreter/profile.h"
+#include "macro/ui/macro_dialogs.h"
+#include "macro/ui/menus.h"
+#include "soak/soak.h"
+#include "support/editor_test.h"
+
+#include <functional>
+#include <random>
+
+namespace {
+
+using MutatedInputs = EditorTest;
+
+constexpr std::string_view kSpecialBytes[] = {
+    "\r",
+    "\n",
+    "\r\n",
+    std::string_view("\0", 1),
+    "\xFF\xFE",
+    "\xFE\xFF",
+    "\xEF\xBB\xBF",
+    "[",
+    "]",
+    "%",
+    "\"",
+    "\x81",
+    "\xA4",
+    "\xFE",
+    "\xA4\x40",
+    "\xF9\xFE",
+    "\xED\xA0\x80",
+    "\xF4\x90\x80\x80",
+    "\t",
+    "~",
+    ";",
+    "=",
+};
+
+class Mutator {
+public:
+    explicit Mutator(unsigned seed) : random_(seed) {}
+
+    std::string mutated(std::string bytes) {
+        for (int times = 1 + pick(4); times > 0; --times)
+            mutate_once(bytes);
+        return bytes;
+    }
+
+private:
+    void mutate_once(std::string& bytes) {
+        const std::size_t at = bytes.empty() ? 0 : pick(bytes.size());
+        switch (pick(6)) {
+        case 0:
+            if (!bytes.empty())
+                bytes[at] = static_cast<char>(bytes[at] ^ (1 << pick(8)));
+            break;
+        case 1: bytes.insert(at, kSpecialBytes[pick(std::size(kSpecialBytes))]); break;
+        case 2: bytes.erase(at, pick(64)); break;
+        case 3: bytes.insert(at, bytes.substr(pick(bytes.size() + 1), pick(200))); break;
+        case 4: bytes.resize(at); break;
+        default: bytes.insert(at, std::string(pick(20000), static_cast<char>(pick(256)))); break;
+        }
+    }
+
+    std::size_t pick(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random_); }
+
+    std::mt19937 random_;
+};
+
+std::string utf16le(std::wstring_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (const wchar_t unit : text)
+        bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    return bytes;
+}
+
+// Documents in the code pages that detection tells apart.
+std::vector<std::string> document_samples() {
+    return {
+        "\xE4\xB8\xAD\xE6\x96\x87 plain\r\n\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\r\n\xF0\xA0\x80\x80 end",
+        utf16le(L"第一行\r\n│表│格│\r\n\U0001F600 emoji\r\n"),
+        "\xA4\xA4\xA4\xE5 Big5 \xA5\x5C\xB3\x5C\r\n\xA2\x7A\xA2\x77\r\n",
+        "\xD6\xD0\xCE\xC4 GBK\n\xB1\xED\xB8\xF1\n",
+        std::string(300, 'x') + "\r\n\t\ttabs\r\n",
+    };
+}
+
+std::string shipped(std::wstring_view name) {
+    return EditorTest::read_file(join_path(gProgramDir, name));
+}
+
+// A reader, and the check of what it made.
+struct Reader {
+    std::string_view name;
+    std::vector<std::string> samples;
+    std::function<void(const std::wstring& path)> read;
+};
+
+void read_document(const std::wstring& path) {
+    Document* document = open_document(path);
+    if (!document)
+        return;
+    ASSERT_GT(document->totalLines, 0);
+    std::int64_t units = 0;
+    for (LineNo lineNo = 0; lineNo < document->totalLines; ++lineNo) {
+        const std::wstring_view line = line_text(*document, lineNo);
+        ASSERT_LE(std::ssize(line), kMaxLineUnits);
+        units += std::ssize(line);
+    }
+    ASSERT_EQ(units, document->storedUnits);
+    close_document(*document);
+}
+
+void read_profile(const std::wstring& path) {
+    std::ignore = load_profile(path);
+    std::erase_if(gLoadedProfiles, [&](const LoadedProfile& profile) { return profile.file_name() == path; });
+}
+
+void read_menu(const std::wstring& path) {
+    std::ignore = read_menu_file(path);
+    free_menu_bar();
+}
+
+TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
+    const ScopedValue answerBoxes(gMessageBoxCall, answer_no);
+    const ScopedValue closeDialogs(gMacroDialogShown, std::function<void(HWND)>(close_dialog));
+    const std::vector<Reader> readers = {
+        {"document", document_samples(), read_document},
+        {"profile", {shipped(L"QX.PRO")}, read_profile},
+        {"menu", {shipped(L"QX.MENU"), shipped(L"edit.pop")}, read_menu},
+    };
+    const unsigned seed = soak_seed();
+    Mutator mutator(seed);
+    const int inputs = soak_count("TAVOLEX_SOAK_INPUTS", 300);
+    for (int input = 1; input <= inputs; ++input) {
+        const Reader& reader = readers[input % readers.size()];
+        const std::string bytes = mutator.mutated(reader.samples[input % reader.samples.size()]);
+        const std::wstring name = concat(L"mutated", std::to_wstring(input % 7), L".txt");
+        write_file(name, bytes);
+        SCOPED_TRACE(testing::Message() << reader.name << " input " << input << " of seed " << seed);
+        ASSERT_NO_FATAL_FAILURE(reader.read(path(name)));
+        run(L"[unmark]");
+        reset_documents();
+        report_soak_progress(input, inputs);
+    }
+    std::ignore = load_menu_bar(L"QX.MENU");
+}
+
+} // namespace
