@@ -436,7 +436,6 @@ LRESULT CALLBACK work_view_proc(HWND tree, UINT message, WPARAM wParam, LPARAM l
         else if (LOWORD(wParam) == IDCANCEL)
             SetFocus(gMainWindow);
         return 0;
-    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
     case WM_SETFOCUS:
         if (!wParam && gMainWindow)
             SetFocus(gMainWindow);

@@ -93,6 +93,19 @@ TEST_F(DbaseImport, WritesTheHeaderHeadingAndRecordsInFileOrder) {
     EXPECT_THAT(listed_records(), testing::ElementsAre("1", "2", "3", "4", "5", "6", "7"));
     EXPECT_THAT(report, testing::Not(testing::HasSubstr(L"Index File")));
 
+    // Each record holds what the independent reader found in it.
+    for (const auto& [key, fields] : expected()) {
+        if (key == "ndx" || key == "ntx")
+            continue;
+        const std::string& birth = fields.at(3);
+        const std::wstring line = concat(L"\n", decode(fields.at(0) + fields.at(1), 950), decode(fields.at(2), 950));
+        EXPECT_THAT(report, testing::HasSubstr(line)) << key;
+        EXPECT_THAT(report,
+                    testing::HasSubstr(decode(birth.substr(0, 4) + "/" + birth.substr(4, 2) + "/" + birth.substr(6, 2),
+                                              kCodePageUtf8)))
+            << key;
+    }
+
     // Another kind of index is no index.
     write_file(L"t.idx", read_file(fixture(L"t.ntx")));
     ASSERT_EQ(run(concat(L"[loaddbf ", fixture(L"t.dbf"), L" ", path(L"t.idx"), L"]")), L"");
