@@ -154,7 +154,7 @@ TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
         reset_documents();
         report_soak_progress(input, inputs);
     }
-    std::ignore = load_menu_bar(L"QX.MENU");
+    run(L"[menu2d QX.MENU]"); // the window shows the menu bar again
 }
 
 } // namespace
