@@ -49,6 +49,10 @@ foreach(name IN LISTS data_files)
     tavolex_install(Simplified ${SIMPLIFIED_DIR} ${name})
 endforeach()
 tavolex_convert(TEST_FILES ${PROGRAM_DIR}/chs message.ini --simplified)
+# The guide's examples are run by the tests, from a copy beside the test program.
+tavolex_add_rule(TEST_FILES ${PROGRAM_DIR} OUTPUTS command-language.md
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/docs/command-language.md command-language.md
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/command-language.md)
 
 file(GLOB generators CONFIGURE_DEPENDS cmake/data/*.cmake)
 foreach(generator IN LISTS generators)

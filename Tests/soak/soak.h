@@ -22,8 +22,8 @@ inline int soak_count(const char* variable, int shortRun) {
 }
 
 // A long run says how far it is, which also shows the test runner that it is alive.
-inline void report_soak_progress(int done, int total) {
-    if (done % 5000 == 0 && total > done)
+inline void report_soak_progress(int done, int total, int every = 5000) {
+    if (done % every == 0 && total > done)
         std::printf("%d of %d\n", done, total), std::fflush(stdout);
 }
 

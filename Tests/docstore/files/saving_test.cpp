@@ -77,6 +77,25 @@ TEST_F(Saving, AFailureAtAnyStageLeavesTheOldFileAndTheDocumentAsTheyWere) {
     }
 }
 
+TEST_F(Saving, OntoAFullDiskKeepsTheOldFileWholeAndTheDocumentModified) {
+    const wchar_t* disk = _wgetenv(L"TAVOLEX_FULL_DISK");
+    if (!disk)
+        GTEST_SKIP() << "there is no full disk to test with";
+    const std::wstring target = std::wstring(disk) + L"\\稿.txt";
+    const std::string old(400'000, 'o');
+    write_file(target, old);
+    open(target, old);
+    // Fewer units than the disk has room for, but three bytes each.
+    set_text(std::wstring(250'000, L'中'));
+    mark_modified(*gCurrentDocument);
+    EXPECT_EQ(run(L"[save /CP=UTF8]"), L"File/SaveError");
+    EXPECT_TRUE(gCurrentDocument->modified);
+    EXPECT_TRUE(read_file(target) == old);
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(std::filesystem::path(disk))), 1);
+    run(L"[force quit]");
+    std::filesystem::remove(target);
+}
+
 TEST_F(Saving, ATextLargerThanTheDiskIsRefusedBeforeWriting) {
     open_big5(L"a.txt", L"x");
     const ScopedValue huge(gCurrentDocument->storedUnits, INT64_MAX);
