@@ -17,6 +17,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 HWND gTreeDialog = nullptr;
 HWND gTreeControl = nullptr;
 std::function<void(HWND dialog)> gTreeDialogShown;
@@ -119,6 +121,23 @@ TreeExtent load_tree_file(const TreeFile& tree) {
     return {widest, std::min(listHeight, GetSystemMetrics(SM_CYSCREEN) - 40)};
 }
 
+SIZE control_size(HWND dialog, int id) {
+    RECT rect{};
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// Room for the widest line and the first rows, as lay_out places the tree, and for the buttons below it.
+SIZE fitting_size(HWND dialog, TreeExtent extent) {
+    const SIZE ok = control_size(dialog, IDOK);
+    const SIZE cancel = control_size(dialog, IDCANCEL);
+    const SIZE check = control_size(dialog, IDC_TREE_AUTOCLOSE);
+    const int width = std::max<int>({extent.width + 40, int(ok.cx + cancel.cx + 50), int(check.cx + 30)});
+    const int height = std::min(extent.height + 55, GetSystemMetrics(SM_CYSCREEN) - 40) +
+                       GetSystemMetrics(SM_CYHSCROLL) + 119 - 55 + GetSystemMetrics(SM_CYCAPTION);
+    return {width, height};
+}
+
 void place_dialog(HWND dialog, TreeExtent extent) {
     RECT own{};
     GetWindowRect(dialog, &own);
@@ -135,8 +154,8 @@ void place_dialog(HWND dialog, TreeExtent extent) {
         SetWindowPos(dialog, nullptr, gTree.x, gTree.y, gTree.width, gTree.height, SWP_NOZORDER);
     } else {
         const bool measured = gTree.width == kNotGiven || gTree.height == kNotGiven;
-        SetWindowPos(dialog, nullptr, 0, 0, measured ? extent.width + 40 : gTree.width,
-                     measured ? extent.height + 55 : gTree.height, SWP_NOMOVE | SWP_NOZORDER);
+        const SIZE fitting = measured ? fitting_size(dialog, extent) : SIZE{gTree.width, gTree.height};
+        SetWindowPos(dialog, nullptr, 0, 0, fitting.cx, fitting.cy, SWP_NOMOVE | SWP_NOZORDER);
         place_near_caret(dialog, CaretPlace::Cursor);
     }
 }
@@ -147,11 +166,7 @@ void lay_out(HWND dialog) {
     GetWindowRect(dialog, &window);
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
-    const auto size_of = [&](int id) {
-        RECT rect{};
-        GetWindowRect(GetDlgItem(dialog, id), &rect);
-        return SIZE{rect.right - rect.left, rect.bottom - rect.top};
-    };
+    const auto size_of = [&](int id) { return control_size(dialog, id); };
     POINT corner{window.left, window.top};
     ScreenToClient(dialog, &corner);
     const auto move = [&](int id, int x, int y, int w, int h, UINT flags) {
