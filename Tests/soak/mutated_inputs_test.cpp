@@ -12,6 +12,7 @@
 #include "macro/interpreter/profile.h"
 #include "macro/ui/macro_dialogs.h"
 #include "macro/ui/menus.h"
+#include "screen/app/main_window.h"
 #include "soak/soak.h"
 #include "support/editor_test.h"
 
@@ -154,7 +155,7 @@ TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
         reset_documents();
         report_soak_progress(input, inputs);
     }
-    run(L"[menu2d QX.MENU]"); // the window shows the menu bar again
+    run(L"[menu2d QX.MENU]"); // the window's own bar again, for the tests after this one
 }
 
 } // namespace

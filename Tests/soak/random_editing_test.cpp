@@ -252,7 +252,8 @@ void check_documents(const std::string& context) {
         SCOPED_TRACE(printable(document->fileName));
         ASSERT_NO_FATAL_FAILURE(check_document(*document, context));
     }
-    ASSERT_EQ(gLineBuf, line_text(*gCurrentDocument, gCurrentDocument->currentLineNo)) << context;
+    ASSERT_EQ(gLineBuf, line_text(*gCurrentDocument, gCurrentDocument->currentLineNo))
+        << context << printable(gCurrentDocument->fileName);
     ASSERT_TRUE(!*gCurrentMark || gCurrentMark->lastLineNo < gCurrentMark->document->totalLines) << context;
 }
 

@@ -174,7 +174,6 @@ void show_outcome() {
     if (!is_editor_running() || gPlaybackActive)
         return;
     open_profile_at_error();
-    // TODO(wire): ime_set_native_mode (off on entering the command line; back on leaving it, or under FORCECHINESE)
     // TODO(wire): refresh_other_pane, when the key changed the document that the other pane shows
     // TODO(wire): rebuild_table_grids, update_toolbar_states, and the Markdown preview of a newly current document
     show_pending_message();
@@ -188,6 +187,7 @@ void run_user_action(const auto& action) {
     if (gImeComposing)
         end_inline_composition();
     const bool isOutermost = !gInExecuteKey;
+    const bool startedInText = !gCurrentDocument->inCommandLine;
     {
         const ScopedValue handling(gInExecuteKey, true);
         const ScopedValue typed(gTypedCommand, false);
@@ -198,6 +198,8 @@ void run_user_action(const auto& action) {
         forget_colored_areas();
         action();
     }
+    if (isOutermost && gCurrentDocument)
+        follow_cursor_with_native_mode(startedInText, !gCurrentDocument->inCommandLine);
     if (isOutermost) {
         free_temporary_variables();
         run_queued_keys();

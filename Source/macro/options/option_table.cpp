@@ -6,10 +6,8 @@
 
 // These are stored, but have no OptionAction row yet. Take a name off when its row is written.
 // TODO(wire): MENUBAR (menus)
-// TODO(wire): INPUT, FORCECHINESE (input method)
 // TODO(wire): AUTOFORM, AUTOFORMDRAG, COPYFORMDIV (drawing, forms)
 // TODO(wire): DIRDOCNAME, DIRFILETYPE, DIRTOP, RECENTFILE (listings)
-// TODO(wire): ENDPHRASE, PHRASECASE, PHRASEDIGIT, PHRASEFILE (phrases)
 
 namespace {
 

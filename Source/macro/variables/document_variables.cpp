@@ -10,7 +10,6 @@
 
 // These belong beside the state that they read.
 // TODO(wire): var_IsList (listings)
-// TODO(wire): var_InputChinese (input method)
 
 namespace {
 

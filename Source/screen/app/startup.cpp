@@ -3,6 +3,7 @@
 #include "StdLib/registration.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "aids/services.h"
 #include "docstore/encoding/big5_table.h"
 #include "docstore/files/close.h"
 #include "docstore/files/file_groups.h"
@@ -74,7 +75,7 @@ void InitApplication() {
     if (!gBatchMode)
         ShowWindow(gMainWindow, place.maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     // TODO(wire): create_side_show_window (trace "  viewer_launch ()")
-    // TODO(wire): ime_set_native_mode(false)
+    ime_set_native_mode(false);
 }
 
 void init_system() {
