@@ -70,7 +70,7 @@ void SuggestWordList::read_file(std::wstring_view name, std::vector<std::wstring
     const auto same = [&](const std::wstring& other) { return equals_ignoring_case(other, path); };
     if (std::ranges::any_of(reading, same))
         return;
-    if (std::ssize(watched_) < kWatchedFiles && std::ranges::none_of(watched_, same, &WatchedFile::path))
+    if (std::ssize(watched_) < kWatchedFiles && std::ranges::none_of(watched_, same, &WatchedListFile::path))
         watched_.push_back({std::wstring(name), path, file_status(path)});
     const std::optional<std::vector<std::wstring>> lines = read_text_lines(path);
     if (!lines)
@@ -102,7 +102,7 @@ void SuggestWordList::add_line(std::wstring_view line) {
 }
 
 bool SuggestWordList::changed_on_disk() const {
-    return std::ranges::any_of(watched_, [](const WatchedFile& file) {
+    return std::ranges::any_of(watched_, [](const WatchedListFile& file) {
         return find_data_file(file.name) != file.path || file_status(file.path) != file.status;
     });
 }

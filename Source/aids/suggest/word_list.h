@@ -28,7 +28,7 @@ struct SuggestWordEntry {
 };
 
 // A file the list was read from, and what it was then; none when it was missing, so that it is read once it comes.
-struct WatchedFile {
+struct WatchedListFile {
     std::wstring name; // as the list or an include names it
     std::wstring path; // where it was looked for
     std::optional<FileStatus> status;
@@ -60,5 +60,5 @@ private:
     void add_line(std::wstring_view line);
 
     std::vector<SuggestWordEntry> entries_;
-    std::vector<WatchedFile> watched_;
+    std::vector<WatchedListFile> watched_;
 };
