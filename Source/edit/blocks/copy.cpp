@@ -9,6 +9,7 @@
 #include "edit/clipboard/clipboard.h"
 #include "edit/clipboard/paste.h"
 #include "edit/cursor/cursor.h"
+#include "edit/forms/field_job.h"
 #include "edit/typing/typing.h"
 #include "macro/interpreter/command.h"
 #include "macro/interpreter/run.h"
@@ -56,7 +57,7 @@ void place_block(LineBatch& target, const Mark& mark, BlockPlacing placing) {
 }
 
 bool copy_block_mark() {
-    // TODO(wire): FieldJob (in a form: widen_field_prompt; a field's rows go into the job, any other block is pasted)
+    // TODO(wire): widen_field_prompt (in a form, a block wider than the field)
     if (gCurrentMark->isField && !gCurrentDocument->inCommandLine)
         return copy_marked_lines();
     if (block_target_overlaps_mark(BlockTransfer::Copy))
@@ -216,11 +217,13 @@ bool copy_mark_body() {
         return false;
     if (gCurrentDocument->inCommandLine && gCurrentMark->line_count() == 1)
         return type_mark_into_command_line(TypingMode::Insert);
+    const FieldJob job;
+    if (job)
+        mark_into_field_job();
     if (gCurrentMark->type == MarkType::Block)
         return copy_block_mark();
     if (gCurrentMark->type == MarkType::Character)
         return copy_marked_characters();
-    // TODO(wire): FieldJob (after widen_field_prompt)
     return copy_marked_lines();
 }
 
@@ -263,6 +266,8 @@ OverlayResult overlay_block_body() {
     }
     if (block_target_overlaps_mark(BlockTransfer::Overlay))
         return OverlayResult::Overlaps;
-    // TODO(wire): FieldJob
+    const FieldJob job;
+    if (job)
+        mark_into_field_job();
     return copy_or_overlay_block(BlockPlacing::Overlay) ? OverlayResult::Done : OverlayResult::Refused;
 }

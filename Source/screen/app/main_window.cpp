@@ -227,7 +227,12 @@ bool on_input_message(UINT message, WPARAM wParam, LPARAM lParam) {
         const ScopedValue running(gImeCharRunning, gImeCharRunning || message == WM_IME_CHAR);
         return on_keyboard_message(message, wParam, lParam);
     }
-    // TODO(wire): UM_FORM_RELAYOUT: leave_form, auto_form
+    case UM_FORM_RELAYOUT:
+        // A table line was dragged: its fields are new, and the cursor may still stand in one.
+        leave_form();
+        auto_form();
+        refresh_screen();
+        return true;
     default: return on_keyboard_message(message, wParam, lParam);
     }
 }

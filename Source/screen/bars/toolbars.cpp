@@ -2,6 +2,7 @@
 
 #include "StdLib/registration.h"
 #include "StdLib/text.h"
+#include "docstore/browse/listing.h"
 #include "docstore/settings/ini.h"
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
@@ -456,10 +457,6 @@ bool clipboard_has_text() {
            (gSarnokDocFormat && IsClipboardFormatAvailable(gSarnokDocFormat));
 }
 
-bool in_form_mode() {
-    return gCurrentDocument->formMode && !gCurrentDocument->inCommandLine;
-}
-
 struct ButtonState {
     bool enabled = true;
     bool checked = false;
@@ -477,7 +474,7 @@ ButtonState state_of(int id) {
     case 1012: return {can_undo()};
     case 1013: return {can_redo()};
     case 1067: return {in_form_mode() && marked};
-    case 1150: return {gCurrentDocument->fileName.starts_with(L".DIR")}; // TODO(wire): is_listing_document
+    case 1150: return {is_listing_document()};
     case 1121: return {.checked = gWorkView};
     // TODO(wire): 1103 checked while keys are recorded (InRecord)
     default:

@@ -1,9 +1,11 @@
 #include "screen/panes/mouse.h"
 
+#include "edit/services.h"
 #include "macro/ui/macro_dialogs.h"
 #include "screen/app/ime_messages.h"
 #include "screen/app/main_window.h"
 #include "screen/cells/cell_metrics.h"
+#include "screen/panes/mouse_pointer.h"
 #include "screen/panes/mouse_state.h"
 #include "screen/panes/pane.h"
 
@@ -14,6 +16,21 @@
 MouseState gMouse;
 
 namespace {
+
+// Over a table's line, while AUTOFORMDRAG is on, the pointer shows which way the line can be dragged.
+void show_table_line_pointer(GridHitKind kind) {
+    const wchar_t* shape = nullptr;
+    switch (kind) {
+    case GridHitKind::InnerAcross:
+    case GridHitKind::Bottom: shape = IDC_SIZENS; break;
+    case GridHitKind::InnerDown:
+    case GridHitKind::RightBorder: shape = IDC_SIZEWE; break;
+    case GridHitKind::Corner: shape = IDC_SIZENWSE; break;
+    case GridHitKind::None: return;
+    }
+    if (!hide_pane_pointer())
+        SetCursor(LoadCursorW(nullptr, shape));
+}
 
 struct PostedMouseKey {
     KeyCode key;
@@ -122,7 +139,7 @@ void on_editor_mouse_move(int x, int y) {
     if (!any_button(gMouse.buttons)) {
         record_position(x, y);
         gMouse.dragging = gMouse.released = false;
-        // TODO(wire): hit_test_table_line, and its sizing pointers
+        show_table_line_pointer(hit_test_table_line(x, y));
         return;
     }
     // TODO(wire): drag_table_line with 3 while a table line is being dragged
