@@ -176,7 +176,7 @@ void show_outcome() {
     open_profile_at_error();
     // TODO(wire): ime_set_native_mode (off on entering the command line; back on leaving it, or under FORCECHINESE)
     // TODO(wire): refresh_other_pane, when the key changed the document that the other pane shows
-    // TODO(wire): rebuild_table_grids, update_toolbar_states, and the Markdown preview of a newly current document
+    // TODO(wire): rebuild_table_grids, update_toolbar_states
     show_pending_message();
 }
 
