@@ -15,9 +15,6 @@ namespace {
 
 constexpr std::wstring_view kVoices = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Speech\\Voices";
 constexpr std::wstring_view kChineseVoice = L"name=Microsoft Yating";
-// The speech classes, which the import libraries lack.
-constexpr GUID kSpVoiceClass = {0x96749377, 0x3391, 0x11D2, {0x9E, 0xE3, 0x00, 0xC0, 0x4F, 0x79, 0x73, 0x96}};
-constexpr GUID kTokenCategoryClass = {0xA910187F, 0x0C7A, 0x45AC, {0x92, 0xCC, 0x59, 0xED, 0xAF, 0xB7, 0x7B, 0x53}};
 
 template <class Face>
 struct ComRef {
@@ -106,10 +103,10 @@ void cmd_ttstest(const CommandArgs& args) {
     if (!text)
         return;
     ComRef<ISpVoice> voice;
-    if (FAILED(CoCreateInstance(kSpVoiceClass, nullptr, CLSCTX_ALL, __uuidof(ISpVoice), voice.put())))
+    if (FAILED(CoCreateInstance(__uuidof(SpVoice), nullptr, CLSCTX_ALL, __uuidof(ISpVoice), voice.put())))
         return;
     ComRef<ISpObjectTokenCategory> category;
-    if (FAILED(CoCreateInstance(kTokenCategoryClass, nullptr, CLSCTX_ALL, __uuidof(ISpObjectTokenCategory),
+    if (FAILED(CoCreateInstance(__uuidof(SpObjectTokenCategory), nullptr, CLSCTX_ALL, __uuidof(ISpObjectTokenCategory),
                                 category.put())) ||
         FAILED(category->SetId(std::wstring(kVoices).c_str(), FALSE)))
         return;
