@@ -57,12 +57,24 @@ std::optional<int> link_end(std::wstring_view line, int start) {
 }
 
 FoundLink link_under_cursor() {
+    if (!gCurrentDocument)
+        return {};
     const Document& document = *gCurrentDocument;
     return find_link_at(line_text(*gCurrentDocument, document.currentLineNo), document.charIndex);
 }
 
 void open_in_shell(const std::wstring& address) {
     gShellExecuteCall(gMainWindow, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+// A search takes "^" at the start and "$" at the end of its pattern for the line's edges; a backslash makes them plain.
+std::wstring plain_search_text(std::wstring_view text) {
+    std::wstring plain(text);
+    if (plain.ends_with(L'$'))
+        plain.insert(plain.size() - 1, 1, L'\\');
+    if (plain.starts_with(L'^'))
+        plain.insert(0, 1, L'\\');
+    return plain;
 }
 
 bool anchor_search_found() {
@@ -78,7 +90,7 @@ bool preceded_by_hash() {
 
 // From the top, skipping the link's own anchor where the file holds the link itself.
 void find_anchor(std::wstring_view anchor, bool openedByLink) {
-    set_user_variable(kAnchorVariable, std::wstring(trim_start(anchor)));
+    set_user_variable(kAnchorVariable, plain_search_text(trim_start(anchor)));
     cursor_to_top();
     cursor_to_index(0);
     while (anchor_search_found()) {
@@ -176,5 +188,6 @@ FileLink split_file_link(std::wstring_view link) {
     const std::size_t hash = rest.find(L'#');
     if (hash == std::wstring_view::npos)
         return {.path = std::wstring(rest)};
-    return {.path = std::wstring(rest.substr(0, hash)), .anchor = std::wstring(rest.substr(hash + 1)), .hasAnchor = true};
+    return {
+        .path = std::wstring(rest.substr(0, hash)), .anchor = std::wstring(rest.substr(hash + 1)), .hasAnchor = true};
 }

@@ -80,9 +80,8 @@ bool has_extension(std::wstring_view name, std::initializer_list<std::wstring_vi
     if (dot == std::wstring_view::npos)
         return false;
     const std::wstring_view extension = name.substr(dot + 1);
-    return std::ranges::any_of(extensions, [&](std::wstring_view wanted) {
-        return equals_ignoring_case(extension, wanted);
-    });
+    return std::ranges::any_of(extensions,
+                               [&](std::wstring_view wanted) { return equals_ignoring_case(extension, wanted); });
 }
 
 bool is_markdown_name(std::wstring_view name) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 // The page script and the counter take these elements for the blocks of a page, in document order.
-inline constexpr std::string_view kBlockElements[] = {"p",  "h1", "h2",  "h3",  "h4",         "h5", "h6",
+inline constexpr std::string_view kBlockElements[] = {"p",  "h1", "h2", "h3",  "h4",         "h5", "h6",
                                                       "li", "ol", "ul", "pre", "blockquote", "hr", "table"};
 
 // CommonMark without raw HTML, which cmark leaves out.

@@ -63,8 +63,8 @@ std::string post_form_over_wininet(std::wstring_view host, std::wstring_view pat
     if (!connection)
         return {};
     LPCWSTR accepted[] = {L"*/*", nullptr};
-    const InternetHandle request(HttpOpenRequestW(connection.get(), L"POST", std::wstring(path).c_str(),
-                                                  L"HTTP/1.0", nullptr, accepted, INTERNET_FLAG_SECURE, 0));
+    const InternetHandle request(HttpOpenRequestW(connection.get(), L"POST", std::wstring(path).c_str(), L"HTTP/1.0",
+                                                  nullptr, accepted, INTERNET_FLAG_SECURE, 0));
     if (!request)
         return {};
     constexpr std::string_view kHeader = "Content-Type: application/x-www-form-urlencoded";
@@ -89,8 +89,8 @@ SYSTEMTIME local_now() {
 // The time of the previous start, or of this one when none is known; this start's is stored for the next.
 std::wstring swap_last_run(const std::wstring& now) {
     HKEY opened = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, get_message_text(L"System/ProgramKey").c_str(), 0,
-                      KEY_WRITE | KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, get_message_text(L"System/ProgramKey").c_str(), 0, KEY_WRITE | KEY_QUERY_VALUE,
+                      &opened) != ERROR_SUCCESS)
         return now;
     const RegistryKey key(opened);
     std::array<wchar_t, kLastRunBytes / sizeof(wchar_t)> stored{};

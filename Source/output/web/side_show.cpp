@@ -2,8 +2,8 @@
 
 #include "StdLib/file.h"
 #include "StdLib/process.h"
-#include "docstore/encoding/code_pages.h"
 #include "StdLib/text.h"
+#include "docstore/encoding/code_pages.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/ini.h"
 #include "docstore/settings/messages.h"
@@ -137,9 +137,9 @@ void on_tab_click(const NMHDR& notice) {
     GetCursorPos(&hit.pt);
     ScreenToClient(gTabs, &hit.pt);
     const auto tab = static_cast<int>(SendMessageW(gTabs, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-    SideShowPage* const page = tab < 0 ? selected_page() : gSideShowPages.size() > static_cast<std::size_t>(tab)
-                                                               ? gSideShowPages[tab].get()
-                                                               : nullptr;
+    SideShowPage* const page = tab < 0                                                 ? selected_page()
+                               : gSideShowPages.size() > static_cast<std::size_t>(tab) ? gSideShowPages[tab].get()
+                                                                                       : nullptr;
     if (!page)
         return;
     if (hit.flags & TCHT_ONITEMICON)
@@ -346,10 +346,11 @@ void open_reference_page(std::wstring_view address) {
     }
 }
 
+// The flag goes first: the new layout would show an open panel again.
 void hide_side_show_panel() {
     ShowWindow(gPanel, SW_HIDE);
-    zoom_editor();
     gSideShowOpen = false;
+    zoom_editor();
 }
 
 void switch_side_show_page(SideShowPage& page) {
