@@ -56,7 +56,7 @@ std::optional<int> link_end(std::wstring_view line, int start) {
     return bracketed ? std::nullopt : std::optional<int>(length_of(line));
 }
 
-FoundLink link_under_cursor() {
+FoundLink find_url_at_cursor() {
     if (!gCurrentDocument)
         return {};
     const Document& document = *gCurrentDocument;
@@ -119,7 +119,7 @@ void follow_file_link(std::wstring_view link) {
 }
 
 void cmd_hyperlink() {
-    const FoundLink link = link_under_cursor();
+    const FoundLink link = find_url_at_cursor();
     switch (link.kind) {
     case LinkKind::None: return;
     case LinkKind::Web:
@@ -137,19 +137,19 @@ void cmd_gotourl(const CommandArgs& args) {
 }
 
 bool var_IsHyperLink() {
-    return link_under_cursor().kind != LinkKind::None;
+    return find_url_at_cursor().kind != LinkKind::None;
 }
 
 bool var_IsURLAddr() {
-    return link_under_cursor().kind == LinkKind::Web;
+    return find_url_at_cursor().kind == LinkKind::Web;
 }
 
 bool var_IsMailAddr() {
-    return link_under_cursor().kind == LinkKind::Mail;
+    return find_url_at_cursor().kind == LinkKind::Mail;
 }
 
 bool var_IsFileAddr() {
-    return link_under_cursor().kind == LinkKind::File;
+    return find_url_at_cursor().kind == LinkKind::File;
 }
 
 constexpr CommandEntry kLinkCommands[] = {

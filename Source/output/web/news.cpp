@@ -51,7 +51,7 @@ DWORD http_status(HINTERNET request) {
 }
 
 // An error page is no news, and neither is the text of a failure.
-std::string post_form_over_wininet(std::wstring_view host, std::wstring_view path, std::string_view form) {
+std::string post_form_https(std::wstring_view host, std::wstring_view path, std::string_view form) {
     const InternetHandle session(InternetOpenW(L"Mozilla/4.0", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
     if (!session)
         return {};
@@ -119,8 +119,7 @@ DWORD WINAPI news_thread(void*) {
 
 } // namespace
 
-std::string (*gPostFormHttps)(std::wstring_view host, std::wstring_view path,
-                              std::string_view form) = post_form_over_wininet;
+std::string (*gPostFormHttps)(std::wstring_view host, std::wstring_view path, std::string_view form) = post_form_https;
 
 std::wstring last_run_text(const SYSTEMTIME& time) {
     return formatted(L"%s %s%3d %02d:%02d:%02d %d\n", kWeekdays[time.wDayOfWeek % 7].data(),

@@ -38,11 +38,11 @@ constexpr IniKey kWriteAheadAddress{L"SET", L"WriteAheadAddress"};
 
 enum PanelCommand { kGoBack = 1, kGoForward = 2, kRefresh = 3, kPageToText = 4 };
 
-HWND gPanel = nullptr;
-HWND gTabs = nullptr;
+HWND gSideShowWindow = nullptr;
+HWND gSideShowTabs = nullptr;
 GdiObject<HFONT> gPanelFont;
 HIMAGELIST gTabImages = nullptr;
-int gTabCount = 0;
+int gSideShowTabCount = 0;
 
 int scaled(int pixels) {
     return MulDiv(pixels, gDpiPercent, 100);
@@ -50,7 +50,7 @@ int scaled(int pixels) {
 
 RECT panel_client() {
     RECT client{};
-    GetClientRect(gPanel, &client);
+    GetClientRect(gSideShowWindow, &client);
     return client;
 }
 
@@ -69,13 +69,13 @@ void insert_tab(const SideShowPage& page) {
     item.mask = TCIF_TEXT | TCIF_IMAGE;
     item.pszText = title.data();
     item.iImage = kCloseMark;
-    SendMessageW(gTabs, TCM_INSERTITEMW, page.tabIndex, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(gSideShowTabs, TCM_INSERTITEMW, page.tabIndex, reinterpret_cast<LPARAM>(&item));
 }
 
 void select_side_show_page(SideShowPage& page) {
     place_page(page);
-    SendMessageW(gTabs, TCM_SETCURSEL, page.tabIndex, 0);
-    SendMessageW(gTabs, TCM_SETCURFOCUS, page.tabIndex, 0);
+    SendMessageW(gSideShowTabs, TCM_SETCURSEL, page.tabIndex, 0);
+    SendMessageW(gSideShowTabs, TCM_SETCURFOCUS, page.tabIndex, 0);
 }
 
 SideShowPage& create_side_show_page(std::wstring_view title) {
@@ -83,11 +83,11 @@ SideShowPage& create_side_show_page(std::wstring_view title) {
     const RECT client = panel_client();
     const int top = side_show_tab_height();
     page->host.reset(CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, top, client.right,
-                                     std::max(0, static_cast<int>(client.bottom) - top), gPanel, nullptr, gInstance,
-                                     nullptr));
+                                     std::max(0, static_cast<int>(client.bottom) - top), gSideShowWindow, nullptr,
+                                     gInstance, nullptr));
     page->title = title;
     page->browser = gMakePageBrowser(page->host.get());
-    page->tabIndex = gTabCount++;
+    page->tabIndex = gSideShowTabCount++;
     insert_tab(*page);
     gSideShowPages.push_back(std::move(page));
     return *gSideShowPages.back();
@@ -103,20 +103,20 @@ void make_tab_strip(HWND panel) {
                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, FF_MODERN, L"Segoe UI"));
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES};
     InitCommonControlsEx(&classes);
-    gTabs = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, client.right,
-                            side_show_tab_height(), panel, nullptr, gInstance, nullptr);
-    SendMessageW(gTabs, WM_SETFONT, reinterpret_cast<WPARAM>(gPanelFont.get()), FALSE);
+    gSideShowTabs = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, client.right,
+                                    side_show_tab_height(), panel, nullptr, gInstance, nullptr);
+    SendMessageW(gSideShowTabs, WM_SETFONT, reinterpret_cast<WPARAM>(gPanelFont.get()), FALSE);
     gTabImages = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 3, 0);
     if (const HICON close = static_cast<HICON>(
             LoadImageW(gInstance, MAKEINTRESOURCEW(IDI_CLOSE_TAB), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR))) {
         ImageList_AddIcon(gTabImages, close);
         DestroyIcon(close);
     }
-    SendMessageW(gTabs, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(gTabImages));
+    SendMessageW(gSideShowTabs, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(gTabImages));
 }
 
 SideShowPage* selected_page() {
-    const auto selected = static_cast<int>(SendMessageW(gTabs, TCM_GETCURSEL, 0, 0));
+    const auto selected = static_cast<int>(SendMessageW(gSideShowTabs, TCM_GETCURSEL, 0, 0));
     if (selected < 0)
         return nullptr;
     wchar_t title[kTitleUnits] = {};
@@ -124,19 +124,19 @@ SideShowPage* selected_page() {
     item.mask = TCIF_TEXT;
     item.pszText = title;
     item.cchTextMax = kTitleUnits;
-    if (!SendMessageW(gTabs, TCM_GETITEMW, selected, reinterpret_cast<LPARAM>(&item)))
+    if (!SendMessageW(gSideShowTabs, TCM_GETITEMW, selected, reinterpret_cast<LPARAM>(&item)))
         return nullptr;
     return find_side_show_tab(title);
 }
 
 // A click on a tab: on its close mark it closes the page, elsewhere it shows it.
 void on_tab_click(const NMHDR& notice) {
-    if (notice.hwndFrom != gTabs || notice.code != NM_CLICK)
+    if (notice.hwndFrom != gSideShowTabs || notice.code != NM_CLICK)
         return;
     TCHITTESTINFO hit{};
     GetCursorPos(&hit.pt);
-    ScreenToClient(gTabs, &hit.pt);
-    const auto tab = static_cast<int>(SendMessageW(gTabs, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    ScreenToClient(gSideShowTabs, &hit.pt);
+    const auto tab = static_cast<int>(SendMessageW(gSideShowTabs, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     SideShowPage* const page = tab < 0                                                 ? selected_page()
                                : gSideShowPages.size() > static_cast<std::size_t>(tab) ? gSideShowPages[tab].get()
                                                                                        : nullptr;
@@ -206,7 +206,7 @@ void cmd_sideshow_show() {
     if (!gSideShowExists || gSideShowOpen)
         return;
     split_for_panel();
-    ShowWindow(gPanel, SW_SHOW);
+    ShowWindow(gSideShowWindow, SW_SHOW);
     gSideShowOpen = true;
 }
 
@@ -258,7 +258,7 @@ const Registration kVariablesRegistered(kSideShowVariables);
 } // namespace
 
 HWND side_show_window() {
-    return gPanel;
+    return gSideShowWindow;
 }
 
 int side_show_tab_height() {
@@ -279,21 +279,21 @@ void create_side_show_window() {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW);
     windowClass.lpszClassName = kWindowClass;
     RegisterClassW(&windowClass);
-    gPanel = CreateWindowExW(0, kWindowClass, L"Web Previewer", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, scaled(800),
-                             scaled(100), gMainWindow, nullptr, gInstance, nullptr);
-    if (!gPanel)
+    gSideShowWindow = CreateWindowExW(0, kWindowClass, L"Web Previewer", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, scaled(800),
+                                      scaled(100), gMainWindow, nullptr, gInstance, nullptr);
+    if (!gSideShowWindow)
         return;
-    ShowWindow(gPanel, SW_HIDE);
+    ShowWindow(gSideShowWindow, SW_HIDE);
     gSideShowExists = true;
 }
 
 void destroy_side_show_window() {
     gCurrentSideShowPage = nullptr;
     gSideShowPages.clear();
-    gTabCount = 0;
-    if (gPanel)
-        DestroyWindow(gPanel);
-    gPanel = gTabs = nullptr;
+    gSideShowTabCount = 0;
+    if (gSideShowWindow)
+        DestroyWindow(gSideShowWindow);
+    gSideShowWindow = gSideShowTabs = nullptr;
     if (gTabImages)
         ImageList_Destroy(std::exchange(gTabImages, nullptr));
     gPanelFont.reset();
@@ -305,11 +305,11 @@ void show_side_show_window() {
         return;
     const EditPane* const pane = other_pane() ? &second_pane() : &first_pane();
     const RECT place = pane->place;
-    SetWindowPos(gPanel, HWND_TOP, place.left, place.top, place.right - place.left, place.bottom - place.top,
+    SetWindowPos(gSideShowWindow, HWND_TOP, place.left, place.top, place.right - place.left, place.bottom - place.top,
                  SWP_SHOWWINDOW);
     const RECT client = panel_client();
-    SetWindowPos(gTabs, nullptr, 0, 0, client.right, side_show_tab_height(), SWP_NOZORDER | SWP_SHOWWINDOW);
-    SendMessageW(gTabs, TCM_DELETEALLITEMS, 0, 0);
+    SetWindowPos(gSideShowTabs, nullptr, 0, 0, client.right, side_show_tab_height(), SWP_NOZORDER | SWP_SHOWWINDOW);
+    SendMessageW(gSideShowTabs, TCM_DELETEALLITEMS, 0, 0);
     for (const auto& page : gSideShowPages)
         insert_tab(*page);
     if (gCurrentSideShowPage)
@@ -348,7 +348,7 @@ void open_reference_page(std::wstring_view address) {
 
 // The flag goes first: the new layout would show an open panel again.
 void hide_side_show_panel() {
-    ShowWindow(gPanel, SW_HIDE);
+    ShowWindow(gSideShowWindow, SW_HIDE);
     gSideShowOpen = false;
     zoom_editor();
 }
@@ -365,9 +365,9 @@ void switch_side_show_page(SideShowPage& page) {
 void close_side_show_page(SideShowPage& page) {
     const bool wasCurrent = gCurrentSideShowPage == &page;
     const int index = page.tabIndex;
-    SendMessageW(gTabs, TCM_DELETEITEM, index, 0);
+    SendMessageW(gSideShowTabs, TCM_DELETEITEM, index, 0);
     gSideShowPages.erase(gSideShowPages.begin() + index);
-    --gTabCount;
+    --gSideShowTabCount;
     for (auto& later : gSideShowPages)
         if (later->tabIndex > index)
             --later->tabIndex;
