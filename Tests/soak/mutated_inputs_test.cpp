@@ -12,6 +12,7 @@
 #include "macro/interpreter/profile.h"
 #include "macro/ui/macro_dialogs.h"
 #include "macro/ui/menus.h"
+#include "screen/app/main_window.h"
 #include "soak/soak.h"
 #include "support/editor_test.h"
 
@@ -152,7 +153,7 @@ TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
         ASSERT_NO_FATAL_FAILURE(reader.read(path(name)));
         run(L"[unmark]");
         reset_documents();
-        report_soak_progress(input, inputs);
+        report_soak_progress(input, inputs, 500);
     }
     run(L"[menu2d QX.MENU]"); // the window's own bar again, for the tests after this one
 }

@@ -7,6 +7,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "Tools"))
 from check_includes import objection
 from convert_data import convert
+from make_ime_db import bopomofo
 
 
 class DataConversion(unittest.TestCase):
@@ -24,6 +25,16 @@ class DataConversion(unittest.TestCase):
 
     def test_keeps_the_table_index_in_eight_bits(self):
         self.assertEqual(convert(Path("Data/TABLE.LST"), "表\n", simplified=False), b"\xaa\xed\r\n")
+
+
+class InputCodes(unittest.TestCase):
+    def test_spells_pinyin_in_bopomofo(self):
+        for pinyin, spelled in [
+            ("míng", "ㄇㄧㄥˊ"), ("zhī", "ㄓ"), ("lǜ", "ㄌㄩˋ"), ("yuán", "ㄩㄢˊ"), ("wǒ", "ㄨㄛˇ"), ("jué", "ㄐㄩㄝˊ"),
+            ("de", "ㄉㄜ˙"), ("ér", "ㄦˊ"), ("xiōng", "ㄒㄩㄥ"), ("yòu", "ㄧㄡˋ"), ("wèi", "ㄨㄟˋ"), ("hm", None),
+        ]:  # fmt: skip
+            with self.subTest(pinyin=pinyin):
+                self.assertEqual(bopomofo(pinyin), spelled)
 
 
 class IncludeDirection(unittest.TestCase):

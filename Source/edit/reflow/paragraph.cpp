@@ -2,6 +2,7 @@
 
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "docstore/browse/listing.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/lines.h"
 #include "docstore/model/working_line.h"
@@ -280,7 +281,9 @@ LineNo find_paragraph_end(Document& document, LineNo start) {
 
 bool reflow_paragraph(ReflowMode mode) {
     Document& document = *gCurrentDocument;
-    // TODO(wire): is_listing_document
+    // A listing's columns are read back by position.
+    if (is_listing_document())
+        return false;
     const ScopedValue inText(document.inCommandLine, false);
     const Mark& mark = *gCurrentMark;
     if (mode != ReflowMode::Typing && mark.is_in(&document) && (mark.type == MarkType::Line || mark.isField))

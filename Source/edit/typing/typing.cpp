@@ -2,6 +2,7 @@
 
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "docstore/browse/listing.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/line_store.h"
 #include "docstore/model/lines.h"
@@ -90,8 +91,7 @@ void put_char_down_column(std::wstring_view character) {
         shift_column_down_from_cursor();
         cursor_to_column(column);
     }
-    // TODO(wire): is_listing_document (the cursor does not step down there)
-    if (place_character(character, TypingMode::Replace))
+    if (place_character(character, TypingMode::Replace) && !is_listing_document())
         step_down_column(column);
 }
 

@@ -1,6 +1,7 @@
 #include "macro/interpreter/definitions.h"
 
 #include "StdLib/text.h"
+#include "aids/services.h"
 #include "docstore/settings/messages.h"
 #include "macro/interpreter/command_table.h"
 #include "macro/interpreter/timed_macros.h"
@@ -43,9 +44,14 @@ bool overrides_key(const Xdef& xdef) {
     return xdef.code != kNoKey;
 }
 
+// Xdefs take keys for their own use, so native mode is off while there are any.
+bool gNativeBeforeXdefs = false;
+
 void free_xdefs_if(const auto& isDone) {
+    const bool hadXdefs = !gXdefs.empty();
     std::erase_if(gXdefs, isDone);
-    // TODO(wire): ime_set_native_mode (back on when the last has just gone, if it was on before the first)
+    if (hadXdefs && gXdefs.empty() && gNativeBeforeXdefs)
+        ime_set_native_mode(true);
 }
 
 } // namespace
@@ -103,7 +109,10 @@ bool store_xdef(std::wstring_view name, MacroText body) {
         gErrorKey = L"Process/TooManyXdef";
         return false;
     }
-    // TODO(wire): ime_native_mode_off, ime_set_native_mode (before the first: remember the mode, and switch it off)
+    if (gXdefs.empty()) {
+        gNativeBeforeXdefs = !ime_native_mode_off();
+        ime_set_native_mode(false);
+    }
     gXdefs.push_back({key ? key->code : kNoKey, std::wstring(key ? key->name : name), std::move(body)});
     return true;
 }

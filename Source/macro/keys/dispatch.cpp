@@ -3,6 +3,7 @@
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "aids/services.h"
+#include "docstore/browse/navigation.h"
 #include "docstore/model/document.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
@@ -136,7 +137,8 @@ void handle_unbound_key(KeyCode key) {
 }
 
 void handle_key(KeyCode key) {
-    // TODO(wire): dir_type_ahead, which may take the key in a listing
+    if (dir_type_ahead(is_character_key(key) ? static_cast<wchar_t>(key) : L'\0'))
+        return;
     if (std::exchange(gEscapeNext, false)) {
         // The key has answered the prompt, which would otherwise stand until the status bar is next cleared.
         if (status_text() == get_message_text(kEscapePrompt))
@@ -174,7 +176,6 @@ void show_outcome() {
     if (!is_editor_running() || gPlaybackActive)
         return;
     open_profile_at_error();
-    // TODO(wire): ime_set_native_mode (off on entering the command line; back on leaving it, or under FORCECHINESE)
     // TODO(wire): refresh_other_pane, when the key changed the document that the other pane shows
     // TODO(wire): rebuild_table_grids, update_toolbar_states
     show_pending_message();
@@ -188,6 +189,7 @@ void run_user_action(const auto& action) {
     if (gImeComposing)
         end_inline_composition();
     const bool isOutermost = !gInExecuteKey;
+    const bool startedInText = !gCurrentDocument->inCommandLine;
     {
         const ScopedValue handling(gInExecuteKey, true);
         const ScopedValue typed(gTypedCommand, false);
@@ -198,6 +200,8 @@ void run_user_action(const auto& action) {
         forget_colored_areas();
         action();
     }
+    if (isOutermost && gCurrentDocument)
+        follow_cursor_with_native_mode(startedInText, !gCurrentDocument->inCommandLine);
     if (isOutermost) {
         free_temporary_variables();
         run_queued_keys();
@@ -241,7 +245,8 @@ void execute_ime_char(wchar_t unit) {
     // The input method's text, the symbol menu's and a character without a key code go into a recording alike.
     record_character(unit);
     run_user_action([unit] {
-        // TODO(wire): dir_type_ahead in a listing
+        if (dir_type_ahead(unit))
+            return finish_key(kNoKey);
         if (gColumnTyping)
             column_typing_char(unit);
         else

@@ -1,5 +1,7 @@
 // `waitkey`: waits for one key of a list, or of a class of characters, and leaves it in %WaitKey.
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "aids/services.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
 #include "macro/builtins/sound.h"
@@ -88,7 +90,15 @@ void cmd_waitkey(const CommandArgs& args) {
     if (gMainWindow)
         SetFocus(gMainWindow);
     show_pending_message();
-    // TODO(wire): ime_set_native_mode (off for the wait, then as it was), and the caret back on its cell
+    // TODO(wire): the caret back on its cell
+    // The keys waited for are letters, not Chinese: the mode comes back as it was however the wait ends.
+    const bool wasNative = !ime_native_mode_off();
+    if (wasNative)
+        ime_set_native_mode(false);
+    const ScopeExit restoreMode([wasNative] {
+        if (wasNative)
+            ime_set_native_mode(true);
+    });
     if (args.argument_count() == 0) {
         if (const KeyCode key = wait_for_any_key(); key != kNoKey)
             gWaitKey = waited_key_text(key);

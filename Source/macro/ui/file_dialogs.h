@@ -6,6 +6,12 @@
 
 #include <commdlg.h>
 
+#include <string>
+#include <vector>
+
+// ^Strings: the files that the last filesdlg chose.
+extern std::vector<std::wstring> gChosenFiles;
+
 // The system calls behind them, which tests replace.
 extern decltype(&GetOpenFileNameW) gGetOpenFileNameCall;
 extern decltype(&GetSaveFileNameW) gGetSaveFileNameCall;

@@ -8,10 +8,6 @@
 #include "macro/variables/system_variable.h"
 #include "screen/services.h"
 
-// These belong beside the state that they read.
-// TODO(wire): var_IsList (listings)
-// TODO(wire): var_InputChinese (input method)
-
 namespace {
 
 // Hooks also run while no document is open.

@@ -3,6 +3,7 @@
 #include "StdLib/registration.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "aids/services.h"
 #include "docstore/encoding/big5_table.h"
 #include "docstore/files/close.h"
 #include "docstore/files/file_groups.h"
@@ -30,6 +31,7 @@
 #include "screen/bars/file_name_bar.h"
 #include "screen/bars/status_bar.h"
 #include "screen/cells/fonts.h"
+#include "screen/cells/print_fonts.h"
 #include "screen/cells/screen_model.h"
 #include "screen/paint/refresh.h"
 #include "screen/panes/pane.h"
@@ -74,10 +76,11 @@ void InitApplication() {
     Font_Install();
     if (!gBatchMode)
         ShowWindow(gMainWindow, place.maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
-    debug_trace(L"  viewer_launch ()\n");
+    debug_trace(L"  viewer_launch ()
+");
     if (!gBatchMode && !gConvMode)
         create_side_show_window();
-    // TODO(wire): ime_set_native_mode(false)
+    ime_set_native_mode(false);
 }
 
 void init_system() {
@@ -86,7 +89,7 @@ void init_system() {
     gSarnokDocFormat = RegisterClipboardFormatW(L"SarnokDoc");
     DeleteFileW(temp_path(L"topDir.qx_").c_str());
     init_reflow_rules();
-    // TODO(wire): the print setting's name from Printer.ini [Setting] Default
+    read_current_print_section();
     read_recent_file_log();
 }
 
@@ -282,7 +285,7 @@ void start_editor() {
     do_init();
     if (gExitDone)
         return;
-    // TODO(wire): generate_print_font_ini (trace "GenWinINI")
+    generate_print_font_ini();
     update_print_codes_once();
     enter_instance_list();
     gStartupComplete = true;

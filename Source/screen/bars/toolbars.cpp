@@ -2,6 +2,7 @@
 
 #include "StdLib/registration.h"
 #include "StdLib/text.h"
+#include "docstore/browse/listing.h"
 #include "docstore/settings/ini.h"
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
@@ -476,8 +477,7 @@ ButtonState state_of(int id) {
     case 1012: return {can_undo()};
     case 1013: return {can_redo()};
     case 1067: return {in_form_mode() && marked};
-    case 1150:
-        return {gCurrentDocument->fileName.starts_with(L".DIR")}; // TODO(wire): is_listing_document
+    case 1150: return {is_listing_document()};
     // TODO(wire): 1103 checked while keys are recorded (InRecord), 1121 while the work view is shown
     default:
         if ((id >= 1063 && id <= 1066) || (id >= 1068 && id <= 1072) || (id >= 1075 && id <= 1078))

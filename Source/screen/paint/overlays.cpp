@@ -2,6 +2,7 @@
 #include "screen/paint/display.h"
 
 #include "StdLib/text.h"
+#include "aids/services.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/lines.h"
 #include "docstore/settings/messages.h"
@@ -37,7 +38,9 @@ ColumnRange marked_columns(const Mark& mark, LineNo lineNo) {
 }
 
 void draw_mark(Frame& frame) {
-    // TODO(wire): no mark is drawn while there are suggested-word hits
+    // The hits are shown in the mark's colours.
+    if (!gSuggestCheck.hits.empty())
+        return;
     const Mark& mark = *gCurrentMark;
     const View& view = frame.view;
     if (!mark || mark.document != view.document)

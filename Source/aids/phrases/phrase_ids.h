@@ -1,0 +1,33 @@
+// The controls of the phrase dialogs. They are macros because the resource compiler reads them too.
+#pragma once
+
+// The key dialog
+#define IDC_PHRASE_KEY 1146
+#define IDC_PHRASE_SETTINGS 1152
+
+// The choice list
+#define IDC_PHRASE_LIST 1156
+
+// The settings dialog
+#define IDC_PHRASE_EDIT 3
+#define IDC_PHRASE_IMPORT 4
+#define IDC_PHRASE_NUM_WORDS 1147
+#define IDC_PHRASE_NUM_DIGITS 1148
+#define IDC_PHRASE_NUM_AMOUNT 1149
+#define IDC_PHRASE_NUM_NONE 1150
+#define IDC_PHRASE_CASE 1151
+#define IDC_PHRASE_END 1152
+#define IDC_PHRASE_MULTI 1153
+#define IDC_PHRASE_DATE_DIGITS 1154
+#define IDC_PHRASE_DATE_FULL 1155
+#define IDC_PHRASE_DATE_WORDS 1156
+#define IDC_PHRASE_TIME_DIGITS 1157
+#define IDC_PHRASE_TIME_FULL 1158
+#define IDC_PHRASE_TIME_WORDS 1159
+#define IDC_PHRASE_NO_AUTO_LANGUAGE 1289
+#define IDC_PHRASE_NO_AUTO_POSITION 1290
+#define IDC_PHRASE_DELIMITER 1291
+#define IDC_PHRASE_NUM_LABEL 1292
+#define IDC_PHRASE_DATE_LABEL 1293
+#define IDC_PHRASE_TIME_LABEL 1294
+#define IDC_PHRASE_DELIMITER_LABEL 1295

@@ -1,0 +1,132 @@
+#include "aids/phrases/phrase_settings.h"
+
+#include "StdLib/file.h"
+#include "StdLib/path.h"
+#include "StdLib/text.h"
+#include "docstore/settings/folders.h"
+#include "docstore/settings/ini.h"
+#include "macro/options/option.h"
+#include "macro/variables/system_variable.h"
+
+PhraseSettings gPhraseSettings;
+std::wstring gPhraseFile;
+std::wstring gUserPhraseFile;
+PhraseBook gPhraseBook;
+
+namespace {
+
+constexpr std::wstring_view kSection = L"PHRASE";
+
+bool gLoaded = false;
+
+std::wstring setting(std::wstring_view key, std::wstring_view fallback) {
+    return ini_get_string({kSection, key, gMainIniFile}, fallback);
+}
+
+int style_setting(std::wstring_view key) {
+    return unit_at(setting(key, L"1"), 0) - L'0';
+}
+
+bool switch_setting(std::wstring_view key) {
+    return setting(key, L"0").starts_with(L"1");
+}
+
+void read_settings() {
+    PhraseSettings& settings = gPhraseSettings;
+    settings.numberStyle = style_setting(L"NUM");
+    settings.dateStyle = style_setting(L"DATE");
+    settings.timeStyle = style_setting(L"TIME");
+    settings.caseSensitive = switch_setting(L"CASE");
+    settings.blankEndsKey = switch_setting(L"END");
+    settings.continuous = switch_setting(L"MULTI");
+    settings.keepInputMethod = switch_setting(L"NOAUTOLANGUAGE");
+    settings.listAtCorner = switch_setting(L"NOAUTOPOSITION");
+    settings.delimiter = truncated(setting(L"DELIM", L"、"), kMaxPhraseDelimiterUnits);
+}
+
+void find_phrase_files() {
+    if (!gPhraseFile.empty())
+        return;
+    gPhraseFile = program_path(L"phrase.dat");
+    const std::wstring beside = program_path(L"MyPhrase.dat");
+    gUserPhraseFile = path_exists(beside) ? beside : user_path(L"MyPhrase.dat");
+}
+
+// An included file that is missing is watched where the user would write it, as `modify phrase` does MyPhrase.dat.
+std::wstring included_file(std::wstring_view name) {
+    const std::wstring found = find_data_file(name);
+    return path_exists(found) || file_name_of(name) != name ? found : user_path(name);
+}
+
+void load_phrase_files() {
+    gPhraseBook = read_phrase_files(gPhraseFile, included_file);
+    index_phrase_keys(gPhraseBook);
+}
+
+std::wstring var_MyPhrase() {
+    find_phrase_files();
+    return gUserPhraseFile;
+}
+
+void set_end_phrase(const OptionValue& value) {
+    const std::wstring word = to_upper(trim_blanks(value.text));
+    if (word != L"SPACE" && word != L"ENTER")
+        return reject_option_value();
+    gPhraseSettings.blankEndsKey = word == L"SPACE";
+    write_phrase_setting(L"END", gPhraseSettings.blankEndsKey ? L"1" : L"0");
+}
+
+void set_phrase_case(const OptionValue& value) {
+    if (value.word == Switch::Other)
+        return reject_option_value();
+    gPhraseSettings.caseSensitive = value.word == Switch::On;
+    write_phrase_setting(L"CASE", gPhraseSettings.caseSensitive ? L"1" : L"0");
+}
+
+void set_phrase_digit(const OptionValue& value) {
+    const std::wstring_view text = trim_blanks(value.text);
+    const int style = unit_at(text, 0) - L'0';
+    if (text.size() != 1 || style < 1 || style > 4)
+        return reject_option_value();
+    gPhraseSettings.numberStyle = style;
+    write_phrase_setting(L"NUM", text);
+}
+
+void set_phrase_file(const OptionValue& value) {
+    const std::wstring_view name = unquoted(trim_blanks(value.text));
+    if (name.empty())
+        return reject_option_value();
+    gPhraseFile = gUserPhraseFile = find_data_file(name);
+    if (gLoaded)
+        load_phrase_files();
+}
+
+constexpr SysVarEntry kPhraseVariables[] = {
+    {L"MyPhrase", var_MyPhrase, kHoldsPath},
+};
+const Registration kVariablesRegistered(kPhraseVariables);
+
+constexpr OptionAction kPhraseOptions[] = {
+    {L"ENDPHRASE", set_end_phrase},
+    {L"PHRASECASE", set_phrase_case},
+    {L"PHRASEDIGIT", set_phrase_digit},
+    {L"PHRASEFILE", set_phrase_file},
+};
+const Registration kOptionsRegistered(kPhraseOptions);
+
+} // namespace
+
+void load_phrase_settings() {
+    find_phrase_files();
+    if (!std::exchange(gLoaded, true)) {
+        read_settings();
+        load_phrase_files();
+    } else if (phrase_files_changed(gPhraseBook.watched)) {
+        load_phrase_files();
+    }
+}
+
+void write_phrase_setting(std::wstring_view key, std::wstring_view value) {
+    // A setting that cannot be saved still holds until the program ends.
+    static_cast<void>(ini_write_string({kSection, key, gMainIniFile}, value));
+}

@@ -1,0 +1,129 @@
+#include "aids/suggest/word_list.h"
+
+#include "StdLib/text.h"
+#include "docstore/encoding/text_file.h"
+#include "docstore/settings/folders.h"
+#include "screen/services.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kWatchedFiles = 5;
+constexpr std::wstring_view kIndent = L" \t";
+constexpr wchar_t kEndOfText = L'\x1A';
+constexpr wchar_t kSuggestionSeparator = L'、';
+constexpr wchar_t kSmallSeparator = L'﹑';
+
+bool is_skipped_inside_word(wchar_t unit) {
+    return unit == L',' || unit == L' ' || unit == L'\x3000' || unit == L'\r' || unit == L'\n';
+}
+
+bool is_comment(std::wstring_view line) {
+    return line.starts_with(L"; ") || line.starts_with(L";; ");
+}
+
+// "#include <name>", in lower case, with the name between the brackets.
+std::optional<std::wstring_view> included_name(std::wstring_view line) {
+    if (!line.starts_with(L"#include"))
+        return std::nullopt;
+    const std::size_t open = line.find(L'<');
+    const std::size_t close = open == std::wstring_view::npos ? open : line.find(L'>', open + 1);
+    if (close == std::wstring_view::npos || close == open + 1)
+        return std::nullopt;
+    return line.substr(open + 1, close - open - 1);
+}
+
+bool begins_word(std::wstring_view line) {
+    const CodePoint first = code_point_at(line, 0);
+    return first.value > 0x7F && is_wide(first.value);
+}
+
+} // namespace
+
+std::wstring_view SuggestWordEntry::first_suggestion() const {
+    const std::wstring_view text = suggestions;
+    return text.substr(0, text.find_first_of(std::wstring{kSuggestionSeparator, kSmallSeparator}));
+}
+
+std::vector<std::wstring_view> SuggestWordEntry::all_suggestions() const {
+    std::vector<std::wstring_view> pieces = split(suggestions, kSuggestionSeparator);
+    std::erase_if(pieces, [](std::wstring_view piece) { return trim_blanks(piece, kIndent).empty(); });
+    return pieces;
+}
+
+SuggestWordList SuggestWordList::read(std::wstring_view name) {
+    SuggestWordList list;
+    std::vector<std::wstring> reading;
+    list.read_file(name, reading);
+    // Longer words first among those that begin alike; a stable sort keeps the file's order otherwise.
+    std::ranges::stable_sort(list.entries_, [](const SuggestWordEntry& a, const SuggestWordEntry& b) {
+        if (a.word.front() != b.word.front())
+            return a.word.front() < b.word.front();
+        return a.word.size() > b.word.size();
+    });
+    return list;
+}
+
+void SuggestWordList::read_file(std::wstring_view name, std::vector<std::wstring>& reading) {
+    const std::wstring path = find_data_file(name);
+    const auto same = [&](const std::wstring& other) { return equals_ignoring_case(other, path); };
+    if (std::ranges::any_of(reading, same))
+        return;
+    if (std::ssize(watched_) < kWatchedFiles && std::ranges::none_of(watched_, same, &WatchedListFile::path))
+        watched_.push_back({std::wstring(name), path, file_status(path)});
+    const std::optional<std::vector<std::wstring>> lines = read_text_lines(path);
+    if (!lines)
+        return;
+    reading.push_back(path);
+    for (const std::wstring& whole : *lines) {
+        const std::wstring_view line = trim_start(whole, kIndent);
+        if (line.starts_with(kEndOfText))
+            break;
+        if (const std::optional<std::wstring_view> included = included_name(line))
+            read_file(*included, reading);
+        else
+            add_line(line);
+    }
+    reading.pop_back();
+}
+
+// A word with nothing after it would have no suggestion to offer, so it is no entry.
+void SuggestWordList::add_line(std::wstring_view line) {
+    if (is_comment(line) || line.starts_with(L"------") || !begins_word(line))
+        return;
+    const std::size_t blank = line.find_first_of(kIndent);
+    if (blank == std::wstring_view::npos)
+        return;
+    const std::wstring_view suggestions = trim_blanks(line.substr(blank), kIndent);
+    if (suggestions.empty())
+        return;
+    entries_.push_back({std::wstring(line.substr(0, blank)), std::wstring(suggestions)});
+}
+
+bool SuggestWordList::changed_on_disk() const {
+    return std::ranges::any_of(watched_, [](const WatchedListFile& file) {
+        return find_data_file(file.name) != file.path || file_status(file.path) != file.status;
+    });
+}
+
+std::optional<SuggestWordMatch> SuggestWordList::match_suggest_word(std::wstring_view text, int index) const {
+    const wchar_t first = unit_at(text, index);
+    auto entry =
+        std::ranges::lower_bound(entries_, first, {}, [](const SuggestWordEntry& e) { return e.word.front(); });
+    for (; entry != entries_.end() && entry->word.front() == first; ++entry) {
+        int at = index;
+        int matched = 1;
+        while (matched < length_of(entry->word)) {
+            ++at;
+            while (at < length_of(text) && is_skipped_inside_word(text[at]))
+                ++at;
+            if (unit_at(text, at) != entry->word[matched])
+                break;
+            ++matched;
+        }
+        if (matched == length_of(entry->word))
+            return SuggestWordMatch{static_cast<int>(entry - entries_.begin()), at};
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,141 @@
+#include "StdLib/handles.h"
+#include "StdLib/text.h"
+#include "aids/phrases/phrase_file.h"
+#include "support/editor_test.h"
+#include "support/scratch_directory.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+using testing::ElementsAre;
+
+class PhraseFiles : public testing::Test {
+protected:
+    PhraseBook read(std::wstring_view name) {
+        PhraseBook book =
+            read_phrase_files(folder_.path(name), [&](std::wstring_view included) { return folder_.path(included); });
+        index_phrase_keys(book);
+        return book;
+    }
+
+    void write(std::wstring_view name, std::string_view text) { folder_.write(name, text); }
+
+    std::vector<std::wstring> watched(const PhraseBook& book) const {
+        std::vector<std::wstring> names;
+        for (const WatchedFile& file : book.watched)
+            names.emplace_back(file.path.substr(folder_.path().size() + 1));
+        return names;
+    }
+
+    ScratchDirectory folder_;
+};
+
+TEST_F(PhraseFiles, IncludedFilesFollowTheirIncluderAndACycleEnds) {
+    write(L"main.dat", "(a) A\r\n#include <one.dat>\r\n#include <missing.dat>\r\n(z) Z");
+    write(L"one.dat", "(b) B\r\n#include <main.dat>\r\n#include <two.dat>\r\n");
+    write(L"two.dat", "\xEF\xBB\xBF(c) \xE4\xB8\xAD\r\n#include <one.dat>\r\n");
+    const PhraseBook book = read(L"main.dat");
+    EXPECT_EQ(printable(book.text), "(a) A\r\n#include <one.dat>\r\n#include <missing.dat>\r\n(z) Z\r\n"
+                                    "(b) B\r\n#include <main.dat>\r\n#include <two.dat>\r\n"
+                                    "(c) 中\r\n#include <one.dat>\r\n");
+    EXPECT_THAT(watched(book), ElementsAre(L"main.dat", L"one.dat", L"two.dat", L"missing.dat"));
+    EXPECT_FALSE(book.watched[3].written.has_value());
+    for (const std::wstring_view key : {L"a", L"b", L"c", L"z"})
+        EXPECT_TRUE(find_phrase_key(book, key, false)) << printable(key);
+}
+
+TEST_F(PhraseFiles, AllIncludesAreReadAndTheFirstFiveFilesWatched) {
+    std::string main;
+    for (int n = 1; n <= 6; ++n) {
+        main += "#include <f" + std::to_string(n) + ".dat>\r\n";
+        write(L"f" + std::to_wstring(n) + L".dat", "(k" + std::to_string(n) + ") x\r\n");
+    }
+    write(L"main.dat", main);
+    const PhraseBook book = read(L"main.dat");
+    EXPECT_THAT(watched(book), ElementsAre(L"main.dat", L"f1.dat", L"f2.dat", L"f3.dat", L"f4.dat"));
+    EXPECT_TRUE(find_phrase_key(book, L"k6", false));
+}
+
+TEST_F(PhraseFiles, AWrittenOrNewFileCountsAsChanged) {
+    write(L"main.dat", "#include <later.dat>\r\n");
+    PhraseBook book = read(L"main.dat");
+    EXPECT_FALSE(phrase_files_changed(book.watched));
+    write(L"later.dat", "(k) x\r\n");
+    EXPECT_TRUE(phrase_files_changed(book.watched));
+    book = read(L"main.dat");
+    EXPECT_FALSE(phrase_files_changed(book.watched));
+    const std::filesystem::path main = folder_.path(L"main.dat");
+    std::filesystem::last_write_time(main, std::filesystem::last_write_time(main) + std::chrono::seconds(10));
+    EXPECT_TRUE(phrase_files_changed(book.watched));
+    // Held open by another program, as while it is being written: left for a later look.
+    const KernelHandle held(CreateFileW(main.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_FALSE(phrase_files_changed(book.watched));
+}
+
+TEST_F(PhraseFiles, WhichLinesHoldKeys) {
+    write(L"keys.dat", "(ab)(cd) text (ef) more\r\n"
+                       "*(gh) starred\r\n"
+                       "*ij starred word\r\n"
+                       "  kl indented word\r\n"
+                       "\xE4\xB8\xAD first word\r\n" // U+4E2D: bit 7 of its code is clear
+                       "\xE6\x96\x87 not a key\r\n"  // U+6587: it is set
+                       ";x semicolon word\r\n"
+                       "; comment\r\n"
+                       ";; comment2 too\r\n"
+                       "-----five hyphens\r\n"
+                       "------six\r\n"
+                       "#INCLUDE no key\r\n"
+                       "(abcdefghijklmnopqrstuvwxyz1234) too long\r\n"
+                       "nospace\r\n"
+                       "\x1A\r\n"
+                       "(after) the end\r\n");
+    const PhraseBook book = read(L"keys.dat");
+    struct Case {
+        std::wstring_view key;
+        bool found;
+    };
+    for (const Case& expected : std::initializer_list<Case>{{L"ab", true},
+                                                            {L"cd", true},
+                                                            {L"ef", true},
+                                                            {L"gh", true},
+                                                            {L"*ij", true},
+                                                            {L"kl", true},
+                                                            {L"中", true},
+                                                            {L"文", false},
+                                                            {L";x", true},
+                                                            {L"comment", false},
+                                                            {L";;", false},
+                                                            {L"-----five", true},
+                                                            {L"------six", false},
+                                                            {L"#INCLUDE", false},
+                                                            {L"abcdefghijklmnopqrstuvwxyz1234", false},
+                                                            {L"nospace", false},
+                                                            {L"after", false}}) {
+        EXPECT_EQ(find_phrase_key(book, expected.key, false).has_value(), expected.found) << printable(expected.key);
+    }
+}
+
+TEST_F(PhraseFiles, KeysCompareWithOrWithoutCase) {
+    write(L"case.dat", "(ab) lower\r\n(two words) pair\r\n");
+    const PhraseBook book = read(L"case.dat");
+    EXPECT_EQ(phrase_key_hash(L"AB"), phrase_key_hash(L"(ab)"));
+    EXPECT_TRUE(find_phrase_key(book, L"AB", false));
+    EXPECT_FALSE(find_phrase_key(book, L"AB", true));
+    EXPECT_TRUE(find_phrase_key(book, L"(two words)", true));
+    EXPECT_FALSE(find_phrase_key(book, L"two", true));
+    EXPECT_FALSE(find_phrase_key(book, L"abc", false));
+}
+
+TEST_F(PhraseFiles, AMissingOrEmptyFileGivesNoKeys) {
+    EXPECT_TRUE(read(L"none.dat").index.empty());
+    write(L"empty.dat", "");
+    const PhraseBook book = read(L"empty.dat");
+    EXPECT_TRUE(book.text.empty());
+    EXPECT_FALSE(find_phrase_key(book, L"a", false));
+}
+
+} // namespace
