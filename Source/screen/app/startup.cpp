@@ -76,8 +76,7 @@ void InitApplication() {
     Font_Install();
     if (!gBatchMode)
         ShowWindow(gMainWindow, place.maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
-    debug_trace(L"  viewer_launch ()
-");
+    debug_trace(L"  viewer_launch ()\n");
     if (!gBatchMode && !gConvMode)
         create_side_show_window();
     ime_set_native_mode(false);
