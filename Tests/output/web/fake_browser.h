@@ -13,6 +13,7 @@ struct BrowserLog {
     std::vector<int> zooms; // with each page or address, the zoom it was given
     std::vector<int> blockIndexes;
     RECT place{};
+    std::optional<std::wstring> body; // what the page's document holds
 };
 
 class FakeBrowser final : public PageBrowser {
@@ -33,7 +34,7 @@ public:
         return true;
     }
     void step(Step) override {}
-    std::optional<std::wstring> body_html() override { return std::nullopt; }
+    std::optional<std::wstring> body_html() override { return log_.body; }
 
 private:
     BrowserLog& log_;

@@ -61,6 +61,7 @@ TEST_F(NewsArrival, OpensBehindTheCurrentDocument) {
     Document* const current = gCurrentDocument;
     gReply = encode(L"今天的消息\r\n【新版本】已經推出", kCodePageUtf8);
     fetch_news(L"news.invalid");
+    EXPECT_EQ(gDocumentCount, 1) << "no document changes while a command may be running";
     pump_messages();
     EXPECT_EQ(gCurrentDocument, current);
     EXPECT_EQ(gDocumentCount, 2);

@@ -1,4 +1,6 @@
 #include "StdLib/scope.h"
+#include "docstore/encoding/code_pages.h"
+#include "docstore/settings/folders.h"
 #include "output/web/fake_browser.h"
 #include "output/web/markdown_preview.h"
 #include "output/web/side_show.h"
@@ -170,6 +172,26 @@ TEST_F(SideShow, PagesZoomByWholeHundreds) {
     const ScopedValue scaled(gDpiPercent, 200);
     open_reference_page(L"a.html");
     EXPECT_EQ(browsers.last().zooms.back(), 200);
+}
+
+// The converter reads the page as UTF-8 from the first file and leaves its result in the second, which is shown.
+TEST_F(SideShow, PageToTextHandsThePageToTheConverter) {
+    const std::wstring converter = program_path(L"pagewisp.exe");
+    const std::wstring record = converter + L".record";
+    ASSERT_TRUE(CopyFileW(program_path(L"outside_program.exe").c_str(), converter.c_str(), FALSE));
+    DeleteFileW(record.c_str());
+    open_reference_page(L"a.html");
+    browsers.last().body = L"<body><p>中文</p>\n</body>";
+    SendMessageW(side_show_window(), WM_COMMAND, 4, 0);
+    const std::string recorded = read_file(record);
+    EXPECT_NE(recorded.find(encode(L"file 28\n<body><p>中文</p>\r\n</body>", kCodePageUtf8)), std::string::npos)
+        << recorded;
+    const std::size_t second = recorded.rfind("argument <");
+    ASSERT_NE(second, std::string::npos);
+    const std::string result = recorded.substr(second + 10, recorded.find('>', second) - second - 10);
+    EXPECT_EQ(encode(browsers.last().addresses.back(), kCodePageUtf8), result);
+    DeleteFileW(converter.c_str());
+    DeleteFileW(record.c_str());
 }
 
 } // namespace
