@@ -12,6 +12,7 @@
 #include "macro/variables/system_variable.h"
 #include "output/web/markdown_preview.h"
 #include "screen/app/main_window.h"
+#include "screen/app/message_loop.h"
 #include "screen/bars/art_ids.h"
 #include "screen/cells/cell_metrics.h"
 #include "screen/panes/pane.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"WndClass_EmbeddedWB";
 constexpr int kTabHeight = 32;
 constexpr int kFontHeight = 18;
-constexpr int kTitleUnits = 256;
 constexpr int kCloseMark = 0;
 constexpr std::wstring_view kWriteAheadTitle = L"WriteAhead";
 // The address of the writing-assistant page. Empty opens nothing.
@@ -103,8 +103,8 @@ void make_tab_strip(HWND panel) {
                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, FF_MODERN, L"Segoe UI"));
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES};
     InitCommonControlsEx(&classes);
-    gSideShowTabs = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, client.right,
-                                    side_show_tab_height(), panel, nullptr, gInstance, nullptr);
+    gSideShowTabs = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FOCUSNEVER, 0,
+                                    0, client.right, side_show_tab_height(), panel, nullptr, gInstance, nullptr);
     SendMessageW(gSideShowTabs, WM_SETFONT, reinterpret_cast<WPARAM>(gPanelFont.get()), FALSE);
     gTabImages = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 3, 0);
     if (const HICON close = static_cast<HICON>(
@@ -115,21 +115,18 @@ void make_tab_strip(HWND panel) {
     SendMessageW(gSideShowTabs, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(gTabImages));
 }
 
-SideShowPage* selected_page() {
-    const auto selected = static_cast<int>(SendMessageW(gSideShowTabs, TCM_GETCURSEL, 0, 0));
-    if (selected < 0)
-        return nullptr;
-    wchar_t title[kTitleUnits] = {};
-    TCITEMW item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = title;
-    item.cchTextMax = kTitleUnits;
-    if (!SendMessageW(gSideShowTabs, TCM_GETITEMW, selected, reinterpret_cast<LPARAM>(&item)))
-        return nullptr;
-    return find_side_show_tab(title);
+void act_on_tab(int tab, bool onCloseMark) {
+    if (tab < 0 || tab >= std::ssize(gSideShowPages))
+        return;
+    SideShowPage& page = *gSideShowPages[tab];
+    if (onCloseMark)
+        close_side_show_page(page);
+    else
+        switch_side_show_page(page);
 }
 
-// A click on a tab: on its close mark it closes the page, elsewhere it shows it.
+// A click on a tab: on its close mark it closes the page, elsewhere it shows it. A tab's index is its page's place
+// in the list. That waits until the tab strip has done with the click, and the keys then go back to the text.
 void on_tab_click(const NMHDR& notice) {
     if (notice.hwndFrom != gSideShowTabs || notice.code != NM_CLICK)
         return;
@@ -137,15 +134,11 @@ void on_tab_click(const NMHDR& notice) {
     GetCursorPos(&hit.pt);
     ScreenToClient(gSideShowTabs, &hit.pt);
     const auto tab = static_cast<int>(SendMessageW(gSideShowTabs, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-    SideShowPage* const page = tab < 0                                                 ? selected_page()
-                               : gSideShowPages.size() > static_cast<std::size_t>(tab) ? gSideShowPages[tab].get()
-                                                                                       : nullptr;
-    if (!page)
-        return;
-    if (hit.flags & TCHT_ONITEMICON)
-        close_side_show_page(*page);
-    else
-        switch_side_show_page(*page);
+    const bool onCloseMark = (hit.flags & TCHT_ONITEMICON) != 0;
+    when_idle([tab, onCloseMark] {
+        act_on_tab(tab, onCloseMark);
+        SetFocus(gMainWindow);
+    });
 }
 
 // The outside program reads the page as UTF-8 from the first file and leaves its result in the second.
