@@ -77,8 +77,10 @@ void activate_document(Document& document) {
     gGoalColumn = document.column;
     gVerticalTyping = document.vTyping;
     std::ignore = select_listing_folder();
-    // TODO(wire): cmd_form again when in form mode
     apply_margins(document);
+    // The fields belong to the form that was current last: they are found again.
+    if (document.formMode)
+        reenter_form();
     if (gFollowPath)
         follow_path(document);
     apply_file_colour(document);

@@ -150,8 +150,9 @@ void close_document(Document& document) {
     const bool wasCurrent = &document == gCurrentDocument;
     Document* const predecessor = document.prev;
     gOnlyPseudoLeft = isLast && is_pseudo_document(document);
-    // TODO(wire): leave_form when it is current and in form mode
-    // TODO(wire): DocumentObserver rows for remove_current_edit_item and the panes
+    if (wasCurrent)
+        leave_form();
+    // TODO(wire): DocumentObserver rows for the panes
     quit_listing(document);
     free_document(document);
     if (!isLast)

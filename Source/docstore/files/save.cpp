@@ -177,8 +177,7 @@ bool carry_out(const Save& save) {
 }
 
 bool save_table_or_text(Document& document, std::wstring_view path, const std::optional<FileFormat>& format) {
-    // TODO(wire): table_shape_key(document) gives the shape
-    const std::optional<TableShape> shape;
+    const std::optional<TableShape> shape = document_table_shape(document);
     Save save = plan_save(document, shape ? table_file_path(path) : path, format);
     save.successKey = shape ? L"File/SaveAsTable" : L"File/SaveAsNormal";
     if (!carry_out(save))

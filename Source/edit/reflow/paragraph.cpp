@@ -12,6 +12,7 @@
 #include "edit/cursor/entry_markers.h"
 #include "edit/cursor/text_lines.h"
 #include "edit/drawing/box_chars.h"
+#include "edit/forms/field_job.h"
 #include "edit/marks/mark.h"
 #include "edit/reflow/fill.h"
 #include "edit/reflow/margins.h"
@@ -280,6 +281,9 @@ LineNo find_paragraph_end(Document& document, LineNo start) {
 }
 
 bool reflow_paragraph(ReflowMode mode) {
+    const FieldJob job;
+    if (job)
+        mark_into_field_job();
     Document& document = *gCurrentDocument;
     // A listing's columns are read back by position.
     if (is_listing_document())
@@ -288,7 +292,6 @@ bool reflow_paragraph(ReflowMode mode) {
     const Mark& mark = *gCurrentMark;
     if (mode != ReflowMode::Typing && mark.is_in(&document) && (mark.type == MarkType::Line || mark.isField))
         cursor_to_line(mark.firstLineNo);
-    // TODO(wire): begin_field_job, mark_into_field_job and end_field_job in form mode
     if (!gMarginsOn) {
         gErrorKey = L"Edit/RequireMargin";
         return false;

@@ -11,6 +11,7 @@
 #include "edit/cursor/cursor.h"
 #include "edit/cursor/entry_markers.h"
 #include "edit/cursor/tab_stops.h"
+#include "edit/forms/field_job.h"
 #include "edit/reflow/adjust.h"
 #include "edit/reflow/margins.h"
 #include "edit/reflow/paragraph.h"
@@ -145,7 +146,7 @@ bool pulls_words_back(const Document& document) {
 }
 
 void delete_character() {
-    // TODO(wire): FieldJob
+    const FieldJob job;
     const EditTarget target = current_edit_target();
     const int units = next_grapheme(slice(target.text, target.index)).units;
     if (units == 0)
@@ -192,7 +193,7 @@ void type_char(wchar_t unit) {
 void put_char_at_cursor(std::wstring_view character) {
     if (refuse_if_read_only())
         return;
-    // TODO(wire): FieldJob (from right of the field's edge, the cursor first goes to the start of its next line)
+    const FieldJob job;
     // TODO(wire): gInEntryMarker (lower it)
     if (types_vertically())
         return put_char_down_column(character);

@@ -177,7 +177,8 @@ void show_outcome() {
         return;
     open_profile_at_error();
     // TODO(wire): refresh_other_pane, when the key changed the document that the other pane shows
-    // TODO(wire): rebuild_table_grids, update_toolbar_states
+    rebuild_table_grids();
+    // TODO(wire): update_toolbar_states
     show_pending_message();
 }
 
