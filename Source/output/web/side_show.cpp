@@ -44,10 +44,6 @@ GdiObject<HFONT> gPanelFont;
 HIMAGELIST gTabImages = nullptr;
 int gSideShowTabCount = 0;
 
-int scaled(int pixels) {
-    return MulDiv(pixels, gDpiPercent, 100);
-}
-
 RECT panel_client() {
     RECT client{};
     GetClientRect(gSideShowWindow, &client);
@@ -99,7 +95,7 @@ void make_tab_strip(HWND panel) {
         GetClientRect(panel, &area);
         return area;
     }();
-    gPanelFont.reset(CreateFontW(scaled(kFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    gPanelFont.reset(CreateFontW(scale_for_dpi(kFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, FF_MODERN, L"Segoe UI"));
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES};
     InitCommonControlsEx(&classes);
@@ -255,7 +251,7 @@ HWND side_show_window() {
 }
 
 int side_show_tab_height() {
-    return scaled(kTabHeight);
+    return scale_for_dpi(kTabHeight);
 }
 
 int side_show_zoom_percent() {
@@ -272,8 +268,8 @@ void create_side_show_window() {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW);
     windowClass.lpszClassName = kWindowClass;
     RegisterClassW(&windowClass);
-    gSideShowWindow = CreateWindowExW(0, kWindowClass, L"Web Previewer", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, scaled(800),
-                                      scaled(100), gMainWindow, nullptr, gInstance, nullptr);
+    gSideShowWindow = CreateWindowExW(0, kWindowClass, L"Web Previewer", WS_CHILD | WS_CLIPSIBLINGS, 0, 0,
+                                      scale_for_dpi(800), scale_for_dpi(100), gMainWindow, nullptr, gInstance, nullptr);
     if (!gSideShowWindow)
         return;
     ShowWindow(gSideShowWindow, SW_HIDE);

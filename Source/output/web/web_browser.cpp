@@ -2,7 +2,6 @@
 
 #include "docstore/settings/notices.h"
 
-#include <exdispid.h>
 #include <mshtml.h>
 
 #include <cstring>
