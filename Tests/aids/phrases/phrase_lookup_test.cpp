@@ -1,6 +1,8 @@
 #include "StdLib/file.h"
 #include "StdLib/path.h"
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "aids/ime/native_mode.h"
 #include "aids/phrases/phrase_ids.h"
 #include "aids/phrases/phrase_settings.h"
 #include "docstore/settings/folders.h"
@@ -253,6 +255,29 @@ TEST_F(Phrases, TheKeyDialogTypesThePhrase) {
     expect_dialog(cancel);
     check_edits({{L"", L"[phrases]", L"onlyshared"}});
     EXPECT_FALSE(gPhraseSettings.continuous);
+}
+
+TEST_F(Phrases, TheKeyDialogTakesTheChineseModeAwayUnlessToldNotTo) {
+    static std::optional<DWORD> mode;
+    const ScopedValue<InputModeCompartment> compartment(gInputModeCompartment,
+                                                        {[] { return mode; }, [](DWORD value) { mode = value; }});
+    struct Case {
+        DWORD before;
+        bool keepInputMethod;
+        DWORD whileAsked;
+    };
+    for (const Case& c : {Case{1, false, 0}, Case{0, false, 0}, Case{1, true, 1}, Case{0, true, 0}}) {
+        mode = c.before;
+        gPhraseSettings.keepInputMethod = c.keepInputMethod;
+        std::optional<DWORD> whileAsked;
+        expect_dialog([&](HWND dialog) {
+            whileAsked = mode;
+            cancel(dialog);
+        });
+        EXPECT_EQ(run(L"[phrase]"), L"");
+        EXPECT_EQ(whileAsked, c.whileAsked) << c.before << c.keepInputMethod;
+        EXPECT_EQ(mode, c.before) << c.before << c.keepInputMethod;
+    }
 }
 
 TEST_F(Phrases, SeveralChosenFromTheKeyDialogAreJoinedByTheDelimiter) {
