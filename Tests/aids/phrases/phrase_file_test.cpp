@@ -54,8 +54,8 @@ TEST_F(PhraseFiles, AnIncludedFileStandsInPlaceOrAfterItsIncluder) {
     write(L"one.dat", "b\r\n#include <main.dat>\r\nc");
     const auto text = [&](IncludedText where) {
         return printable(
-            read_list_files(folder_.path(L"main.dat"), [&](std::wstring_view name) { return folder_.path(name); },
-                            where)
+            read_list_files(
+                folder_.path(L"main.dat"), [&](std::wstring_view name) { return folder_.path(name); }, where)
                 .text);
     };
     EXPECT_EQ(text(IncludedText::InPlace), "a\r\n  #include < one.dat >\r\nb\r\n#include <main.dat>\r\nc\r\n"
