@@ -13,6 +13,7 @@
 #include "edit/marks/mark.h"
 #include "edit/reflow/margins.h"
 #include "macro/interpreter/run.h"
+#include "macro/ui/file_dialogs.h"
 #include "macro/ui/macro_dialogs.h"
 #include "macro/variables/results.h"
 #include "screen/app/lifetime.h"
@@ -381,6 +382,10 @@ std::optional<std::vector<std::wstring>> choose_phrases() {
         return std::nullopt;
     if (gChoice.chosen.size() > kMostChosenItems)
         gChoice.chosen.resize(kMostChosenItems);
+    // The choice is left to macros too: one item in %String, and each in ^Strings with %Count.
+    if (gChoice.chosen.size() == 1)
+        set_string_result(gChoice.chosen.front());
+    set_chosen_strings(gChoice.chosen);
     return std::move(gChoice.chosen);
 }
 

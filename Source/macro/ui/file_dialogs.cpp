@@ -27,7 +27,7 @@ constexpr int kMaxFilterUnits = 255;
 constexpr int kMaxChosenFiles = 1024;
 constexpr std::size_t kMaxDefaultPatternUnits = 10;
 
-std::vector<std::wstring> gChosenFiles; // ^Strings, from filesdlg
+std::vector<std::wstring> gChosenFiles; // ^Strings
 std::wstring gSaveExt = L"NULL";        // %SaveExt
 
 enum class DialogKind { Open, OpenMany, Save };
@@ -210,6 +210,15 @@ void cmd_savedlg(const CommandArgs& args) {
         ini_write_int({kSection, L"SaveFilter"}, outcome.filterIndex);
     }
 }
+
+} // namespace
+
+void set_chosen_strings(std::vector<std::wstring> texts) {
+    gChosenFiles = std::move(texts);
+    gCount = static_cast<int>(gChosenFiles.size());
+}
+
+namespace {
 
 VarCell var_Strings(std::wstring_view suffix) {
     const int n = std::max(to_int(suffix), 1);

@@ -111,6 +111,7 @@ TEST_F(Phrases, KeysGiveTheirPhrase) {
 TEST_F(Phrases, SeveralPhrasesAreOfferedInAList) {
     choose_by_typing(L"3");
     EXPECT_EQ(get(L"hi"), L"howdy");
+    EXPECT_EQ(value(L"%Count") + value(L"%Strings1") + value(L"%Strings2"), L"1howdy");
     choose_by_typing(L"b");
     EXPECT_EQ(get(L"many"), L"l");
     expect_dialog(cancel);
@@ -132,6 +133,7 @@ TEST_F(Phrases, ChosenPhrasesAreTypedWithABlankBetween) {
         SendMessageW(dialog, WM_COMMAND, IDOK, 0);
     });
     check_edits({{L"", L"[phrase hi]", L"hello howdy"}});
+    EXPECT_EQ(value(L"%Count") + value(L"%Strings1") + L";" + value(L"%Strings2"), L"2hello;howdy");
     check_edits({{L"x", L"[phrase hi 2]", L"heyx"}, {L"x", L"[phrasedialog nothing]", L"x"}});
 }
 
