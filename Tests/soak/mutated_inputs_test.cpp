@@ -153,7 +153,7 @@ TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
         ASSERT_NO_FATAL_FAILURE(reader.read(path(name)));
         run(L"[unmark]");
         reset_documents();
-        report_soak_progress(input, inputs);
+        report_soak_progress(input, inputs, 500);
     }
     run(L"[menu2d QX.MENU]"); // the window's own bar again, for the tests after this one
 }

@@ -2,7 +2,7 @@
 // sound, no character is split, and undo and redo give back the texts they should.
 //
 // TAVOLEX_SOAK_STEPS and TAVOLEX_SOAK_SEED choose how long and which run (`./dev soak` runs long ones); a failure names
-// the seed and the steps that led to it, so that it can be run again.
+// the seed and the steps that led to it, so that it can be run again, and TAVOLEX_SOAK_TRACE prints every step.
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/model/big_file.h"
@@ -183,6 +183,8 @@ public:
         recent_.push_back(next_step());
         if (recent_.size() > 12)
             recent_.pop_front();
+        if (std::getenv("TAVOLEX_SOAK_TRACE"))
+            std::printf("%d %s\n", step, printable(recent_.back()).c_str());
         take(recent_.back());
         std::string context = "seed " + std::to_string(seed_) + ", step " + std::to_string(step) + ", after:";
         for (const std::wstring& earlier : recent_)
@@ -278,7 +280,7 @@ TEST_F(RandomEditing, ThroughKeysDocumentsAndPanesLeavesEverythingSound) {
     for (int step = 1; step <= steps; ++step) {
         const std::wstring before = gCurrentDocument->bigFile ? std::wstring() : text();
         const std::string context = session.take_step(step);
-        report_soak_progress(step, steps);
+        report_soak_progress(step, steps, 1000);
         ASSERT_NO_FATAL_FAILURE(check_documents(context));
         if (!gCurrentDocument->bigFile && session.one_in(5) && text() != before) {
             ASSERT_NO_FATAL_FAILURE(check_undo_and_redo(context));

@@ -454,8 +454,9 @@ void note_lines_deleted(Document& document, LineNo lineNo, LineNo count, TextLin
     if (document.blocks.empty())
         return;
     const LineNo end = lineNo + count;
-    document.residentLineCount -= std::clamp<LineNo>(document.residentLineCount - lineNo, 0, count);
+    // The blocks' starts as they were, or the resident lines that go would be taken from a block as well.
     const std::vector<LineNo> starts = block_starts(document);
+    document.residentLineCount -= std::clamp<LineNo>(document.residentLineCount - lineNo, 0, count);
     for (int index = 0; index < std::ssize(starts); ++index) {
         BigFileBlock& block = document.blocks[index];
         const LineNo blockEnd = starts[index] + block.lineCount;

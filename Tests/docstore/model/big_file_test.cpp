@@ -300,4 +300,19 @@ TEST_F(BigFiles, DeletingABlocksLinesNeverBringsThemBack) {
     EXPECT_TRUE(same_bytes(read_file(L"a.txt"), expected));
 }
 
+TEST_F(BigFiles, AResidentLineThatGoesIsTakenFromTheResidentLinesOnly) {
+    // Once every line was replaced, the blocks are empty, and undoing a change deletes and restores a resident line.
+    Document& document = open_big(L"a.txt", file_bytes());
+    run(L"[mark line][copy clipboard][unmark]");
+    press(L"c-a c-v");
+    ASSERT_EQ(document.totalLines, 2);
+    type(L"x");
+    press(L"c-z");
+    type(L"abc");
+    EXPECT_EQ(printable(line_text(document, document.currentLineNo)), "abc");
+    EXPECT_EQ(find_line(document, 1), document.currentLine);
+    ASSERT_EQ(run(L"[save]"), L"");
+    EXPECT_TRUE(same_bytes(read_file(L"a.txt"), line_of(0) + "abc\r\n"));
+}
+
 } // namespace
