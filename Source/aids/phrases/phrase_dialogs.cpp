@@ -1,5 +1,6 @@
 #include "aids/phrases/phrase_dialogs.h"
 
+#include "StdLib/format.h"
 #include "StdLib/handles.h"
 #include "StdLib/text.h"
 #include "aids/phrases/phrase_ids.h"
@@ -406,7 +407,8 @@ void edit_phrase_file() {
     Document* const document = open_document(shipped ? gUserPhraseFile : find_data_file(gPhraseFile));
     if (!document)
         return;
-    show_hint(concat(get_message_text(L"Phrase/EditMsg1"), L" ", get_message_text(L"Phrase/EditMsg2")));
+    // The hint ends in a sample line of the format: a key and the phrases that the second text gives.
+    show_hint(formatted(L"%s (test) <%s>", get_message_text(L"Phrase/EditMsg1"), get_message_text(L"Phrase/EditMsg2")));
     gMarginsOn = false;
     document->marginsOn = false;
 }

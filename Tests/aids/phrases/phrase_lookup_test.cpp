@@ -226,6 +226,7 @@ TEST_F(Phrases, ModifyPhraseOpensTheFileByItsName) {
 TEST_F(Phrases, AKeyAddedAndSavedIsTypedAtOnce) {
     EXPECT_EQ(run(L"[modify phrase]"), L"");
     EXPECT_EQ(std::wstring(file_name_of(value(L"%FullName"))), L"test.dat");
+    EXPECT_THAT(printable(hint_text()), testing::EndsWith(" (test) <片語1,片語2>"));
     EXPECT_EQ(run(L"[bottom][end line]'\\n(new) typed'[save][q]"), L"");
     // On a file system that keeps times in whole seconds, the save may look no newer than the reading.
     const std::filesystem::path file = path(L"test.dat");
