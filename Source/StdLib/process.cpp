@@ -5,6 +5,8 @@
 #include "StdLib/system_text.h"
 #include "StdLib/text.h"
 
+#include <algorithm>
+
 namespace {
 
 bool is_full_path(std::wstring_view path) {
@@ -65,6 +67,33 @@ std::optional<std::wstring> find_program(std::wstring_view name, const std::vect
     return std::nullopt;
 }
 
+namespace {
+
+// This process's variables with the extra ones in their place, as CreateProcessW takes them; empty without extras.
+std::wstring environment_block(const std::vector<std::pair<std::wstring, std::wstring>>& extra) {
+    if (extra.empty())
+        return {};
+    std::wstring block;
+    const auto replaced = [&](std::wstring_view entry) {
+        const std::size_t equals = entry.find(L'=', 1);
+        return equals != entry.npos && std::ranges::any_of(extra, [&](const auto& variable) {
+                   return equals_ignoring_case(entry.substr(0, equals), variable.first);
+               });
+    };
+    if (wchar_t* own = GetEnvironmentStringsW()) {
+        for (const wchar_t* entry = own; *entry; entry += wcslen(entry) + 1)
+            if (!replaced(entry))
+                block.append(entry).push_back(L'\0');
+        FreeEnvironmentStringsW(own);
+    }
+    for (const auto& [name, value] : extra)
+        block.append(name).append(L"=").append(value).push_back(L'\0');
+    block.push_back(L'\0');
+    return block;
+}
+
+} // namespace
+
 KernelHandle start_program(std::wstring_view program, const std::vector<std::wstring>& arguments,
                            const StartOptions& options) {
     return start_command_line(program, build_command_line(program, arguments), options);
@@ -82,10 +111,13 @@ KernelHandle start_command_line(std::wstring_view program, std::wstring_view com
     startup.hStdOutput = startup.hStdError = options.output;
 
     std::wstring writableLine(commandLine);
+    const std::wstring environment = environment_block(options.environment);
     const wchar_t* folder = options.workingFolder.empty() ? nullptr : options.workingFolder.c_str();
     PROCESS_INFORMATION started{};
+    const DWORD flags = options.creationFlags | (environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT);
     if (!CreateProcessW(std::wstring(program).c_str(), writableLine.data(), nullptr, nullptr, options.output != nullptr,
-                        options.creationFlags, nullptr, folder, &startup, &started))
+                        flags, environment.empty() ? nullptr : const_cast<wchar_t*>(environment.data()), folder,
+                        &startup, &started))
         return nullptr;
     CloseHandle(started.hThread);
     return KernelHandle(started.hProcess);

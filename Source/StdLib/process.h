@@ -24,6 +24,8 @@ struct StartOptions {
     WORD show = SW_SHOWNORMAL;
     DWORD creationFlags = 0;
     HANDLE output = nullptr; // an inheritable handle for the program's standard output and error
+    // Variables that the program gets besides this process's own ("NAME", "value"); a name given replaces one.
+    std::vector<std::pair<std::wstring, std::wstring>> environment{};
 };
 
 // `program` is a full path. The process's handle, or an empty one; GetLastError then tells why.

@@ -11,6 +11,7 @@
 #include "macro/ui/message_windows.h"
 #include "macro/variables/expression.h"
 #include "macro/variables/results.h"
+#include "output/services.h"
 #include "screen/services.h"
 
 #include <commctrl.h>
@@ -218,7 +219,16 @@ bool fill_list(DialogControl& control, std::wstring_view source) {
         return true;
     }
     if (upper == L"PRINTER") {
-        // TODO(wire): get_default_printer and list_printers
+        get_default_printer();
+        list_printers();
+        for (const std::wstring& printer : gPrinterNames)
+            SendMessageW(control.window, addMessage, 0, reinterpret_cast<LPARAM>(printer.c_str()));
+        const LRESULT chosen =
+            SendMessageW(control.window, control.kind == ControlKind::ListBox ? LB_FINDSTRINGEXACT : CB_FINDSTRINGEXACT,
+                         static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(gDefaultPrinter.c_str()));
+        if (chosen >= 0)
+            SendMessageW(control.window, control.kind == ControlKind::ListBox ? LB_SETCURSEL : CB_SETCURSEL,
+                         static_cast<WPARAM>(chosen), 0);
         return true;
     }
     if (source.empty())

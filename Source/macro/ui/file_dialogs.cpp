@@ -17,6 +17,8 @@
 decltype(&GetOpenFileNameW) gGetOpenFileNameCall = GetOpenFileNameW;
 decltype(&GetSaveFileNameW) gGetSaveFileNameCall = GetSaveFileNameW;
 
+std::vector<std::wstring> gChosenFiles;
+
 namespace {
 
 constexpr std::wstring_view kSection = L"FileDlg";
@@ -27,8 +29,7 @@ constexpr int kMaxFilterUnits = 255;
 constexpr int kMaxChosenFiles = 1024;
 constexpr std::size_t kMaxDefaultPatternUnits = 10;
 
-std::vector<std::wstring> gChosenFiles; // ^Strings
-std::wstring gSaveExt = L"NULL";        // %SaveExt
+std::wstring gSaveExt = L"NULL"; // %SaveExt
 
 enum class DialogKind { Open, OpenMany, Save };
 

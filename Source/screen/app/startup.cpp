@@ -20,6 +20,7 @@
 #include "macro/interpreter/profile.h"
 #include "macro/interpreter/run.h"
 #include "macro/ui/command_line.h"
+#include "output/services.h"
 #include "screen/app/arguments.h"
 #include "screen/app/environment.h"
 #include "screen/app/ime_messages.h"
@@ -30,6 +31,7 @@
 #include "screen/bars/file_name_bar.h"
 #include "screen/bars/status_bar.h"
 #include "screen/cells/fonts.h"
+#include "screen/cells/print_fonts.h"
 #include "screen/cells/screen_model.h"
 #include "screen/paint/refresh.h"
 #include "screen/panes/pane.h"
@@ -84,7 +86,7 @@ void init_system() {
     gSarnokDocFormat = RegisterClipboardFormatW(L"SarnokDoc");
     DeleteFileW(temp_path(L"topDir.qx_").c_str());
     init_reflow_rules();
-    // TODO(wire): the print setting's name from Printer.ini [Setting] Default
+    read_current_print_section();
     read_recent_file_log();
 }
 
@@ -279,7 +281,7 @@ void start_editor() {
     do_init();
     if (gExitDone)
         return;
-    // TODO(wire): generate_print_font_ini (trace "GenWinINI")
+    generate_print_font_ini();
     update_print_codes_once();
     enter_instance_list();
     gStartupComplete = true;

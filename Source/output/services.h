@@ -1,0 +1,5 @@
+// What the folders to the left of output/ may use of it.
+#pragma once
+
+#include "output/print/print_settings.h"
+#include "output/print/spooler.h"

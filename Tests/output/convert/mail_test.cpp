@@ -1,0 +1,120 @@
+#include "StdLib/text.h"
+#include "macro/variables/results.h"
+#include "output/convert/mail.h"
+#include "output/print/print_fixture.h"
+
+namespace {
+
+using Mail = PrintTest;
+
+MailRequest full_request() {
+    return {.server = L"smtp.example.org",
+            .displayName = L"王小明",
+            .login = L"ming",
+            .password = L"secret",
+            .sender = L"ming@example.org",
+            .to = L"hua@example.org",
+            .subject = L"Re: \"hi\" /x",
+            .body = L"C:\\mail\\body.txt",
+            .mimeType = L"text/plain"};
+}
+
+TEST_F(Mail, TheMailerGetsEachValueAsOneArgumentAndNoPassword) {
+    const std::optional<std::vector<std::wstring>> arguments = mailsend_arguments(full_request());
+    ASSERT_TRUE(arguments);
+    EXPECT_THAT(*arguments,
+                testing::ElementsAre(L"-sub", L"Re: \"hi\" /x", L"-fname", L"王小明", L"-smtp", L"smtp.example.org",
+                                     L"-port", L"587", L"-from", L"ming@example.org", L"-to", L"hua@example.org",
+                                     L"-verifyCert", L"auth", L"-user", L"ming", L"body", L"-file",
+                                     L"C:\\mail\\body.txt", L"-mime-type", L"text/plain"));
+    for (std::wstring MailRequest::*missing :
+         {&MailRequest::server, &MailRequest::login, &MailRequest::password, &MailRequest::sender, &MailRequest::to,
+          &MailRequest::subject, &MailRequest::body}) {
+        MailRequest request = full_request();
+        request.*missing = L"";
+        EXPECT_FALSE(mailsend_arguments(request));
+    }
+
+    const MailSwitches switches = parse_mail_switches(L"/B=\"a b.txt\"  xD=\"d.ini\" /L=log.txt /Q=\"q\"");
+    EXPECT_EQ(switches.body, L"a b.txt");
+    EXPECT_EQ(switches.description, L"d.ini");
+    EXPECT_EQ(switches.log, L"log.txt");
+    EXPECT_EQ(switches.settings, L"");
+
+    const struct {
+        std::vector<std::wstring> lines;
+        std::optional<std::size_t> index;
+    } cases[] = {
+        {{L"text", L"/subject=Hello"}, 1}, {{L"subject=Hi", L"x"}, 0}, {{L"the subject=no", L" /subject=no"}, {}}};
+    for (const auto& [lines, index] : cases) {
+        const auto found = find_subject_line(lines);
+        EXPECT_EQ(found ? std::optional(found->first) : std::nullopt, index);
+    }
+}
+
+class MailRun : public Mail {
+protected:
+    MailRun() {
+        write_file(L"Email\\email.ini", "[EMAIL]\r\nsmtp=smtp.example.org\r\nname=Ming\r\nusername=ming\r\n"
+                                        "password=p@ss word\r\nfrom=ming@example.org\r\n");
+        write_file(L"desc.ini", "[Set]\r\nto=hua@example.org\r\n");
+        write_file(L"my body.txt", "Dear Hua,\r\n/subject=He said \"hi\" -to x@y\r\nBye\r\n");
+    }
+
+    static std::wstring command() {
+        return concat(L"[email /I=\"", path(L"Email\\email.ini"), L"\" /D=\"", path(L"desc.ini"), L"\" /B=\"",
+                      path(L"my body.txt"), L"\" /L=\"", path(L"mail.log"), L"\"]");
+    }
+};
+
+TEST_F(MailRun, SendsTheSubjectIntactAndThePasswordOutOfSight) {
+    install_stand_in(L"mailsend-go.exe");
+    gError = 0;
+    ASSERT_EQ(run(command()), L"");
+    EXPECT_EQ(gError, 0);
+    const std::string record = record_of(L"mailsend-go.exe");
+    EXPECT_THAT(record, testing::HasSubstr("argument <He said \"hi\" -to x@y>\nargument <-fname>"));
+    EXPECT_THAT(record, testing::HasSubstr("password p@ss word\n"));
+    const std::string commandLine = record.substr(0, record.find('\n'));
+    EXPECT_THAT(commandLine, testing::Not(testing::HasSubstr("p@ss")));
+    EXPECT_THAT(commandLine, testing::HasSubstr("-verifyCert"));
+    EXPECT_EQ(read_file(L"my body.txt"), "Dear Hua,\r\nBye\r\n") << "the subject line is taken out";
+    EXPECT_EQ(read_file(L"mail.log"), "Mail sent\r\n") << "all of the mailer's output";
+}
+
+TEST_F(MailRun, AFailedMailLeavesTheBodyAsItWas) {
+    install_stand_in(L"mailsend-go.exe");
+    SetEnvironmentVariableW(L"STAND_IN_EXIT_CODE", L"3");
+    const ScopeExit unset([] { SetEnvironmentVariableW(L"STAND_IN_EXIT_CODE", nullptr); });
+    expect_box();
+    ASSERT_EQ(run(command()), L"");
+    EXPECT_EQ(gError, 1);
+    EXPECT_THAT(printable(boxes().back()), testing::HasSubstr("mail.log"));
+    EXPECT_EQ(read_file(L"my body.txt"), "Dear Hua,\r\n/subject=He said \"hi\" -to x@y\r\nBye\r\n");
+    (void)record_of(L"mailsend-go.exe");
+
+    const struct {
+        std::string settings;
+        std::string description;
+        std::wstring_view key;
+    } cases[] = {
+        {"[EMAIL]\r\nsmtp=s\r\nname=n\r\nusername=u\r\nport=0\r\n", "[Set]\r\nto=t\r\n", L"Mail/IniParaLose"},
+        {"[EMAIL]\r\nsmtp=s\r\nname=n\r\nusername=u\r\nssl=-1\r\n", "[Set]\r\nto=t\r\n", L"Mail/IniParaLose"},
+        {"[EMAIL]\r\nsmtp=s\r\nname=n\r\nusername=u\r\n", "[Set]\r\ncc=t\r\n", L"Mail/LoseTO"},
+    };
+    for (const auto& [settings, description, key] : cases) {
+        write_file(L"Email\\email.ini", settings);
+        write_file(L"desc.ini", description);
+        expect_box();
+        gError = 0;
+        ASSERT_EQ(run(command()), L"");
+        EXPECT_EQ(gError, 1);
+        EXPECT_EQ(boxes().back(), format_message(key, path(L"Email\\email.ini")).substr(1));
+    }
+    DeleteFileW(path(L"Email\\email.ini").c_str());
+    expect_box();
+    ASSERT_EQ(run(command()), L"");
+    EXPECT_THAT(printable(boxes().back()), testing::HasSubstr("email.ini"));
+}
+
+} // namespace
