@@ -152,7 +152,7 @@ void close_document(Document& document) {
     gOnlyPseudoLeft = isLast && is_pseudo_document(document);
     if (wasCurrent)
         leave_form();
-    // TODO(wire): DocumentObserver rows for remove_current_edit_item and the panes
+    // TODO(wire): DocumentObserver rows for the panes
     quit_listing(document);
     free_document(document);
     if (!isLast)

@@ -10,6 +10,7 @@
 #include "edit/cursor/cursor.h"
 #include "edit/drawing/box_lines.h"
 #include "edit/drawing/box_pen.h"
+#include "edit/forms/form.h"
 #include "edit/marks/mark.h"
 #include "macro/interpreter/command.h"
 #include "macro/ui/command_line.h"
@@ -244,13 +245,32 @@ std::optional<std::vector<std::pair<LineNo, std::wstring>>> widened_table(Docume
     return widened;
 }
 
+// Changing a table's lines through form mode would keep each change inside one field. The fields are found again
+// in the table as it has become.
+class OutsideForm {
+public:
+    OutsideForm() : wasInForm_(in_form_mode()) {
+        if (wasInForm_)
+            leave_form();
+    }
+    ~OutsideForm() {
+        if (wasInForm_)
+            reenter_form();
+    }
+    OutsideForm(const OutsideForm&) = delete;
+    OutsideForm& operator=(const OutsideForm&) = delete;
+
+private:
+    const bool wasInForm_;
+};
+
 } // namespace
 
 void enlarge_vgrid() {
     Document& document = *gCurrentDocument;
     if (!line_has_box_joint(gLineBuf))
         return;
-    // TODO(wire): leave_form before, and reenter_form after, in form mode
+    const OutsideForm outsideForm;
     const ScopedValue drawing(gBoxDrawDepth, gBoxDrawDepth + 1);
     const DrawingFrame frame;
     const std::optional<LineNo> separatorNo = next_row_separator(document, document.currentLineNo);
@@ -267,7 +287,7 @@ void enlarge_hgrid() {
     Document& document = *gCurrentDocument;
     if (!line_has_box_joint(gLineBuf))
         return;
-    // TODO(wire): leave_form before, and reenter_form after, in form mode
+    const OutsideForm outsideForm;
     const ScopedValue drawing(gBoxDrawDepth, gBoxDrawDepth + 1);
     const DrawingFrame frame;
     const std::optional<std::vector<std::pair<LineNo, std::wstring>>> widened =

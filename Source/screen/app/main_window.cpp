@@ -24,6 +24,7 @@
 #include "screen/panes/mouse.h"
 #include "screen/panes/pane.h"
 #include "screen/panes/scroll_bar.h"
+#include "screen/panes/work_view.h"
 
 #include <shellapi.h>
 
@@ -255,7 +256,8 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wParam, LPAR
         return may_end_session();
     if (message == WM_ENDSESSION && wParam)
         on_session_end();
-    // TODO(wire): WM_NOTIFY: on_work_view_notify
+    if (message == WM_NOTIFY && gWorkViewTree && reinterpret_cast<NMHDR*>(lParam)->hwndFrom == gWorkViewTree)
+        return on_work_view_notify(*reinterpret_cast<NMHDR*>(lParam));
     if (LRESULT result = 0; message == WM_NOTIFY && on_toolbar_notify(*reinterpret_cast<NMHDR*>(lParam), result))
         return result;
     if (on_frame_message(window, message, wParam) ||

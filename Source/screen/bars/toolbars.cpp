@@ -16,6 +16,7 @@
 #include "screen/app/startup.h"
 #include "screen/bars/art_ids.h"
 #include "screen/cells/cell_metrics.h"
+#include "screen/panes/work_view.h"
 
 #include <commctrl.h>
 
@@ -475,7 +476,8 @@ ButtonState state_of(int id) {
     case 1013: return {can_redo()};
     case 1067: return {in_form_mode() && marked};
     case 1150: return {is_listing_document()};
-    // TODO(wire): 1103 checked while keys are recorded (InRecord), 1121 while the work view is shown
+    case 1121: return {.checked = gWorkView};
+    // TODO(wire): 1103 checked while keys are recorded (InRecord)
     default:
         if ((id >= 1063 && id <= 1066) || (id >= 1068 && id <= 1072) || (id >= 1075 && id <= 1078))
             return {in_form_mode()};
