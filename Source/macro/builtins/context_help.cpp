@@ -29,8 +29,9 @@ bool is_help_word_char(wchar_t unit) {
     return is_letter_or_digit(unit) || contains(L"%@*_[]", unit);
 }
 
+// A name ends at a Chinese character: "%Line行" is "%Line".
 bool is_variable_char(wchar_t unit) {
-    return is_letter_or_digit(unit) || unit == L'_' || unit == L'@';
+    return (is_letter_or_digit(unit) && !is_wide(unit)) || unit == L'_' || unit == L'@';
 }
 
 // "%Name" or the text of a bracketed command; empty when the cursor is on neither.

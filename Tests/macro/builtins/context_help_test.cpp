@@ -24,7 +24,7 @@ TEST_F(ContextHelp, FindsTheEntryOfTheWordAtTheCursor) {
         {L"[e 甲.txt]", L"[right 1][contexthelp]", L"e "},     {L"x %Line y", L"[right 4][contexthelp]", L"%Line"},
         {L"", L"[contexthelp waitkey]", L"waitkey"},           {L"", L"[contexthelp %Env]", L"%Env"},
         {L"[cd 乙]", L"[right 1][contexthelp]", L"cd "},       {L"", L"[contexthelp dir.delete]", L"dir.delete"},
-        {L"", L"[contexthelp %DirFullName]", L"%DirFullName"},
+        {L"", L"[contexthelp %DirFullName]", L"%DirFullName"}, {L"第%Line行", L"[right 2][contexthelp]", L"%Line"},
     };
     for (const auto& [line, macro, entryStart] : cases) {
         SCOPED_TRACE(printable(macro));
@@ -34,6 +34,13 @@ TEST_F(ContextHelp, FindsTheEntryOfTheWordAtTheCursor) {
         EXPECT_TRUE(equals_ignoring_case(file_name_of(gCurrentDocument->fileName), L"QX.TXT"));
         EXPECT_TRUE(current_line().starts_with(entryStart)) << printable(current_line());
     }
+}
+
+TEST_F(ContextHelp, AUserCommandIsFoundInTheProfileThatDefinesIt) {
+    set_text(L"[cc now]");
+    ASSERT_EQ(run(L"[right 2][contexthelp]"), L"");
+    EXPECT_TRUE(equals_ignoring_case(file_name_of(gCurrentDocument->fileName), L"QX.PRO"));
+    EXPECT_TRUE(current_line().starts_with(L"def cc=")) << printable(current_line());
 }
 
 TEST_F(ContextHelp, TellsWhyInABoxOrDoesNothing) {
