@@ -21,10 +21,15 @@ TEST_F(ContextHelp, FindsTheEntryOfTheWordAtTheCursor) {
         std::wstring macro;
         std::wstring entryStart;
     } cases[] = {
-        {L"[e 甲.txt]", L"[right 1][contexthelp]", L"e "},     {L"x %Line y", L"[right 4][contexthelp]", L"%Line"},
-        {L"", L"[contexthelp waitkey]", L"waitkey"},           {L"", L"[contexthelp %Env]", L"%Env"},
-        {L"[cd 乙]", L"[right 1][contexthelp]", L"cd "},       {L"", L"[contexthelp dir.delete]", L"dir.delete"},
-        {L"", L"[contexthelp %DirFullName]", L"%DirFullName"}, {L"第%Line行", L"[right 2][contexthelp]", L"%Line"},
+        {L"[e 甲.txt]", L"[right 1][contexthelp]", L"e "},
+        {L"x %Line y", L"[right 4][contexthelp]", L"%Line"},
+        {L"", L"[contexthelp waitkey]", L"waitkey"},
+        {L"", L"[contexthelp %Env]", L"%Env"},
+        {L"[cd 乙]", L"[right 1][contexthelp]", L"cd "},
+        {L"", L"[contexthelp dir.delete]", L"dir.delete"},
+        {L"", L"[contexthelp %DirFullName]", L"%DirFullName"},
+        {L"第%Line行", L"[right 2][contexthelp]", L"%Line"},
+        {L"[set MARGINS 1 9]", L"[right 2][contexthelp]", L". set margins"},
     };
     for (const auto& [line, macro, entryStart] : cases) {
         SCOPED_TRACE(printable(macro));
@@ -48,6 +53,7 @@ TEST_F(ContextHelp, TellsWhyInABoxOrDoesNothing) {
         {L"[contexthelp %1]", L"Errmsg/Argument"},
         {L"[contexthelp %mine]", L"Errmsg/LocalVariable"},
         {L"[contexthelp %NoSuchThing]", L"Errmsg/ContextHelpVarNotFound"},
+        {L"[contexthelp set margins]", L"Errmsg/ContextHelpCmdNotFound"},
     };
     for (const auto& [macro, key] : boxed) {
         SCOPED_TRACE(printable(macro));
