@@ -41,11 +41,19 @@ TEST_F(ContextHelp, FindsTheEntryOfTheWordAtTheCursor) {
     }
 }
 
-TEST_F(ContextHelp, AUserCommandIsFoundInTheProfileThatDefinesIt) {
-    set_text(L"[cc now]");
-    ASSERT_EQ(run(L"[right 2][contexthelp]"), L"");
-    EXPECT_TRUE(equals_ignoring_case(file_name_of(gCurrentDocument->fileName), L"QX.PRO"));
-    EXPECT_TRUE(current_line().starts_with(L"def cc=")) << printable(current_line());
+TEST_F(ContextHelp, UserCommandsAndGlobalsAreFoundInTheProfileThatDefinesThem) {
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {L"[right 2][contexthelp]", L"def cc="},
+        {L"[contexthelp %@inputWidth]", L"def QxCommonInputString=[%@inputWidth"},
+    };
+    for (const auto& [macro, entryStart] : cases) {
+        SCOPED_TRACE(printable(macro));
+        reset_documents();
+        set_text(L"[cc now]");
+        ASSERT_EQ(run(macro), L"");
+        EXPECT_TRUE(equals_ignoring_case(file_name_of(gCurrentDocument->fileName), L"QX.PRO"));
+        EXPECT_TRUE(current_line().starts_with(entryStart)) << printable(current_line());
+    }
 }
 
 TEST_F(ContextHelp, TellsWhyInABoxOrDoesNothing) {
