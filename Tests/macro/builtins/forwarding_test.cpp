@@ -89,4 +89,36 @@ TEST_F(Forwarding, EachCommandReachesItsTarget) {
     }
 }
 
+void set_class_default(const std::wstring& subKey, const std::wstring& value) {
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, subKey.c_str(), nullptr, REG_SZ, value.c_str(),
+                              static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+}
+
+// A file of a type that this program opens is not handed to the shell, which would only hand it back.
+TEST_F(Forwarding, ShellexecKeepsBackOurOwnFileTypes) {
+    const ScopedValue<decltype(gShellExecuteCall)> shell(
+        gShellExecuteCall, +[](HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT) {
+            ++gFilesHandedOn;
+            return reinterpret_cast<HINSTANCE>(33);
+        });
+    set_class_default(L".tvxa", L"QX.Document");
+    set_class_default(L".tvxb", L"tvxb_auto_file");
+    set_class_default(L"tvxb_auto_file\\shell\\open\\command", L"\"C:\\Tools\\qx.exe\" \"%1\"");
+    set_class_default(L".tvxc", L"tvxc_auto_file");
+    set_class_default(L"tvxc_auto_file\\shell\\open\\command", L"\"C:\\Tools\\viewer.exe\" \"%1\"");
+    const std::pair<std::wstring, int> cases[] = {
+        {L"a.tvxa", 0}, {L"b.tvxb", 0}, {L"c.tvxc", 1}, {L"d.unknownext", 1}, {L"e.longerthanten", 1},
+    };
+    for (const auto& [file, handedOn] : cases) {
+        SCOPED_TRACE(printable(file));
+        gFilesHandedOn = 0;
+        EXPECT_EQ(run(concat(L"[shellexec ", file, L"]")), L"");
+        EXPECT_EQ(gFilesHandedOn, handedOn);
+        EXPECT_EQ(value(L"%Error"), handedOn ? L"0" : L"1");
+    }
+    for (const wchar_t* key : {L".tvxa", L".tvxb", L"tvxb_auto_file", L".tvxc", L"tvxc_auto_file"})
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
+}
+
 } // namespace
