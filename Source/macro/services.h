@@ -11,6 +11,7 @@
 #include "macro/options/option.h"
 #include "macro/options/settings_dump.h"
 #include "macro/ui/command_line.h"
+#include "macro/ui/message_windows.h"
 #include "macro/variables/expression.h"
 #include "macro/variables/results.h"
 #include "macro/variables/system_variable.h"

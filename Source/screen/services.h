@@ -14,3 +14,4 @@
 #include "screen/cells/width_classes.h"
 #include "screen/paint/display.h"
 #include "screen/paint/refresh.h"
+#include "screen/panes/pane.h"

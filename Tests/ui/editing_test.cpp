@@ -63,4 +63,22 @@ TEST_F(ShippedProgram, SelectsWithShiftAndDeletesALineWithCtrlBackspace) {
     EXPECT_EQ(folder.read(L"words.txt"), "cd\r\nab ef\r\n");
 }
 
+// The arrows draw until Esc; after "0" they erase, and a corner left with one arm goes.
+TEST_F(ShippedProgram, DrawsLinesWithAltGAndErasesWithZero) {
+    const RunningProgram editor = start(L"grid.txt");
+    ASSERT_TRUE(editor.takes_keys_under(L"grid.txt at "));
+    press({VK_MENU, 'G'});
+    for (const WORD key : {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN})
+        press({key});
+    type(L"08");
+    press({VK_DOWN});
+    press({VK_ESCAPE});
+    ASSERT_TRUE(editor.shows_title(L"grid.txt * at "));
+    press({VK_F2});
+    ASSERT_TRUE(editor.shows_title(L"grid.txt at "));
+    press({VK_MENU, VK_F4});
+    ASSERT_TRUE(editor.ends());
+    EXPECT_EQ(folder.read(L"grid.txt"), "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE3\x80\x80\r\n\r\n");
+}
+
 } // namespace

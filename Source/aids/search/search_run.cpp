@@ -182,7 +182,8 @@ void show_search_place(LineNo fromLineNo) {
     Document& document = *gCurrentDocument;
     const LineNo reachedLineNo = document.currentLineNo;
     const int reachedIndex = document.charIndex;
-    // TODO(wire): leave_form (a form is left to show a hit)
+    // A form is left to show a hit, which may lie in any field or outside the table.
+    leave_form();
     select_line(fromLineNo);
     cursor_to_line(reachedLineNo);
     cursor_to_index(reachedIndex);

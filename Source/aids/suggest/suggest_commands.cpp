@@ -6,6 +6,7 @@
 #include "aids/suggest/suggestion_dialog.h"
 #include "docstore/encoding/text_file.h"
 #include "docstore/model/lines.h"
+#include "docstore/model/working_line.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/messages.h"
 #include "edit/services.h"
@@ -115,7 +116,7 @@ void run_check(const CommandArgs& args) {
         return;
     }
     refresh_screen();
-    // TODO(wire): leave_form
+    leave_form();
     const std::optional<std::wstring> summary = write_suggest_summary(list);
     const ScopeExit removeSummary([&summary] {
         if (summary)
@@ -134,7 +135,8 @@ void run_check(const CommandArgs& args) {
     gSuggestCheck = {};
     if (!failed)
         call_command(L"filemsg");
-    // TODO(wire): cmd_form when the cursor's line holds a box joint
+    if (line_has_box_joint(gLineBuf))
+        reenter_form();
     refresh_screen();
 }
 

@@ -3,6 +3,7 @@
 
 #include "StdLib/path.h"
 #include "StdLib/scope.h"
+#include "docstore/browse/listing.h"
 #include "docstore/files/file_names.h"
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
@@ -34,8 +35,10 @@ void apply_margins(const Document& document) {
 }
 
 void follow_path(const Document& document) {
-    // TODO(wire): gListingFolder is the folder to follow for a listing
-    if (is_pseudo_document(document) || change_directory(folder_of(document.fileName)))
+    if (is_directory_listing(document)) {
+        if (change_directory(gListingFolder))
+            show_status_text(current_folder());
+    } else if (is_pseudo_document(document) || change_directory(folder_of(document.fileName)))
         show_status_text(current_folder());
 }
 
@@ -73,8 +76,11 @@ void activate_document(Document& document) {
     settle_cursor();
     gGoalColumn = document.column;
     gVerticalTyping = document.vTyping;
-    // TODO(wire): select_listing_folder; cmd_form again when in form mode
+    std::ignore = select_listing_folder();
     apply_margins(document);
+    // The fields belong to the form that was current last: they are found again.
+    if (document.formMode)
+        reenter_form();
     if (gFollowPath)
         follow_path(document);
     apply_file_colour(document);

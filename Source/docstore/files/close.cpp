@@ -1,6 +1,7 @@
 #include "docstore/files/close.h"
 
 #include "StdLib/text.h"
+#include "docstore/browse/navigation.h"
 #include "docstore/files/file_groups.h"
 #include "docstore/files/file_names.h"
 #include "docstore/files/open.h"
@@ -149,8 +150,10 @@ void close_document(Document& document) {
     const bool wasCurrent = &document == gCurrentDocument;
     Document* const predecessor = document.prev;
     gOnlyPseudoLeft = isLast && is_pseudo_document(document);
-    // TODO(wire): leave_form when it is current and in form mode
-    // TODO(wire): DocumentObserver rows for remove_current_edit_item, the listing state and topDir.qx_, and the panes
+    if (wasCurrent)
+        leave_form();
+    // TODO(wire): DocumentObserver rows for the panes
+    quit_listing(document);
     free_document(document);
     if (!isLast)
         autosave_file(AutoSaveRun::ListOnly);

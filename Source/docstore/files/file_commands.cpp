@@ -105,7 +105,6 @@ void cmd_move(const CommandArgs& args) {
         fail_file_command(L"File/MoveError");
 }
 
-// TODO(wire): delete_files for `xdel`, `del` and `erase`
 constexpr CommandEntry kFileCommands[] = {
     {L"exist", cmd_exist}, {L"existtxt", cmd_existtxt}, {L"rename", cmd_rename},
     {L"copy", cmd_copy},   {L"move", cmd_move},

@@ -1,6 +1,7 @@
 #include "docstore/files/load.h"
 
 #include "StdLib/path.h"
+#include "StdLib/registration.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/encoding/detect.h"
@@ -200,7 +201,9 @@ Document* load_document(std::wstring_view name, const std::optional<FileFormat>&
         return nullptr;
     }
     if (Document* document = loaded.document) {
-        // TODO(wire): add_work_view_item
+        for (const DocumentObserver& observer : registered_rows<DocumentObserver>())
+            if (observer.loaded)
+                observer.loaded(*document);
         // With entry markers on, a document opens with the cursor in its text, where the markers are.
         if (gEntryMarkersOn && gCurrentDocument && gCurrentDocument->inCommandLine)
             toggle_command_line();

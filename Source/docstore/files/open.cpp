@@ -2,10 +2,12 @@
 
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "docstore/browse/listing.h"
 #include "docstore/files/close.h"
 #include "docstore/files/file_names.h"
 #include "docstore/files/file_options.h"
 #include "docstore/files/load.h"
+#include "docstore/files/memory_list.h"
 #include "docstore/model/line_store.h"
 #include "edit/services.h"
 #include "macro/services.h"
@@ -33,6 +35,8 @@ Document* load_with_hook(std::wstring_view name, const std::optional<FileFormat>
     }
     if (document && equals_ignoring_case(name, kUndoListName))
         list_undo_history(*document);
+    else if (document && name == kMemoryListName)
+        list_open_documents(*document);
     else if (document && equals_ignoring_case(name, kSettingsDumpName))
         dump_settings_and_keys();
     else if (document)
@@ -42,8 +46,9 @@ Document* load_with_hook(std::wstring_view name, const std::optional<FileFormat>
 
 void edit_next_document() {
     gLastDocument = gCurrentDocument;
-    // TODO(wire): cmd_mdir instead, when the next document is ".MEMORY_DIR"
-    if (gDocumentCount > 1)
+    if (gDocumentCount > 1 && gCurrentDocument->next->fileName == kMemoryListName)
+        call_command(L"mdir");
+    else if (gDocumentCount > 1)
         activate_document(*gCurrentDocument->next);
 }
 
@@ -118,6 +123,6 @@ bool rename_document(std::wstring_view name) {
     document.fileName = *fullName;
     document.modified = !is_pseudo_document(document);
     document.binary = false;
-    // TODO(wire): gDirNameWidth from the first blank of line 1, when the new name begins with ".DIR"
+    adopt_listing_layout(document);
     return true;
 }

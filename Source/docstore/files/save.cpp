@@ -2,6 +2,8 @@
 
 #include "StdLib/path.h"
 #include "StdLib/text.h"
+#include "docstore/browse/descriptions.h"
+#include "docstore/browse/listing.h"
 #include "docstore/files/file_names.h"
 #include "docstore/files/file_options.h"
 #include "docstore/files/load.h"
@@ -175,8 +177,7 @@ bool carry_out(const Save& save) {
 }
 
 bool save_table_or_text(Document& document, std::wstring_view path, const std::optional<FileFormat>& format) {
-    // TODO(wire): table_shape_key(document) gives the shape
-    const std::optional<TableShape> shape;
+    const std::optional<TableShape> shape = document_table_shape(document);
     Save save = plan_save(document, shape ? table_file_path(path) : path, format);
     save.successKey = shape ? L"File/SaveAsTable" : L"File/SaveAsNormal";
     if (!carry_out(save))
@@ -197,7 +198,11 @@ const Registration kCommandsRegistered(kSaveCommands);
 
 bool save_document(std::wstring_view target, const std::optional<FileFormat>& format) {
     Document& document = *gCurrentDocument;
-    // TODO(wire): save_listing_descriptions saves a folder's listing that has no target, or a folder for one
+    // A listing saves what was typed as descriptions, into its own folder or the one named.
+    if (is_directory_listing(document) && target.empty())
+        return save_listing_descriptions(std::nullopt);
+    if (is_directory_listing(document) && is_existing_folder(target))
+        return save_listing_descriptions(target);
     const std::wstring path =
         target.empty() ? document.fileName : document_name(target_file_name(target, file_name_of(document.fileName)));
     if (is_pseudo_name(path)) {

@@ -175,4 +175,5 @@ std::int64_t document_char_count(const Document& document);
 // Whoever keeps a pointer to a document registers one of these (StdLib/registration.h) and drops the pointer there.
 struct DocumentObserver {
     void (*closing)(Document& document);
+    void (*loaded)(Document& document) = nullptr; // a load has just added it
 };

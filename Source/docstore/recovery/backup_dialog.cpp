@@ -55,8 +55,6 @@ void fill(HWND dialog) {
     SendDlgItemMessageW(dialog, IDC_BACKUP_LIMIT, EM_LIMITTEXT, kLimitDigits, 0);
     SetDlgItemTextW(dialog, IDC_BACKUP_FOLDER, settings.folder.c_str());
     SetDlgItemInt(dialog, IDC_BACKUP_LIMIT, settings.limit, FALSE);
-    // TODO(wire): IDC_BACKUP_BROWSE opens the folder as a directory listing (`dir`)
-    EnableWindow(GetDlgItem(dialog, IDC_BACKUP_BROWSE), FALSE);
 }
 
 void pick_folder(HWND dialog) {
@@ -104,6 +102,16 @@ void clear_folder(HWND dialog) {
     EndDialog(dialog, 0);
 }
 
+// The folder to list once the dialog is closed.
+std::wstring gFolderToList;
+
+void browse_folder(HWND dialog) {
+    if (!has_folder_text(dialog))
+        return;
+    gFolderToList = control_text(dialog, IDC_BACKUP_FOLDER);
+    EndDialog(dialog, IDC_BACKUP_BROWSE);
+}
+
 INT_PTR CALLBACK autobackup_dialog_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_INITDIALOG) {
         fill(dialog);
@@ -118,6 +126,7 @@ INT_PTR CALLBACK autobackup_dialog_proc(HWND dialog, UINT message, WPARAM wParam
     switch (id) {
     case IDC_BACKUP_PICK_FOLDER: pick_folder(dialog); return TRUE;
     case IDC_BACKUP_CLEAR: clear_folder(dialog); return TRUE;
+    case IDC_BACKUP_BROWSE: browse_folder(dialog); return TRUE;
     case IDOK: apply(dialog); return TRUE;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
     default: return FALSE;
@@ -125,8 +134,11 @@ INT_PTR CALLBACK autobackup_dialog_proc(HWND dialog, UINT message, WPARAM wParam
 }
 
 void cmd_autobackupdlg() {
-    if (DialogBoxParamW(gInstance, L"QX_AUTOBACKUP", gMainWindow, autobackup_dialog_proc, 0) == -1)
+    const INT_PTR ended = DialogBoxParamW(gInstance, L"QX_AUTOBACKUP", gMainWindow, autobackup_dialog_proc, 0);
+    if (ended == -1)
         show_system_error();
+    else if (ended == IDC_BACKUP_BROWSE)
+        call_command(L"dir", {gFolderToList});
 }
 
 constexpr CommandEntry kBackupDialogCommands[] = {{L"autobackupdlg", cmd_autobackupdlg}};

@@ -9,6 +9,8 @@
 #include "edit/clipboard/clipboard.h"
 #include "edit/clipboard/paste.h"
 #include "edit/cursor/cursor.h"
+#include "edit/forms/field_edit.h"
+#include "edit/forms/field_job.h"
 #include "edit/typing/typing.h"
 #include "macro/interpreter/command.h"
 #include "macro/interpreter/run.h"
@@ -56,7 +58,6 @@ void place_block(LineBatch& target, const Mark& mark, BlockPlacing placing) {
 }
 
 bool copy_block_mark() {
-    // TODO(wire): FieldJob (in a form: widen_field_prompt; a field's rows go into the job, any other block is pasted)
     if (gCurrentMark->isField && !gCurrentDocument->inCommandLine)
         return copy_marked_lines();
     if (block_target_overlaps_mark(BlockTransfer::Copy))
@@ -217,10 +218,14 @@ bool copy_mark_body() {
     if (gCurrentDocument->inCommandLine && gCurrentMark->line_count() == 1)
         return type_mark_into_command_line(TypingMode::Insert);
     if (gCurrentMark->type == MarkType::Block)
+        widen_field_prompt(WidenNeed::BlockAtCursor); // before the job takes the field's width
+    const FieldJob job;
+    if (job)
+        mark_into_field_job();
+    if (gCurrentMark->type == MarkType::Block)
         return copy_block_mark();
     if (gCurrentMark->type == MarkType::Character)
         return copy_marked_characters();
-    // TODO(wire): FieldJob (after widen_field_prompt)
     return copy_marked_lines();
 }
 
@@ -263,6 +268,8 @@ OverlayResult overlay_block_body() {
     }
     if (block_target_overlaps_mark(BlockTransfer::Overlay))
         return OverlayResult::Overlaps;
-    // TODO(wire): FieldJob
+    const FieldJob job;
+    if (job)
+        mark_into_field_job();
     return copy_or_overlay_block(BlockPlacing::Overlay) ? OverlayResult::Done : OverlayResult::Refused;
 }

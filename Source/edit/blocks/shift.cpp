@@ -9,6 +9,7 @@
 #include "edit/blocks/marked_text.h"
 #include "edit/cursor/cursor.h"
 #include "edit/cursor/tab_stops.h"
+#include "edit/forms/field_job.h"
 #include "edit/undo/undo.h"
 #include "macro/builtins/sound.h"
 #include "macro/interpreter/command.h"
@@ -189,7 +190,9 @@ void cmd_shift_mark() {
 
 template <ShiftStep Step>
 void cmd_shift() {
-    // TODO(wire): FieldJob, with mark_into_field_job
+    const FieldJob job;
+    if (job)
+        mark_into_field_job();
     at_mark_start([] { take_step(Step); });
 }
 
@@ -206,11 +209,14 @@ void cmd_shift_by_word(const CommandArgs& args) {
     case L'B': step = ShiftStep::Backtab; break;
     default: break;
     }
-    // TODO(wire): FieldJob, with mark_into_field_job, for a single step
-    if (step)
+    if (step) {
+        const FieldJob job;
+        if (job)
+            mark_into_field_job();
         at_mark_start([&] { take_step(*step); });
-    else
+    } else {
         cmd_shift_mark();
+    }
 }
 
 constexpr CommandEntry kShiftCommands[] = {

@@ -13,6 +13,7 @@
 #include "edit/cursor/cursor.h"
 #include "edit/cursor/entry_markers.h"
 #include "edit/drawing/box_chars.h"
+#include "edit/forms/field_job.h"
 #include "edit/reflow/margins.h"
 #include "edit/reflow/soft_wrap.h"
 #include "edit/typing/line_editing.h"
@@ -208,6 +209,7 @@ bool paste_text(const ClipText& clip) {
         return true;
     if (refuse_if_read_only())
         return false;
+    const FieldJob job;
     Lines lines = lines_of(clip);
     if (is_typed(clip, lines))
         return type_lines(lines);

@@ -2,6 +2,7 @@
 
 #include "docstore/model/document.h"
 #include "docstore/settings/messages.h"
+#include "edit/drawing/box_chars.h"
 #include "macro/services.h"
 #include "screen/app/main_window.h"
 #include "screen/bars/status_bar.h"
@@ -35,6 +36,8 @@ MessageKey cursor_mode_key() {
         return L"Cursor/CursorReadOnly";
     if (gCaretOff)
         return {};
+    if (gInDrawGrid)
+        return gBorderType == kErasingSet ? L"Draw/ModeGridClear" : L"Draw/ModeGrid";
     if (gTypingMode == TypingMode::Insert)
         return gVerticalTyping ? L"Cursor/CursorInsertV" : L"Cursor/CursorInsert";
     return gVerticalTyping ? L"Cursor/CursorReplaceV" : L"Cursor/CursorReplace";

@@ -9,6 +9,7 @@
 #include "edit/cursor/scroll.h"
 #include "edit/cursor/tab_stops.h"
 #include "edit/cursor/text_lines.h"
+#include "edit/forms/form.h"
 #include "edit/reflow/margins.h"
 #include "edit/reflow/soft_wrap.h"
 #include "edit/typing/line_editing.h"
@@ -80,12 +81,16 @@ void cursor_to_margin(int column) {
         gErrorKey = L"Edit/RequireMargin";
 }
 
-// TODO(wire): in form mode, unless gVerticalTyping, these two go to the edges of gCurrentFieldBox
+// In a form the field's edges are the margins.
 void cmd_left_margin() {
+    if (in_form_mode() && !gVerticalTyping)
+        return arrive_at_column(gCurrentFieldBox.left_column);
     cursor_to_margin(gLeftMargin);
 }
 
 void cmd_right_margin() {
+    if (in_form_mode() && !gVerticalTyping)
+        return arrive_at_column(gCurrentFieldBox.right_column);
     cursor_to_margin(gRightMargin);
 }
 

@@ -6,6 +6,7 @@
 #include "docstore/model/lines.h"
 #include "docstore/settings/messages.h"
 #include "edit/cursor/cursor.h"
+#include "edit/forms/form.h"
 #include "macro/interpreter/command.h"
 #include "macro/interpreter/run.h"
 #include "macro/options/option.h"
@@ -116,7 +117,7 @@ void run_entry_macro() {
         return;
     const FoundMarker found = marker_at_cursor();
     if (!found.marker)
-        return; // TODO(wire): auto_form
+        return auto_form();
     // TODO(wire): reset the edit pane's drag state
     cursor_to_index(found.startIndex);
     run_marker_macro(*found.marker);

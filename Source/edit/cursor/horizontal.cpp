@@ -7,6 +7,7 @@
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
 #include "edit/cursor/entry_markers.h"
+#include "edit/forms/form.h"
 #include "edit/reflow/soft_wrap.h"
 #include "screen/cells/grid.h"
 
@@ -60,7 +61,10 @@ void place_cursor(int index, int column) {
         index = std::clamp(index, 0, cursor.lastIndex);
         column = column_of_index_padded(cursor.text, index);
     }
-    // TODO(wire): gFormFields (in form mode the text's cursor is held within the current field, or one column past it)
+    if (in_form_mode()) {
+        column = std::clamp(column, gCurrentFieldBox.left_column, gCurrentFieldBox.right_column + 1);
+        index = column_to_index(column);
+    }
     cursor.index = index;
     cursor.column = column;
     scroll_view_columns(cursor);

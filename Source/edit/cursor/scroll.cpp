@@ -4,6 +4,7 @@
 #include "docstore/model/working_line.h"
 #include "edit/cursor/cursor.h"
 #include "edit/cursor/entry_markers.h"
+#include "edit/forms/form.h"
 #include "edit/reflow/soft_wrap.h"
 #include "screen/cells/grid.h"
 
@@ -12,7 +13,7 @@
 namespace {
 
 void show_line_in_row(LineNo lineNo, int row) {
-    // TODO(wire): leave_form
+    leave_form();
     select_line(lineNo);
     gCurrentDocument->row = row;
     settle_cursor();
@@ -40,7 +41,7 @@ void scroll_view_sideways(int count) {
     int& firstShownColumn = gCurrentDocument->firstShownColumn;
     if (count < -firstShownColumn || count > kMaxLineUnits - gScreenCols - firstShownColumn)
         return;
-    // TODO(wire): leave_form
+    leave_form();
     firstShownColumn += count;
     run_entry_macro();
 }

@@ -6,6 +6,7 @@
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
 #include "edit/cursor/entry_markers.h"
+#include "edit/forms/form.h"
 #include "macro/interpreter/command.h"
 #include "macro/ui/command_line.h"
 #include "screen/cells/grid.h"
@@ -63,7 +64,7 @@ void turn_page(LineNo lineNo, int direction) {
 }
 
 void jump_to_end(LineNo lineNo, int row, int inwards) {
-    // TODO(wire): leave_form
+    leave_form();
     leave_command_line();
     show_line_at_row(lineNo, row);
     finish_move(inwards);

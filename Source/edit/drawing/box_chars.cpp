@@ -13,6 +13,7 @@
 int gBorderType = 0;
 int gBoxDrawDepth = 0;
 bool gDrawModeFlag = false;
+bool gInDrawGrid = false;
 
 namespace {
 
@@ -54,7 +55,11 @@ bool var_IsGrid() {
            is_box_char(unit_at(gLineBuf, gCurrentDocument->charIndex));
 }
 
-constexpr SysVarEntry kDrawingVariables[] = {{L"IsGrid", var_IsGrid}};
+constexpr SysVarEntry kDrawingVariables[] = {
+    {L"IsGrid", var_IsGrid},
+    {L"BorderType", &gBorderType},
+    {L"InDrawGrid", &gInDrawGrid},
+};
 const Registration kVariablesRegistered(kDrawingVariables);
 
 } // namespace

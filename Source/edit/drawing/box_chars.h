@@ -23,6 +23,36 @@ enum class BoxPosition {
 // Display columns of every box glyph.
 constexpr int kBoxGlyphColumns = 2;
 
+// Which ways a shape's lines run from the middle of its cell.
+struct BoxArms {
+    bool up = false;
+    bool down = false;
+    bool left = false;
+    bool right = false;
+
+    bool operator==(const BoxArms&) const = default;
+    int count() const { return int{up} + int{down} + int{left} + int{right}; }
+};
+
+// By BoxPosition.
+inline constexpr std::array<BoxArms, 11> gBoxArmCodes = {{
+    {.left = true, .right = true},
+    {.up = true, .right = true},
+    {.up = true, .left = true, .right = true},
+    {.up = true, .left = true},
+    {.up = true, .down = true, .right = true},
+    {.up = true, .down = true, .left = true, .right = true},
+    {.up = true, .down = true, .left = true},
+    {.down = true, .right = true},
+    {.down = true, .left = true, .right = true},
+    {.down = true, .left = true},
+    {.up = true, .down = true},
+}};
+
+constexpr BoxArms arms_of(BoxPosition position) {
+    return gBoxArmCodes[static_cast<std::size_t>(position)];
+}
+
 // The sets before kDottedSet are lines. Dots and blocks also occur in running text, so they make no table.
 constexpr int kDottedSet = 6;
 constexpr int kBlockSet = 7;
@@ -39,7 +69,7 @@ inline constexpr std::array<std::wstring_view, 9> gBoxCharSets = {
     L"‥‧‧‧‧‧‧‧‧‧：：", L"███▋██▋██▋▋▋", L"\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000",
 };
 
-// The set being drawn with.
+// The set being drawn with, or kErasingSet while lines are taken away.
 extern int gBorderType;
 
 // Above 0 while a command draws glyphs or rebuilds a table, which keeps auto_form away.
@@ -48,11 +78,15 @@ extern int gBoxDrawDepth;
 // Set during `draw` and by `free form`: the user wants to move about a table without entering its fields.
 extern bool gDrawModeFlag;
 
+// Raised while `draw` takes keys.
+extern bool gInDrawGrid;
+
 struct BoxGlyph {
     int set = 0;
     BoxPosition position = BoxPosition::Horizontal;
 
     bool operator==(const BoxGlyph&) const = default;
+    wchar_t character() const { return gBoxCharSets[set][static_cast<std::size_t>(position)]; }
 };
 
 enum class BoxSets { Lines, WithDotsAndBlocks };
@@ -69,6 +103,10 @@ bool is_box_char_at(wchar_t unit, BoxPosition position);
 
 // The index of the first such glyph, or -1.
 int find_box_char(std::wstring_view line, BoxPosition position);
+
+inline int find_bottom_right_corner(std::wstring_view line) {
+    return find_box_char(line, BoxPosition::BottomRight);
+}
 
 // Tells a table's line from text: it holds a glyph other than a horizontal line, which is no drawn Enter sign.
 bool line_has_box_joint(std::wstring_view line);

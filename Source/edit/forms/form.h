@@ -6,6 +6,8 @@
 
 #include "edit/forms/field.h"
 
+#include <optional>
+
 // By line and then by column. Empty outside form mode.
 extern std::vector<FormField> gFormFields;
 extern int gCurrentField;
@@ -14,6 +16,11 @@ extern FormField gCurrentFieldBox;
 
 // The AUTOFORM option.
 extern bool gAutoForm;
+
+// The first line below the table of the last form entry, where `form` puts the cursor when it leaves form mode.
+extern LineNo gTableEndLine;
+// The fields came from a table file, whose layout is fixed: the field job never grows such a table.
+extern bool gFieldsFromFile;
 
 // Never while the cursor is in the command line, and never inside a FieldJob.
 bool in_form_mode();
@@ -39,5 +46,19 @@ void reenter_form();
 // From the box lines alone, and also when the cursor is on a border.
 void force_form();
 
+// The fields describe the text as it is now: for whoever changed it through the form.
+void note_form_current();
+
+// False when the text changed behind the form's back, and the fields had to be found again (or form mode ended).
+bool form_fits_text();
+
 // Enters form mode when the cursor has come to rest in a cell, while AUTOFORM is on.
 void auto_form();
+
+struct FieldColumns {
+    int first = 0;
+    int last = 0;
+};
+
+// In form mode, the columns of the current field, which the light bar keeps to on the cursor's row.
+std::optional<FieldColumns> current_field_span(const Document& document);

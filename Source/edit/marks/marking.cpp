@@ -5,6 +5,7 @@
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
+#include "edit/forms/form.h"
 #include "edit/marks/mark.h"
 #include "edit/reflow/soft_wrap.h"
 #include "macro/interpreter/command.h"
@@ -91,7 +92,8 @@ void cmd_mark_char() {
 }
 
 void cmd_mark_softline() {
-    // TODO(wire): in form mode, mark the current field as mark_line does (gFieldSoftlineMark)
+    if (in_form_mode())
+        return mark_line();
     Mark& mark = *gCurrentMark;
     const LineNo lineNo = gCurrentDocument->currentLineNo;
     const bool keepsStart = mark.is_in(gCurrentDocument) && mark.type == MarkType::Character;
@@ -142,6 +144,20 @@ const Registration kCommandsRegistered(kMarkingCommands);
 
 } // namespace
 
+namespace {
+
+Mark field_mark(const FormField& field) {
+    return {.type = MarkType::Block,
+            .document = gCurrentDocument,
+            .firstLineNo = field.top_line,
+            .lastLineNo = field.bottom_line,
+            .firstColumn = field.left_column,
+            .lastColumn = field.right_column,
+            .isField = true};
+}
+
+} // namespace
+
 void set_mark(MarkType type) {
     if (gCurrentMark->type == type && gCurrentMark->is_in(gCurrentDocument))
         return extend_to_cursor(*gCurrentMark);
@@ -150,8 +166,12 @@ void set_mark(MarkType type) {
 }
 
 void mark_line() {
-    // TODO(wire): in form mode, mark the current field (find_field_at, gCurrentFieldBox, gFieldLineMark, cmd_form)
-    mark_by_command(MarkType::Line);
+    if (!in_form_mode())
+        return mark_by_command(MarkType::Line);
+    // In a form, the lines of a field are the field.
+    drop_current_mark();
+    *gCurrentMark = field_mark(gCurrentFieldBox);
+    gJustMarked = true;
 }
 
 void cmd_remark() {
@@ -164,8 +184,9 @@ void cmd_remark() {
     mark.isSelection = false;
     mark.firstLineNo = document.currentLineNo;
     mark.lastLineNo = std::min(document.currentLineNo + old.line_count() - 1, last_line_no(document));
-    // TODO(wire): a field mark in form mode takes the edges of gCurrentFieldBox
-    if (mark.type == MarkType::Block) {
+    if (mark.isField && in_form_mode()) {
+        mark = field_mark(gCurrentFieldBox);
+    } else if (mark.type == MarkType::Block) {
         mark.firstColumn = document.column;
         mark.lastColumn = document.column + old.column_count() - 1;
     } else if (mark.type == MarkType::Character) {

@@ -2,6 +2,7 @@
 
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "docstore/browse/listing.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/lines.h"
 #include "docstore/model/working_line.h"
@@ -11,6 +12,7 @@
 #include "edit/cursor/entry_markers.h"
 #include "edit/cursor/text_lines.h"
 #include "edit/drawing/box_chars.h"
+#include "edit/forms/field_job.h"
 #include "edit/marks/mark.h"
 #include "edit/reflow/fill.h"
 #include "edit/reflow/margins.h"
@@ -279,13 +281,17 @@ LineNo find_paragraph_end(Document& document, LineNo start) {
 }
 
 bool reflow_paragraph(ReflowMode mode) {
+    const FieldJob job;
+    if (job)
+        mark_into_field_job();
     Document& document = *gCurrentDocument;
-    // TODO(wire): is_listing_document
+    // A listing's columns are read back by position.
+    if (is_listing_document())
+        return false;
     const ScopedValue inText(document.inCommandLine, false);
     const Mark& mark = *gCurrentMark;
     if (mode != ReflowMode::Typing && mark.is_in(&document) && (mark.type == MarkType::Line || mark.isField))
         cursor_to_line(mark.firstLineNo);
-    // TODO(wire): begin_field_job, mark_into_field_job and end_field_job in form mode
     if (!gMarginsOn) {
         gErrorKey = L"Edit/RequireMargin";
         return false;

@@ -2,6 +2,7 @@
 // and only their texts change places, so marks and everything outside the range stay where they are.
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "docstore/browse/listing.h"
 #include "docstore/model/lines.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
@@ -79,7 +80,11 @@ struct SortRange {
 
 std::optional<SortRange> range_to_sort(Document& document) {
     const Mark& mark = *gCurrentMark;
-    // TODO(wire): is_directory_listing, whose entries are sorted from line 2, or 4 when line 2 begins with "\\"
+    if (!mark.is_in(&document) && is_directory_listing(document)) {
+        // Under the title and the rule, and below the "<TOP>" line and the root.
+        const LineNo firstLineNo = line_text(document, 2).starts_with(LR"(\\)") ? 4 : 2;
+        return SortRange{firstLineNo, std::max<LineNo>(document.totalLines - firstLineNo, 0)};
+    }
     if (!mark.is_in(&document))
         return SortRange{0, document.totalLines};
     if (mark.type == MarkType::Character)
@@ -96,8 +101,8 @@ bool holds_box_char(std::wstring_view line, std::initializer_list<BoxPosition> p
 // A table begins with its top rule or a row, and ends with a row or a rule.
 bool is_drawn_table(Document& document, const SortRange& range) {
     const LineNo lastLineNo = range.firstLineNo + range.count - 1;
-    // TODO(wire): is_directory_listing, whose lines are never a table
-    return holds_box_char(line_text(document, range.firstLineNo),
+    return !is_directory_listing(document) &&
+           holds_box_char(line_text(document, range.firstLineNo),
                           {BoxPosition::TopLeft, BoxPosition::Horizontal, BoxPosition::Vertical}) &&
            holds_box_char(line_text(document, lastLineNo),
                           {BoxPosition::Horizontal, BoxPosition::Vertical, BoxPosition::LeftTee});

@@ -8,6 +8,7 @@
 #include "docstore/settings/messages.h"
 #include "edit/cursor/cursor.h"
 #include "edit/cursor/entry_markers.h"
+#include "edit/forms/field_job.h"
 #include "edit/marks/mark.h"
 #include "edit/reflow/margins.h"
 #include "edit/reflow/soft_wrap.h"
@@ -105,10 +106,10 @@ void join_within_margin() {
 }
 
 void cmd_undelete_line() {
-    // TODO(wire): FieldJob
     const TextEdit edit;
     if (!edit)
         return;
+    const FieldJob job;
     insert_line_before(*gCurrentDocument, gKeptLine);
     shift_marks_for_insertion(*gCurrentDocument, gCurrentDocument->currentLineNo, 1);
     settle_cursor();
@@ -175,24 +176,24 @@ void open_line_below() {
 }
 
 void cmd_insert_line() {
-    // TODO(wire): FieldJob
     const TextEdit edit;
     if (!edit)
         return;
+    const FieldJob job;
     open_line_below();
     cursor_to_column(0);
     run_entry_macro();
 }
 
 bool delete_line_keep() {
-    Document& document = *gCurrentDocument;
-    if (document.inCommandLine) {
+    if (gCurrentDocument->inCommandLine) {
         undo_begin();
-        document.commandLine.clear();
+        gCurrentDocument->commandLine.clear();
         cursor_to_column(0);
         return false;
     }
-    // TODO(wire): FieldJob
+    const FieldJob job;
+    Document& document = *gCurrentDocument;
     const bool wasLast = on_last_line();
     if (document.totalLines > 1 || !gLineBuf.empty())
         remove_line_keeping_text(document.currentLineNo);
@@ -222,10 +223,10 @@ void rewrap_after_split(Document& document, LineNo upper) {
 } // namespace
 
 void split_line() {
-    // TODO(wire): FieldJob
     const TextEdit edit;
     if (!edit)
         return;
+    const FieldJob job;
     Document& document = *gCurrentDocument;
     // A wrapped line splits as the one line that it is, and each part is wrapped again.
     const bool wrapped = gScreenReflow != 0 && (document.currentLine->flags & (kSoftRow | kSoftHead));
@@ -260,9 +261,11 @@ void join_with_next_line() {
 }
 
 void cmd_join() {
-    // TODO(wire): FieldJob
     const TextEdit edit;
-    if (!edit || on_last_line())
+    if (!edit)
+        return;
+    const FieldJob job;
+    if (on_last_line())
         return;
     if (gMarginsOn)
         join_within_margin();
@@ -271,7 +274,7 @@ void cmd_join() {
 }
 
 void exchange_lines(Neighbour neighbour) {
-    // TODO(wire): FieldJob
+    const FieldJob job;
     Document& document = *gCurrentDocument;
     const LineNo direction = static_cast<LineNo>(neighbour);
     const LineNo otherLineNo = document.currentLineNo + direction;

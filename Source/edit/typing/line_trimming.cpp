@@ -6,6 +6,7 @@
 #include "docstore/model/working_line.h"
 #include "edit/cursor/cursor.h"
 #include "edit/cursor/entry_markers.h"
+#include "edit/forms/field_job.h"
 #include "edit/reflow/margins.h"
 #include "edit/typing/line_editing.h"
 #include "edit/undo/undo.h"
@@ -28,7 +29,7 @@ void erase_from_target(const EditTarget& target, int firstIndex, int endIndex) {
 }
 
 void cmd_erase_begin_line() {
-    // TODO(wire): FieldJob
+    const FieldJob job;
     const EditTarget target = current_edit_target();
     const int index = target.index;
     const int indent = gMarginsOn && !target.isCommandLine ? gCurrentDocument->currentLine->indent : 0;
@@ -38,19 +39,19 @@ void cmd_erase_begin_line() {
 }
 
 void cmd_erase_end_line() {
-    // TODO(wire): FieldJob
+    const FieldJob job;
     const EditTarget target = current_edit_target();
     erase_from_target(target, target.index, length_of(target.text));
 }
 
 void cmd_line_tab() {
-    // TODO(wire): FieldJob
+    const FieldJob job;
     if (!gCurrentDocument->inCommandLine)
         set_cursor_line_text(trim_end(concat(kLineTab, gLineBuf)));
 }
 
 void cmd_line_backtab() {
-    // TODO(wire): FieldJob
+    const FieldJob job;
     if (!gCurrentDocument->inCommandLine)
         set_cursor_line_text(trim_end(slice(gLineBuf, column_of_index(gLineBuf, length_of(kLineTab)).units)));
 }

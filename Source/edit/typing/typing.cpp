@@ -2,6 +2,7 @@
 
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "docstore/browse/listing.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/line_store.h"
 #include "docstore/model/lines.h"
@@ -10,6 +11,7 @@
 #include "edit/cursor/cursor.h"
 #include "edit/cursor/entry_markers.h"
 #include "edit/cursor/tab_stops.h"
+#include "edit/forms/field_job.h"
 #include "edit/reflow/adjust.h"
 #include "edit/reflow/margins.h"
 #include "edit/reflow/paragraph.h"
@@ -90,8 +92,7 @@ void put_char_down_column(std::wstring_view character) {
         shift_column_down_from_cursor();
         cursor_to_column(column);
     }
-    // TODO(wire): is_listing_document (the cursor does not step down there)
-    if (place_character(character, TypingMode::Replace))
+    if (place_character(character, TypingMode::Replace) && !is_listing_document())
         step_down_column(column);
 }
 
@@ -145,7 +146,7 @@ bool pulls_words_back(const Document& document) {
 }
 
 void delete_character() {
-    // TODO(wire): FieldJob
+    const FieldJob job;
     const EditTarget target = current_edit_target();
     const int units = next_grapheme(slice(target.text, target.index)).units;
     if (units == 0)
@@ -192,7 +193,7 @@ void type_char(wchar_t unit) {
 void put_char_at_cursor(std::wstring_view character) {
     if (refuse_if_read_only())
         return;
-    // TODO(wire): FieldJob (from right of the field's edge, the cursor first goes to the start of its next line)
+    const FieldJob job;
     // TODO(wire): gInEntryMarker (lower it)
     if (types_vertically())
         return put_char_down_column(character);

@@ -1,4 +1,5 @@
 #include "edit/undo/undo.h"
+#include "edit/forms/form.h"
 
 #include "StdLib/scope.h"
 #include "docstore/model/lines.h"
@@ -132,7 +133,8 @@ bool stays_within_lines(const DocumentChange& change) {
 UndoGroup take_back(const UndoGroup& step) {
     if (!std::ranges::all_of(step.changes, stays_within_lines))
         drop_current_mark();
-    // TODO(wire): leave_form
+    const bool wasForm = gCurrentDocument->formMode;
+    leave_form();
     const ScopedValue suspended(gUndoSuspended, true);
     Document& current = *gCurrentDocument;
     UndoGroup inverse{step.document, gTypingMode};
@@ -145,7 +147,9 @@ UndoGroup take_back(const UndoGroup& step) {
     // A drawing that the step was part of is over, and so is moving freely about a table.
     gBoxDrawDepth = 0;
     gDrawModeFlag = false;
-    // TODO(wire): cmd_form when the step began in form mode; auto_form
+    if (wasForm && gCurrentDocument == &current)
+        reenter_form();
+    auto_form();
     return inverse;
 }
 

@@ -112,6 +112,14 @@ const Registration kVariablesRegistered(kProgramVariables);
 
 } // namespace
 
+bool run_hidden_and_wait(std::wstring_view program, const std::vector<std::wstring>& arguments) {
+    const KernelHandle process = gStartProcessCall(program, build_command_line(program, arguments), {.show = SW_HIDE});
+    if (!process)
+        return false;
+    wait_without_input(process);
+    return true;
+}
+
 void launch_process(std::wstring_view commandLine, ProgramWait wait, WORD show) {
     const std::optional<std::wstring> program = find_program(program_word(commandLine));
     if (!program)

@@ -16,6 +16,10 @@ enum class ProgramWait { No, Yes };
 // windows until the program ends.
 void launch_process(std::wstring_view commandLine, ProgramWait wait, WORD show);
 
+// A program named by its full path, each argument quoted as it needs, hidden. Waits as launch_process does. False,
+// with nothing shown, when it could not be started.
+[[nodiscard]] bool run_hidden_and_wait(std::wstring_view program, const std::vector<std::wstring>& arguments);
+
 // The system call behind it, with the program's full path, which tests replace.
 extern KernelHandle (*gStartProcessCall)(std::wstring_view program, std::wstring_view commandLine,
                                          const StartOptions& options);

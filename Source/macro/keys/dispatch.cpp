@@ -3,6 +3,7 @@
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "aids/services.h"
+#include "docstore/browse/navigation.h"
 #include "docstore/model/document.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
@@ -136,7 +137,8 @@ void handle_unbound_key(KeyCode key) {
 }
 
 void handle_key(KeyCode key) {
-    // TODO(wire): dir_type_ahead, which may take the key in a listing
+    if (dir_type_ahead(is_character_key(key) ? static_cast<wchar_t>(key) : L'\0'))
+        return;
     if (std::exchange(gEscapeNext, false)) {
         // The key has answered the prompt, which would otherwise stand until the status bar is next cleared.
         if (status_text() == get_message_text(kEscapePrompt))
@@ -175,7 +177,8 @@ void show_outcome() {
         return;
     open_profile_at_error();
     // TODO(wire): refresh_other_pane, when the key changed the document that the other pane shows
-    // TODO(wire): rebuild_table_grids, update_toolbar_states, and the Markdown preview of a newly current document
+    rebuild_table_grids();
+    // TODO(wire): update_toolbar_states, and the Markdown preview of a newly current document
     show_pending_message();
 }
 
@@ -243,7 +246,8 @@ void execute_ime_char(wchar_t unit) {
     // The input method's text, the symbol menu's and a character without a key code go into a recording alike.
     record_character(unit);
     run_user_action([unit] {
-        // TODO(wire): dir_type_ahead in a listing
+        if (dir_type_ahead(unit))
+            return finish_key(kNoKey);
         if (gColumnTyping)
             column_typing_char(unit);
         else

@@ -31,3 +31,6 @@ KeyCode next_input_key(KeyWait wait);
 // Puts a key before all that was typed, as when a key loop has to be ended from outside. Stuffed keys are read in
 // their order; beyond 32 waiting, more are not kept.
 void stuff_key(KeyCode key);
+
+// The key is then the only one stuffed: a key loop that is told to end reads nothing else first.
+void replace_stuffed_keys(KeyCode key);

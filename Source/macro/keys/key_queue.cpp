@@ -120,6 +120,11 @@ void stuff_key(KeyCode key) {
         gPendingKeys.push_back(key);
 }
 
+void replace_stuffed_keys(KeyCode key) {
+    gPendingKeys.clear();
+    stuff_key(key);
+}
+
 void note_key_read(KeyCode key) {
     gPreviousKey = std::exchange(gCurrentKey, key);
 }

@@ -6,8 +6,7 @@
 
 // These are stored, but have no OptionAction row yet. Take a name off when its row is written.
 // TODO(wire): MENUBAR (menus)
-// TODO(wire): AUTOFORM, AUTOFORMDRAG, COPYFORMDIV (drawing, forms)
-// TODO(wire): DIRDOCNAME, DIRFILETYPE, DIRTOP, WORKVIEW, RECENTFILE (listings)
+// TODO(wire): RECENTFILE (listings)
 
 namespace {
 
@@ -80,7 +79,7 @@ SettingTable built_in_settings() {
         {L"AUTOFORM", Use::Applied, L"ON"},
         {L"TWOFILECOLOR"},
         {L"FTPMSG", Use::StoredOnly, L"ON"},
-        {L"DIRFILETYPE", Use::Applied, L"ON"},
+        {L"DIRFILETYPE"},
         {L"WORKVIEW"},
         {L"CODEPAGE"},
         {L"MARGINLINE"},

@@ -8,9 +8,6 @@
 #include "macro/variables/system_variable.h"
 #include "screen/services.h"
 
-// These belong beside the state that they read.
-// TODO(wire): var_IsList (listings)
-
 namespace {
 
 // Hooks also run while no document is open.

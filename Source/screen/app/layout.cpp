@@ -93,6 +93,7 @@ void layout_main_window() {
     if (gScreenReflow == 1)
         rewrap_visible_lines(*gCurrentDocument);
     keep_cursor_in_view();
-    // TODO(wire): leave_form and cmd_form in form mode
+    if (in_form_mode())
+        reenter_form();
     refresh_screen(Repaint::Everything);
 }

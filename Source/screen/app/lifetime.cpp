@@ -6,6 +6,7 @@
 #include "docstore/recovery/autosave.h"
 #include "docstore/recovery/purge.h"
 #include "docstore/settings/notices.h"
+#include "edit/services.h"
 #include "macro/keys/dispatch.h"
 #include "macro/options/option.h"
 #include "macro/ui/macro_dialogs.h"
@@ -84,7 +85,13 @@ void on_close_request() {
             return execute_menu_macro(MacroText(L"[CloseAPWindow]"));
         if (gMacroDialogWindow)
             return;
-        // TODO(wire): InDrawGrid: stuff_key(kKeyEsc), post WM_CLOSE again and return
+        // Drawing ends first, at its next key.
+        if (gInDrawGrid) {
+            replace_stuffed_keys(kKeyEsc);
+            gInDrawGrid = false;
+            PostMessageW(gMainWindow, WM_CLOSE, 0, 0);
+            return;
+        }
         if (!ask_about_unsaved_text() && !gExitDone)
             return;
         exit_qx();

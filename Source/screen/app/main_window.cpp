@@ -24,6 +24,7 @@
 #include "screen/panes/mouse.h"
 #include "screen/panes/pane.h"
 #include "screen/panes/scroll_bar.h"
+#include "screen/panes/work_view.h"
 
 #include <shellapi.h>
 
@@ -203,7 +204,16 @@ bool on_input_message(UINT message, WPARAM wParam, LPARAM lParam) {
         return true;
     case UM_INSTANCE_KEY: on_instance_key(static_cast<KeyCode>(wParam)); return true;
     case WM_VSCROLL: on_vertical_scroll(LOWORD(wParam), HIWORD(wParam)); return true;
-    case WM_INITMENUPOPUP: run_menu_open_tags(); return false;
+    case WM_INITMENUPOPUP:
+        // The menu's tags run once drawing has ended.
+        if (gInDrawGrid) {
+            replace_stuffed_keys(kKeyEsc);
+            gInDrawGrid = false;
+            PostMessageW(gMainWindow, message, wParam, lParam);
+            return true;
+        }
+        run_menu_open_tags();
+        return false;
     case WM_INPUTLANGCHANGE:
     case WM_IME_STARTCOMPOSITION:
     case WM_IME_ENDCOMPOSITION:
@@ -226,7 +236,12 @@ bool on_input_message(UINT message, WPARAM wParam, LPARAM lParam) {
         const ScopedValue running(gImeCharRunning, gImeCharRunning || message == WM_IME_CHAR);
         return on_keyboard_message(message, wParam, lParam);
     }
-    // TODO(wire): UM_FORM_RELAYOUT: leave_form, auto_form
+    case UM_FORM_RELAYOUT:
+        // A table line was dragged: its fields are new, and the cursor may still stand in one.
+        leave_form();
+        auto_form();
+        refresh_screen();
+        return true;
     default: return on_keyboard_message(message, wParam, lParam);
     }
 }
@@ -241,7 +256,8 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wParam, LPAR
         return may_end_session();
     if (message == WM_ENDSESSION && wParam)
         on_session_end();
-    // TODO(wire): WM_NOTIFY: on_work_view_notify
+    if (message == WM_NOTIFY && gWorkViewTree && reinterpret_cast<NMHDR*>(lParam)->hwndFrom == gWorkViewTree)
+        return on_work_view_notify(*reinterpret_cast<NMHDR*>(lParam));
     if (LRESULT result = 0; message == WM_NOTIFY && on_toolbar_notify(*reinterpret_cast<NMHDR*>(lParam), result))
         return result;
     if (on_frame_message(window, message, wParam) ||

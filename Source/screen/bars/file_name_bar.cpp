@@ -3,6 +3,7 @@
 #include "StdLib/handles.h"
 #include "StdLib/path.h"
 #include "StdLib/text.h"
+#include "docstore/browse/listing.h"
 #include "docstore/files/open.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/messages.h"
@@ -91,8 +92,7 @@ std::wstring tab_name(const Document& document) {
 }
 
 bool is_listing(const Document& document) {
-    // TODO(wire): is_listing_document
-    return document.fileName == L".DIR" || document.fileName == L".DIR1";
+    return is_directory_listing(document);
 }
 
 int button_size() {

@@ -2,6 +2,7 @@
 
 #include "StdLib/registration.h"
 #include "StdLib/text.h"
+#include "docstore/browse/listing.h"
 #include "docstore/settings/ini.h"
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
@@ -15,6 +16,7 @@
 #include "screen/app/startup.h"
 #include "screen/bars/art_ids.h"
 #include "screen/cells/cell_metrics.h"
+#include "screen/panes/work_view.h"
 
 #include <commctrl.h>
 
@@ -33,6 +35,7 @@ constexpr int kMaxButtonTextUnits = 9;
 constexpr int kMaxTooltipUnits = 127;
 constexpr int kFirstUpdatedId = 1001;
 constexpr int kLastUpdatedId = 1275;
+constexpr int kGridCursorId = 1062;
 
 struct ToolbarButton {
     int id = kSeparator;
@@ -455,10 +458,6 @@ bool clipboard_has_text() {
            (gSarnokDocFormat && IsClipboardFormatAvailable(gSarnokDocFormat));
 }
 
-bool in_form_mode() {
-    return gCurrentDocument->formMode && !gCurrentDocument->inCommandLine;
-}
-
 struct ButtonState {
     bool enabled = true;
     bool checked = false;
@@ -476,14 +475,23 @@ ButtonState state_of(int id) {
     case 1012: return {can_undo()};
     case 1013: return {can_redo()};
     case 1067: return {in_form_mode() && marked};
-    case 1150:
-        return {gCurrentDocument->fileName.starts_with(L".DIR")}; // TODO(wire): is_listing_document
-    // TODO(wire): 1103 checked while keys are recorded (InRecord), 1121 while the work view is shown
+    case 1150: return {is_listing_document()};
+    case 1121: return {.checked = gWorkView};
+    // TODO(wire): 1103 checked while keys are recorded (InRecord)
     default:
         if ((id >= 1063 && id <= 1066) || (id >= 1068 && id <= 1072) || (id >= 1075 && id <= 1078))
             return {in_form_mode()};
         return {};
     }
+}
+
+// The table's grid cursor goes on working while lines are drawn.
+ButtonState wanted_state(int id) {
+    if (gInDrawGrid)
+        return {id == kGridCursorId};
+    if (gPlaybackActive || gCommandReadsKeys)
+        return {false};
+    return state_of(id);
 }
 
 } // namespace
@@ -554,14 +562,13 @@ std::wstring toolbar_button_text(int commandId) {
 void update_toolbar_states() {
     if (!gRebar || !gCurrentDocument)
         return;
-    const bool frozen = gPlaybackActive || gCommandReadsKeys; // TODO(wire): InDrawGrid, outside a timed wait
     for (const ToolbarEntry& toolbar : gToolbars) {
         if (!toolbar.window)
             continue;
         for (const ToolbarButton& button : toolbar.buttons) {
             if (button.id < kFirstUpdatedId || button.id > kLastUpdatedId)
                 continue;
-            const ButtonState wanted = frozen ? ButtonState{false} : state_of(button.id);
+            const ButtonState wanted = wanted_state(button.id);
             const LRESULT old = SendMessageW(toolbar.window, TB_GETSTATE, button.id, 0);
             if (old < 0)
                 continue;

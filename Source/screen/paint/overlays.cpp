@@ -56,9 +56,14 @@ void draw_mark(Frame& frame) {
 }
 
 void highlight_cursor_row(Frame& frame) {
-    // TODO(wire): current_field_span (in form mode the bar covers only the current field)
-    if (const auto row = frame.view.cursorRow; row && gLightBar)
-        highlight_screen_area(frame, {0, *row, kPastAnyColumn, *row}, kInLightBar);
+    const auto row = frame.view.cursorRow;
+    if (!row || !gLightBar)
+        return;
+    if (const auto field = frame.view.document ? current_field_span(*frame.view.document) : std::nullopt) {
+        const int shown = frame.view.firstShownColumn;
+        return highlight_screen_area(frame, {field->first - shown, *row, field->last - shown, *row}, kInLightBar);
+    }
+    highlight_screen_area(frame, {0, *row, kPastAnyColumn, *row}, kInLightBar);
 }
 
 struct ColoredArea {

@@ -1,9 +1,11 @@
 #include "screen/panes/mouse.h"
 
+#include "edit/services.h"
 #include "macro/ui/macro_dialogs.h"
 #include "screen/app/ime_messages.h"
 #include "screen/app/main_window.h"
 #include "screen/cells/cell_metrics.h"
+#include "screen/panes/mouse_pointer.h"
 #include "screen/panes/mouse_state.h"
 #include "screen/panes/pane.h"
 
@@ -14,6 +16,21 @@
 MouseState gMouse;
 
 namespace {
+
+// Over a table's line, while AUTOFORMDRAG is on, the pointer shows which way the line can be dragged.
+void show_table_line_pointer(GridHitKind kind) {
+    const wchar_t* shape = nullptr;
+    switch (kind) {
+    case GridHitKind::InnerAcross:
+    case GridHitKind::Bottom: shape = IDC_SIZENS; break;
+    case GridHitKind::InnerDown:
+    case GridHitKind::RightBorder: shape = IDC_SIZEWE; break;
+    case GridHitKind::Corner: shape = IDC_SIZENWSE; break;
+    case GridHitKind::None: return;
+    }
+    if (!hide_pane_pointer())
+        SetCursor(LoadCursorW(nullptr, shape));
+}
 
 struct PostedMouseKey {
     KeyCode key;
@@ -36,6 +53,10 @@ int cell_of(int pixels, int pitch) {
 void record_position(int x, int y) {
     gMouse.pixel = {x, y};
     gMouse.cell = {cell_of(x, column_width()), cell_of(y, row_pitch())};
+}
+
+PanePoint pane_point(int x, int y) {
+    return {cell_of(x, column_width()), cell_of(y, row_pitch()), x, y};
 }
 
 void post_mouse_key(KeyCode key) {
@@ -70,14 +91,20 @@ void take_press(HWND window, int x, int y, WPARAM flags) {
     gMouse.pressPoint = {x, y};
     gMouse.buttons = buttons_of(flags);
     SetCapture(window);
-    // TODO(wire): over a table line (hit_test_table_line), drag_table_line with 1 instead
+    const bool leftOnly = gMouse.buttons.left && !gMouse.buttons.middle && !gMouse.buttons.right;
+    if (leftOnly && window == gEditWindow && start_table_drag(pane_point(x, y), (flags & MK_CONTROL) != 0))
+        return;
     post_mouse_key(press_key_code(gMouse.buttons));
 }
 
 // The cell of the last drag move stays: the drag's end is where scrolling put the pointer.
-void take_release() {
+void take_release(int x, int y) {
     if (GetCapture())
         ReleaseCapture();
+    if (table_drag_active()) {
+        gMouse.buttons = {};
+        return end_table_drag(pane_point(x, y));
+    }
     if (gImeComposing)
         return complete_open_composition();
     gMouse.doubleClick = false;
@@ -108,7 +135,7 @@ bool on_pane_mouse_message(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_MBUTTONDOWN: take_press(window, x, y, wParam); return true;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_MBUTTONUP: take_release(); return true;
+    case WM_MBUTTONUP: take_release(x, y); return true;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK: take_double_click(message, x, y); return true;
@@ -122,10 +149,14 @@ void on_editor_mouse_move(int x, int y) {
     if (!any_button(gMouse.buttons)) {
         record_position(x, y);
         gMouse.dragging = gMouse.released = false;
-        // TODO(wire): hit_test_table_line, and its sizing pointers
+        show_table_line_pointer(hit_test_table_line(x, y));
         return;
     }
-    // TODO(wire): drag_table_line with 3 while a table line is being dragged
+    if (table_drag_active()) {
+        show_table_line_pointer(gGridHit.kind);
+        move_table_drag(pane_point(x, y));
+        return record_position(x, y);
+    }
     const bool beyond = std::abs(x - gMouse.pressPoint.x) > kDragThresholdPixels ||
                         std::abs(y - gMouse.pressPoint.y) > kDragThresholdPixels;
     record_position(x, y);
@@ -136,6 +167,7 @@ void on_editor_mouse_move(int x, int y) {
 }
 
 void reset_mouse_buttons() {
+    cancel_table_drag();
     gMouse.buttons = {};
     gMouse.dragging = false;
     if (GetCapture())

@@ -44,7 +44,13 @@ void click_in_text(MouseCell cell) {
     int column = document.firstShownColumn + std::max(cell.column, 0);
     if (gScreenReflow && column >= gScreenCols)
         column = gScreenCols - 1;
-    // TODO(wire): AUTOFORM: cmd_form at a box joint (line_has_box_joint), then find_field_at and goto_field
+    // In a form the click chooses the field; elsewhere AUTOFORM enters one once the cursor is there.
+    if (in_form_mode()) {
+        if (const int field = find_field_at(column, lineNo); field >= 0)
+            goto_field(field);
+        else
+            leave_form();
+    }
     put_cursor(lineNo, column, cell.row);
     if (!dragging())
         gMouseAnchor = {document.currentLineNo, document.charIndex, document.column, length_of(gLineBuf)};
@@ -97,7 +103,7 @@ bool scroll_sideways_for_drag(MouseCell cell) {
         return false;
     if (document.inCommandLine)
         leave_command_line();
-    // TODO(wire): leave_form
+    leave_form();
     scroll_view_sideways(step);
     cursor_to_column(std::max(document.column + step, 0));
     return true;

@@ -21,10 +21,10 @@ TEST_F(ContextHelp, FindsTheEntryOfTheWordAtTheCursor) {
         std::wstring macro;
         std::wstring entryStart;
     } cases[] = {
-        {L"[e 甲.txt]", L"[right 1][contexthelp]", L"e "},
-        {L"x %Line y", L"[right 4][contexthelp]", L"%Line"},
-        {L"", L"[contexthelp waitkey]", L"waitkey"},
-        {L"", L"[contexthelp %Env]", L"%Env"},
+        {L"[e 甲.txt]", L"[right 1][contexthelp]", L"e "},     {L"x %Line y", L"[right 4][contexthelp]", L"%Line"},
+        {L"", L"[contexthelp waitkey]", L"waitkey"},           {L"", L"[contexthelp %Env]", L"%Env"},
+        {L"[cd 乙]", L"[right 1][contexthelp]", L"cd "},       {L"", L"[contexthelp dir.delete]", L"dir.delete"},
+        {L"", L"[contexthelp %DirFullName]", L"%DirFullName"},
     };
     for (const auto& [line, macro, entryStart] : cases) {
         SCOPED_TRACE(printable(macro));

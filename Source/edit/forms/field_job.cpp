@@ -1,0 +1,235 @@
+#include "edit/forms/field_job.h"
+
+#include "StdLib/text.h"
+#include "docstore/model/columns.h"
+#include "docstore/model/lines.h"
+#include "docstore/model/working_line.h"
+#include "docstore/settings/messages.h"
+#include "edit/cursor/cursor.h"
+#include "edit/forms/form.h"
+#include "edit/marks/mark.h"
+#include "edit/reflow/margins.h"
+#include "edit/typing/typing.h"
+
+#include <algorithm>
+#include <memory>
+
+bool gFieldJobActive = false;
+
+namespace {
+
+enum class MarkState { None, MovedIn, CopiedIn };
+
+struct Job {
+    std::unique_ptr<Document> scratch;
+    Document* owner = nullptr;
+    FormField field;
+    LineNo startLineNo = 0;
+    int startColumn = 0;
+    bool marginsOn = false;
+    int leftMargin = 0;
+    int paraMargin = 0;
+    int rightMargin = 0;
+    bool verticalTyping = false;
+    MarkState markState = MarkState::None;
+    Mark savedMark;
+    LineNo copiedFirstLineNo = 0;
+};
+
+Job gJob;
+
+void begin_field_job() {
+    Document& owner = *gCurrentDocument;
+    gJob.owner = &owner;
+    gJob.field = gCurrentFieldBox;
+    gJob.startLineNo = owner.currentLineNo;
+    gJob.startColumn = owner.column;
+    gJob.marginsOn = gMarginsOn;
+    gJob.leftMargin = gLeftMargin;
+    gJob.paraMargin = gParaMargin;
+    gJob.rightMargin = gRightMargin;
+    gJob.verticalTyping = gVerticalTyping;
+    gJob.markState = MarkState::None;
+
+    const FormField& field = gJob.field;
+    gLeftMargin = gParaMargin = 0;
+    gMarginsOn = !gVerticalTyping;
+    gRightMargin = gVerticalTyping ? 0 : field.width() - 1;
+
+    gJob.scratch = std::make_unique<Document>();
+    Document& scratch = *gJob.scratch;
+    scratch.fileName = L".FormJob";
+    for (const std::wstring& line : field_lines(owner, field))
+        append_line(scratch, line);
+    const int column = std::max(owner.column - field.left_column, 0);
+    const LineNo lineNo = std::clamp<LineNo>(owner.currentLineNo - field.top_line, 0, scratch.totalLines - 1);
+    make_current(scratch);
+    select_line(lineNo);
+    scratch.row = static_cast<int>(std::min<LineNo>(lineNo, owner.row));
+    cursor_to_column(column);
+    gFieldJobActive = true;
+}
+
+// Where a line too wide for the field is cut: after its last blank within the width, else at the width itself.
+int wrap_index(std::wstring_view line, int width) {
+    const int fits = units_within_columns(line, width);
+    const std::wstring_view head = slice(line, 0, fits);
+    const std::size_t blank = head.find_last_of(L" \u3000");
+    if (blank != head.npos && !trim_blanks(slice(head, 0, static_cast<int>(blank)), L" \u3000").empty())
+        return static_cast<int>(blank) + 1;
+    return std::max(fits, next_grapheme(line).units);
+}
+
+// Text that the command pushed past the field's edge goes on in lines of its own, so that nothing is cut off. The
+// cursor keeps to its character.
+void wrap_to_field(Document& scratch, int width, LineNo& cursorLineNo, int& cursorIndex) {
+    for (LineNo lineNo = 0; lineNo < scratch.totalLines; ++lineNo) {
+        const std::wstring line(line_text(scratch, lineNo));
+        if (display_width(line) <= width)
+            continue;
+        const int cut = wrap_index(line, width);
+        replace_line_at(scratch, lineNo, trim_end(slice(line, 0, cut), L" \u3000"));
+        insert_line_at(scratch, lineNo + 1, slice(line, cut));
+        if (cursorLineNo == lineNo && cursorIndex >= cut) {
+            ++cursorLineNo;
+            cursorIndex -= cut;
+        } else if (cursorLineNo > lineNo) {
+            ++cursorLineNo;
+        }
+    }
+}
+
+void drop_empty_lines_below(Document& scratch, LineNo lineNo) {
+    while (scratch.totalLines > std::max<LineNo>(lineNo + 1, 1) && line_text(scratch, scratch.totalLines - 1).empty())
+        delete_lines(scratch, scratch.totalLines - 1, 1);
+}
+
+// The lines come in below the field's last one, and every field that reaches down to there grows with it.
+void grow_field(Document& owner, LineNo count) {
+    const LineNo bottomLineNo = gJob.field.bottom_line;
+    grow_table_below(owner, bottomLineNo, count);
+    for (FormField& field : gFormFields) {
+        if (field.top_line > bottomLineNo)
+            field.top_line += count;
+        if (field.bottom_line >= bottomLineNo)
+            field.bottom_line += count;
+    }
+    gJob.field.bottom_line += count;
+    if (gCurrentField >= 0 && gCurrentField < std::ssize(gFormFields))
+        gCurrentFieldBox = gFormFields[gCurrentField];
+}
+
+void restore_settings() {
+    gMarginsOn = gJob.marginsOn;
+    gLeftMargin = gJob.leftMargin;
+    gParaMargin = gJob.paraMargin;
+    gRightMargin = gJob.rightMargin;
+    gVerticalTyping = gJob.verticalTyping;
+}
+
+// Moves that met the scratch copy's edges are no errors to the user, who is inside a table.
+void forget_edge_errors() {
+    constexpr std::wstring_view kEdgeErrors[] = {L"Cursor/EndOfFile", L"Cursor/BeginOfFile", L"Cursor/BeginOfLine"};
+    if (std::ranges::find(kEdgeErrors, gErrorKey) != std::end(kEdgeErrors))
+        gErrorKey = {};
+}
+
+void end_field_job() {
+    Document& scratch = *gJob.scratch;
+    Document& owner = *gJob.owner;
+    if (gJob.markState == MarkState::CopiedIn)
+        delete_lines(scratch, gJob.copiedFirstLineNo, scratch.totalLines - gJob.copiedFirstLineNo);
+    LineNo cursorLineNo = std::min(scratch.currentLineNo, scratch.totalLines - 1);
+    int cursorIndex = scratch.charIndex;
+    const int width = gJob.field.width();
+    wrap_to_field(scratch, width, cursorLineNo, cursorIndex);
+    drop_empty_lines_below(scratch, cursorLineNo);
+    const int cursorColumn = column_of_index_padded(line_text(scratch, cursorLineNo), cursorIndex);
+
+    gFieldJobActive = false;
+    make_current(owner);
+    restore_settings();
+    const LineNo needed = scratch.totalLines - gJob.field.height();
+    const bool refused = needed > 0 && gFieldsFromFile;
+    if (refused) {
+        // A table file's layout is fixed: rather than lose what does not fit, the command changes nothing.
+        gErrorKey = L"Form/FieldFull";
+    } else {
+        if (needed > 0)
+            grow_field(owner, needed);
+        for (LineNo offset = 0; offset < gJob.field.height(); ++offset)
+            set_field_line(owner, gJob.field, gJob.field.top_line + offset,
+                           offset < scratch.totalLines ? line_text(scratch, offset) : std::wstring_view());
+    }
+    note_form_current();
+    if (gJob.markState != MarkState::None)
+        *gCurrentMark = gJob.savedMark;
+    gJob.scratch.reset();
+    gJob.markState = MarkState::None;
+
+    if (refused) {
+        cursor_to_line(gJob.startLineNo);
+        cursor_to_column(gJob.startColumn);
+    } else {
+        cursor_to_line(gJob.field.top_line + std::min(cursorLineNo, gJob.field.height() - 1));
+        cursor_to_column(gJob.field.left_column + cursorColumn);
+    }
+    forget_edge_errors();
+}
+
+} // namespace
+
+FieldJob::FieldJob() : began_(false) {
+    if (!in_form_mode())
+        return;
+    form_fits_text();
+    began_ = in_form_mode() && !gFormFields.empty();
+    if (began_)
+        begin_field_job();
+}
+
+FieldJob::~FieldJob() {
+    if (began_)
+        end_field_job();
+}
+
+void mark_into_field_job() {
+    if (!gFieldJobActive || gJob.markState != MarkState::None || !gCurrentMark->is_in(gJob.owner))
+        return;
+    Mark& mark = *gCurrentMark;
+    gJob.savedMark = mark;
+    gJob.markState = MarkState::MovedIn;
+    Document& scratch = *gJob.scratch;
+    const FormField& field = gJob.field;
+    if (mark.isField) {
+        mark.type = MarkType::Line;
+        mark.isField = false;
+    }
+    mark.document = &scratch;
+    if (find_field_at(mark.firstColumn, mark.firstLineNo) == gCurrentField &&
+        field.holds(mark.firstColumn, mark.firstLineNo)) {
+        mark.firstLineNo -= field.top_line;
+        mark.lastLineNo -= field.top_line;
+        if (mark.type == MarkType::Block) {
+            mark.firstColumn -= field.left_column;
+            mark.lastColumn -= field.left_column;
+        }
+        return;
+    }
+    // A block elsewhere in the form is copied in for the while.
+    gJob.markState = MarkState::CopiedIn;
+    gJob.copiedFirstLineNo = scratch.totalLines;
+    const SavedCursor cursor = save_cursor();
+    for (LineNo lineNo = gJob.savedMark.firstLineNo; lineNo <= gJob.savedMark.lastLineNo; ++lineNo) {
+        const std::wstring_view line = line_text(*gJob.owner, lineNo);
+        const int first = index_at_column(line, gJob.savedMark.firstColumn);
+        const int last = last_index_at_column(line, gJob.savedMark.lastColumn);
+        append_line(scratch, slice(line, first, last + 1));
+    }
+    restore_cursor(cursor);
+    mark.type = MarkType::Block;
+    mark.firstLineNo = gJob.copiedFirstLineNo;
+    mark.lastLineNo = scratch.totalLines - 1;
+    mark.firstColumn = 0;
+    mark.lastColumn = gJob.savedMark.lastColumn - gJob.savedMark.firstColumn;
+}

@@ -1,0 +1,26 @@
+// Filling an empty box-drawn table with the cell texts that stand above it: the form a converted HTML table takes.
+//
+//     [0]->          a header: "[", the cell's number in table order, "]->"
+//     第一格的文字   the cell's text, to the next header; "<p>" ends a paragraph
+//     [1]->
+//     ┌────┬────┐   the table, whose top line begins with its corner
+//     │    │    │
+//     └────┴────┘
+#pragma once
+
+#include "docstore/model/document.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The cell number of a header line.
+std::optional<int> cell_header_number(std::wstring_view line);
+
+// Each cell's text is wrapped to its width, the rows grow to hold it, it is put in, and the data lines go. False,
+// with nothing changed, when the line is no header or no table follows.
+bool fill_form_from_data(Document& document, LineNo dataLineNo);
+
+// The same at every "[0]->" of the document.
+void fill_forms_from_data(Document& document);

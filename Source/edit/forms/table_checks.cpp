@@ -1,0 +1,293 @@
+// `CheckBrokenTable`, `fixbrokenform`, and `clear char` and `clear grid`, which blank the text or the lines of a
+// table.
+#include "edit/forms/table_checks.h"
+
+#include "StdLib/file.h"
+#include "StdLib/path.h"
+#include "StdLib/scope.h"
+#include "StdLib/text.h"
+#include "docstore/encoding/text_file.h"
+#include "docstore/model/columns.h"
+#include "docstore/model/lines.h"
+#include "docstore/settings/folders.h"
+#include "docstore/settings/messages.h"
+#include "docstore/settings/notices.h"
+#include "edit/cursor/cursor.h"
+#include "edit/drawing/box_chars.h"
+#include "edit/forms/form.h"
+#include "edit/marks/mark.h"
+#include "macro/interpreter/command.h"
+#include "macro/variables/results.h"
+#include "screen/paint/refresh.h"
+
+#include <algorithm>
+
+bool gToldHowToFindBrokenLines = false;
+
+namespace {
+
+constexpr wchar_t kTopLeft = L'┌';
+constexpr wchar_t kTopRight = L'┐';
+constexpr wchar_t kBottomRight = L'┘';
+constexpr wchar_t kVertical = L'│';
+
+int column_of(std::wstring_view line, std::size_t index) {
+    return column_of_index(line, static_cast<int>(index)).columns;
+}
+
+// The display column at which the last character of the line starts; -1 for an empty line.
+int last_char_column(std::wstring_view line) {
+    const std::wstring_view text = trim_end(line);
+    return text.empty() ? -1 : column_of(text, grapheme_start(text, length_of(text) - 1));
+}
+
+// Each line of a cell must be free of lines and end at a border.
+bool cell_is_whole(std::wstring_view line, const FormField& cell) {
+    const int first = index_at_column(line, cell.left_column);
+    const int end = last_index_at_column(line, cell.right_column) + 1;
+    if (contains(slice(line, first, end), kVertical))
+        return false;
+    return end >= length_of(line) || contains(std::wstring_view(L"│├┤"), line[end]);
+}
+
+std::optional<LineNo> broken_line_of_table(Document& document, LineNo topLineNo) {
+    const std::wstring_view top = line_text(document, topLineNo);
+    const std::size_t corner = top.find(kTopRight);
+    if (corner == std::wstring_view::npos)
+        return topLineNo;
+    const int rightColumn = column_of(top, corner);
+    LineNo lineNo = topLineNo + 1;
+    for (;; ++lineNo) {
+        if (lineNo > last_line_no(document))
+            return last_line_no(document);
+        const std::wstring_view line = line_text(document, lineNo);
+        if (last_char_column(line) != rightColumn)
+            return lineNo;
+        if (contains(line, kBottomRight))
+            break;
+    }
+    for (const FormField& cell : scan_table_cells(document, topLineNo))
+        for (LineNo cellLineNo = cell.top_line; cellLineNo <= cell.bottom_line; ++cellLineNo)
+            if (!cell_is_whole(line_text(document, cellLineNo), cell))
+                return cellLineNo;
+    return std::nullopt;
+}
+
+// Lines that touch without a joint, in any table.
+std::optional<LineNo> line_with_loose_joint(Document& document) {
+    for (const std::wstring_view pair : {L"─│", L"│─", L"┤─", L"─├"})
+        for (LineNo lineNo = 0; lineNo <= last_line_no(document); ++lineNo)
+            if (contains(line_text(document, lineNo), pair))
+                return lineNo;
+    return std::nullopt;
+}
+
+void cmd_CheckBrokenTable() {
+    gResult = 0;
+    const ScopedValue commandLine(gCurrentDocument->inCommandLine, false);
+    if (const std::optional<LineNo> broken = find_broken_table_line(*gCurrentDocument)) {
+        gResult = static_cast<int>(*broken + 1);
+        cursor_to_line(*broken);
+    }
+}
+
+// Read at the first `fixbrokenform` that finds the file.
+std::optional<std::vector<ReplacePair>> gReplacePairs;
+
+bool load_replace_pairs() {
+    if (gReplacePairs)
+        return true;
+    const auto lines = read_text_lines(join_path(gProgramDir, L"replace.dat"));
+    if (!lines) {
+        gErrorKey = L"FormToHtml/NoReplaceData";
+        return false;
+    }
+    gReplacePairs = parse_replace_pairs(*lines);
+    return true;
+}
+
+// The column just right of the table's top-right corner, when the cursor is on the table's top line.
+std::optional<LineNo> fixable_table_top(Document& document) {
+    LineNo lineNo = document.currentLineNo;
+    if (line_has_box_joint(line_text(document, lineNo))) {
+        while (lineNo > 0 && line_has_box_joint(line_text(document, lineNo - 1)))
+            --lineNo;
+    }
+    const std::wstring_view top = line_text(document, lineNo);
+    if (!contains(top, kTopLeft) || !contains(top, kTopRight))
+        return std::nullopt;
+    return lineNo;
+}
+
+// The display column just right of the line's last vertical line or right tee; 0 when it has none.
+int right_border_end(std::wstring_view line) {
+    const std::size_t last = line.find_last_of(L"│┤");
+    return last == std::wstring_view::npos ? 0 : column_of(line, last) + kBoxGlyphColumns;
+}
+
+// Whether to go on after a line that could not be mended.
+bool go_on_after_broken_line(LineNo lineNo) {
+    gError = 1;
+    refresh_screen();
+    const std::wstring question = format_message(L"FormToHtml/BrokenTable", static_cast<int>(lineNo + 1));
+    if (message_box(question, MB_YESNO | MB_ICONQUESTION, get_message_text(L"FormToHtml/TableCheckTitle")) == IDYES)
+        return true;
+    if (!std::exchange(gToldHowToFindBrokenLines, true) && path_exists(join_path(gProgramDir, L"QX.MENU")))
+        message_box(get_message_text(L"FormToHtml/UserBreak"));
+    gInfoKey = L"Process/UserBreak";
+    return false;
+}
+
+void cmd_fixbrokenform() {
+    if (!load_replace_pairs())
+        return;
+    gError = 0;
+    Document& document = *gCurrentDocument;
+    const ScopedValue commandLine(document.inCommandLine, false);
+    const std::optional<LineNo> top = fixable_table_top(document);
+    if (!top)
+        return;
+    const SavedCursor cursor = save_cursor();
+    const int rightEnd =
+        column_of(line_text(document, *top), line_text(document, *top).find(kTopRight)) + kBoxGlyphColumns;
+    for (LineNo lineNo = *top + 1; lineNo <= last_line_no(document); ++lineNo) {
+        const std::wstring line(line_text(document, lineNo));
+        if (contains(line, kBottomRight))
+            break;
+        if (right_border_end(line) == rightEnd)
+            continue;
+        const std::optional<std::wstring> mended = apply_replace_pairs(line, *gReplacePairs);
+        if (mended)
+            replace_line_at(document, lineNo, *mended);
+        if (right_border_end(mended.value_or(line)) != rightEnd && !go_on_after_broken_line(lineNo)) {
+            gError = 1;
+            break;
+        }
+    }
+    restore_cursor(cursor);
+    if (gInfoKey != L"Process/UserBreak")
+        gError = 0;
+}
+
+// What `clear char` and `clear grid` blank: the mark in this document, or else the whole document.
+struct ClearRange {
+    LineNo firstLineNo = 0;
+    LineNo lastLineNo = 0;
+    int firstColumn = 0;
+    int lastColumn = kMaxLineUnits;
+};
+
+ClearRange clear_range(Document& document) {
+    if (gCurrentMark->is_in(&document)) {
+        const Mark& mark = *gCurrentMark;
+        if (mark.type == MarkType::Block)
+            return {mark.firstLineNo, mark.lastLineNo, mark.firstColumn, mark.lastColumn};
+        return {mark.firstLineNo, mark.lastLineNo};
+    }
+    if (in_form_mode() && !gFormFields.empty()) {
+        const LineNo first = std::ranges::min(gFormFields, {}, &FormField::top_line).top_line - 1;
+        const LineNo last = std::ranges::max(gFormFields, {}, &FormField::bottom_line).bottom_line + 1;
+        return {std::max<LineNo>(first, 0), std::min(last, last_line_no(document))};
+    }
+    return {0, last_line_no(document)};
+}
+
+enum class Blanked { Text, Lines };
+
+std::wstring blanked_line(std::wstring_view line, LineNo lineNo, const ClearRange& range, Blanked blanked) {
+    std::wstring result;
+    int column = 0;
+    for (int index = 0; index < length_of(line);) {
+        const Extent grapheme = next_grapheme(slice(line, index));
+        const int units = std::max(grapheme.units, 1);
+        const bool inRange = column >= range.firstColumn && column <= range.lastColumn;
+        // In a form, all that lies in no field belongs to the table.
+        const bool isLine = in_form_mode() ? find_field_at(column, lineNo) < 0 : is_box_char(line[index]);
+        if (inRange && isLine == (blanked == Blanked::Lines))
+            result.append(static_cast<std::size_t>(grapheme.columns), L' ');
+        else
+            result += slice(line, index, index + units);
+        column += grapheme.columns;
+        index += units;
+    }
+    return result;
+}
+
+void clear_in_range(Blanked blanked) {
+    Document& document = *gCurrentDocument;
+    const ScopedValue drawing(gBoxDrawDepth, gBoxDrawDepth + 1);
+    const ScopedValue freeForm(gDrawModeFlag, true);
+    gDragAnchor.reset();
+    const ClearRange range = clear_range(document);
+    for (LineNo lineNo = range.firstLineNo; lineNo <= range.lastLineNo; ++lineNo) {
+        const std::wstring_view line = line_text(document, lineNo);
+        const std::wstring cleared = blanked_line(line, lineNo, range, blanked);
+        if (cleared != line)
+            replace_line_at(document, lineNo, cleared);
+    }
+}
+
+void cmd_clear_char() {
+    clear_in_range(Blanked::Text);
+}
+
+void cmd_clear_grid() {
+    clear_in_range(Blanked::Lines);
+}
+
+constexpr CommandEntry kTableCheckCommands[] = {
+    {L"CheckBrokenTable", cmd_CheckBrokenTable},
+    {L"fixbrokenform", cmd_fixbrokenform, kChangesDocument},
+    {L"clear char", cmd_clear_char, kChangesDocument},
+    {L"clear grid", cmd_clear_grid, kChangesDocument},
+};
+const Registration kCommandsRegistered(kTableCheckCommands);
+
+} // namespace
+
+std::optional<LineNo> find_broken_table_line(Document& document) {
+    for (LineNo lineNo = 0; lineNo <= last_line_no(document); ++lineNo) {
+        if (!contains(line_text(document, lineNo), kTopLeft))
+            continue;
+        if (const std::optional<LineNo> broken = broken_line_of_table(document, lineNo))
+            return broken;
+    }
+    return line_with_loose_joint(document);
+}
+
+std::vector<ReplacePair> parse_replace_pairs(std::span<const std::wstring> lines) {
+    std::vector<ReplacePair> pairs;
+    for (const std::wstring& line : lines) {
+        const std::size_t comma = line.find(L',');
+        if (line.empty() || line.starts_with(L';') || comma == std::wstring::npos)
+            continue;
+        const auto field = [](std::wstring_view text) { return replace_all(trim_blanks(text), L"x", L" "); };
+        ReplacePair pair{field(slice(line, 0, static_cast<int>(comma))),
+                         field(slice(line, static_cast<int>(comma) + 1))};
+        if (pair.from.empty() || length_of(pair.from) > kMaxReplaceFrom || length_of(pair.to) > kMaxReplaceTo)
+            continue;
+        pairs.push_back(std::move(pair));
+        if (pairs.size() == kMaxReplacePairs)
+            break;
+    }
+    return pairs;
+}
+
+std::optional<std::wstring> apply_replace_pairs(std::wstring_view line, std::span<const ReplacePair> pairs) {
+    std::wstring result;
+    bool replaced = false;
+    for (std::size_t index = 0; index < line.size();) {
+        const auto pair =
+            std::ranges::find_if(pairs, [&](const ReplacePair& p) { return line.substr(index).starts_with(p.from); });
+        if (pair == pairs.end()) {
+            result += line[index++];
+            continue;
+        }
+        result += pair->to;
+        index += pair->from.size();
+        replaced = true;
+    }
+    if (!replaced)
+        return std::nullopt;
+    return result;
+}

@@ -1,0 +1,384 @@
+#include "edit/forms/table_layout.h"
+
+#include "StdLib/text.h"
+#include "docstore/model/columns.h"
+#include "docstore/model/lines.h"
+#include "edit/drawing/box_chars.h"
+#include "edit/reflow/fill.h"
+#include "edit/reflow/reflow_rules.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Which way the lines go from a glyph: up, down, left, right.
+using Arms = std::array<bool, 4>;
+
+constexpr std::array<Arms, 11> kArmsOfPosition = {{
+    {false, false, true, true}, // horizontal
+    {true, false, false, true}, // bottom left
+    {true, false, true, true},  // bottom tee
+    {true, false, true, false}, // bottom right
+    {true, true, false, true},  // left tee
+    {true, true, true, true},   // cross
+    {true, true, true, false},  // right tee
+    {false, true, false, true}, // top left
+    {false, true, true, true},  // top tee
+    {false, true, true, false}, // top right
+    {true, true, false, false}, // vertical
+}};
+
+std::wstring glyph_of(const Arms& arms, int boxSet) {
+    const auto position = std::ranges::find(kArmsOfPosition, arms);
+    if (position != kArmsOfPosition.end())
+        return std::wstring(1, gBoxCharSets[boxSet][static_cast<std::size_t>(position - kArmsOfPosition.begin())]);
+    if (arms[0] || arms[1])
+        return std::wstring(1, gBoxCharSets[boxSet][static_cast<int>(BoxPosition::Vertical)]);
+    if (arms[2] || arms[3])
+        return std::wstring(1, gBoxCharSets[boxSet][static_cast<int>(BoxPosition::Horizontal)]);
+    return L"  ";
+}
+
+using Bounds = TableBounds;
+
+Bounds bounds_of(std::span<const FormField> cells) {
+    Bounds bounds{cells[0].top_line - 1, cells[0].bottom_line + 1, cells[0].left_column - kBoxGlyphColumns,
+                  cells[0].right_column + 1};
+    for (const FormField& cell : cells) {
+        bounds.topLineNo = std::min(bounds.topLineNo, cell.top_line - 1);
+        bounds.bottomLineNo = std::max(bounds.bottomLineNo, cell.bottom_line + 1);
+        bounds.leftColumn = std::min(bounds.leftColumn, cell.left_column - kBoxGlyphColumns);
+        bounds.rightColumn = std::max(bounds.rightColumn, cell.right_column + 1);
+    }
+    return bounds;
+}
+
+bool is_blank(std::wstring_view line) {
+    return trim_end(line, L" \u3000").empty();
+}
+
+// The lines up to the last that is not blank.
+std::size_t text_height(std::span<const std::wstring> lines) {
+    std::size_t height = lines.size();
+    while (height > 0 && is_blank(lines[height - 1]))
+        --height;
+    return height;
+}
+
+void drop_blank_tail(std::vector<std::wstring>& lines) {
+    lines.resize(text_height(lines));
+}
+
+// A cell gets lines at its bottom; the cells beside it grow with it, and those below move down.
+void grow_cell(TableLayout& table, std::size_t index, LineNo extra) {
+    const LineNo bottomLineNo = table.cells[index].bottom_line;
+    for (FormField& cell : table.cells) {
+        if (cell.top_line > bottomLineNo) {
+            cell.top_line += extra;
+            cell.bottom_line += extra;
+        } else if (cell.bottom_line >= bottomLineNo) {
+            cell.bottom_line += extra;
+        }
+    }
+}
+
+bool intersects(const FormField& a, const FormField& b) {
+    return a.top_line <= b.bottom_line && b.top_line <= a.bottom_line && a.left_column <= b.right_column &&
+           b.left_column <= a.right_column;
+}
+
+void sort_cells(TableLayout& table) {
+    std::vector<std::size_t> order(table.cells.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) {
+        return std::tie(table.cells[a].top_line, table.cells[a].left_column) <
+               std::tie(table.cells[b].top_line, table.cells[b].left_column);
+    });
+    TableLayout sorted{.boxSet = table.boxSet};
+    for (const std::size_t k : order) {
+        sorted.cells.push_back(table.cells[k]);
+        sorted.texts.push_back(std::move(table.texts[k]));
+    }
+    table = std::move(sorted);
+}
+
+// The stretch of a border, from one end to the other, that passes a place.
+struct Stretch {
+    LineNo first = 0;
+    LineNo last = -1;
+    bool holds(LineNo at) const { return at >= first && at <= last; }
+};
+
+Stretch stretch_through(std::vector<Stretch> pieces, LineNo at) {
+    std::ranges::sort(pieces, {}, &Stretch::first);
+    Stretch run;
+    for (const Stretch& piece : pieces) {
+        if (run.last < run.first || piece.first > run.last) {
+            if (run.holds(at))
+                return run;
+            run = piece;
+        } else {
+            run.last = std::max(run.last, piece.last);
+        }
+    }
+    return run.holds(at) ? run : Stretch{};
+}
+
+// Texts of cells whose width changed are wrapped again; a cell whose text no longer fits and that may not grow
+// refuses the change.
+bool settle_texts(TableLayout& table, const std::vector<FormField>& before) {
+    for (std::size_t k = 0; k < table.cells.size(); ++k) {
+        const FormField& cell = table.cells[k];
+        if (cell.width() < kBoxGlyphColumns || cell.width() % kBoxGlyphColumns != 0 || cell.height() < 1)
+            return false;
+        if (cell.width() != before[k].width())
+            table.texts[k] = wrap_cell_text(table.texts[k], cell.width());
+        else if (static_cast<LineNo>(text_height(table.texts[k])) > cell.height())
+            return false;
+    }
+    make_room_for_texts(table);
+    return true;
+}
+
+} // namespace
+
+TableBounds table_bounds(const TableLayout& table) {
+    return bounds_of(table.cells);
+}
+
+std::optional<TableLayout> read_table_layout(Document& document, LineNo topLineNo) {
+    TableLayout table;
+    table.cells = scan_table_cells(document, topLineNo);
+    if (table.cells.empty())
+        return std::nullopt;
+    for (const FormField& cell : table.cells) {
+        if (cell.width() % kBoxGlyphColumns != 0)
+            return std::nullopt;
+        table.texts.push_back(field_lines(document, cell));
+    }
+    const Bounds bounds = bounds_of(table.cells);
+    const std::wstring_view top = line_text(document, bounds.topLineNo);
+    if (const auto glyph = classify_box_char(unit_at(top, index_at_column(top, bounds.leftColumn))))
+        table.boxSet = glyph->set;
+    return table;
+}
+
+std::vector<std::wstring> draw_table(const TableLayout& table) {
+    const Bounds bounds = bounds_of(table.cells);
+    const auto rows = static_cast<std::size_t>(bounds.bottomLineNo - bounds.topLineNo + 1);
+    const auto places = static_cast<std::size_t>((bounds.rightColumn - bounds.leftColumn) / kBoxGlyphColumns + 1);
+    std::vector<std::vector<Arms>> arms(rows, std::vector<Arms>(places));
+    const auto place = [&](int column) {
+        return static_cast<std::size_t>((column - bounds.leftColumn) / kBoxGlyphColumns);
+    };
+    const auto row = [&](LineNo lineNo) { return static_cast<std::size_t>(lineNo - bounds.topLineNo); };
+    for (const FormField& cell : table.cells) {
+        const std::size_t top = row(cell.top_line - 1), bottom = row(cell.bottom_line + 1);
+        const std::size_t left = place(cell.left_column - kBoxGlyphColumns), right = place(cell.right_column + 1);
+        for (std::size_t y = top; y <= bottom; ++y)
+            for (const std::size_t x : {left, right}) {
+                arms[y][x][0] = arms[y][x][0] || y > top;
+                arms[y][x][1] = arms[y][x][1] || y < bottom;
+            }
+        for (std::size_t x = left; x <= right; ++x)
+            for (const std::size_t y : {top, bottom}) {
+                arms[y][x][2] = arms[y][x][2] || x > left;
+                arms[y][x][3] = arms[y][x][3] || x < right;
+            }
+    }
+    std::vector<std::wstring> lines(rows);
+    for (std::size_t y = 0; y < rows; ++y)
+        for (std::size_t x = 0; x < places; ++x)
+            lines[y] += glyph_of(arms[y][x], table.boxSet);
+    for (std::size_t k = 0; k < table.cells.size(); ++k) {
+        const FormField& cell = table.cells[k];
+        for (LineNo n = 0; n < cell.height() && n < std::ssize(table.texts[k]); ++n) {
+            std::wstring& line = lines[row(cell.top_line + n)];
+            const std::wstring text(
+                truncated(table.texts[k][static_cast<std::size_t>(n)],
+                          index_of_column(table.texts[k][static_cast<std::size_t>(n)], cell.width()).units));
+            replace_column_range(line, index_at_column(line, cell.left_column - bounds.leftColumn), text);
+        }
+    }
+    return lines;
+}
+
+std::vector<std::wstring> wrap_cell_text(std::span<const std::wstring> lines, int width) {
+    ReflowChoices choices = gReflowChoices;
+    choices.splitWords = true;
+    choices.fill = false;
+    const FillSettings settings{.rightMargin = std::max(width - 1, 0), .choices = choices};
+    std::vector<std::wstring> wrapped;
+    std::vector<std::wstring_view> paragraph;
+    const auto flush = [&] {
+        if (!paragraph.empty())
+            std::ranges::move(reflow_text(paragraph, settings), std::back_inserter(wrapped));
+        paragraph.clear();
+    };
+    for (const std::wstring& line : lines) {
+        if (is_blank(line)) {
+            flush();
+            wrapped.emplace_back();
+        } else {
+            paragraph.push_back(trim_blanks(line, L" \u3000"));
+        }
+    }
+    flush();
+    drop_blank_tail(wrapped);
+    return wrapped;
+}
+
+void make_room_for_texts(TableLayout& table) {
+    for (std::size_t k = 0; k < table.cells.size(); ++k) {
+        const LineNo extra = static_cast<LineNo>(text_height(table.texts[k])) - table.cells[k].height();
+        if (extra > 0)
+            grow_cell(table, k, extra);
+    }
+}
+
+bool merge_cells(TableLayout& table, const FormField& area) {
+    std::vector<std::size_t> merged;
+    for (std::size_t k = 0; k < table.cells.size(); ++k)
+        if (intersects(table.cells[k], area))
+            merged.push_back(k);
+    if (merged.size() < 2)
+        return false;
+    FormField whole = table.cells[merged.front()];
+    for (const std::size_t k : merged) {
+        whole.top_line = std::min(whole.top_line, table.cells[k].top_line);
+        whole.left_column = std::min(whole.left_column, table.cells[k].left_column);
+        whole.bottom_line = std::max(whole.bottom_line, table.cells[k].bottom_line);
+        whole.right_column = std::max(whole.right_column, table.cells[k].right_column);
+    }
+    // Cells that do not make a rectangle are left as they are.
+    for (std::size_t k = 0; k < table.cells.size(); ++k)
+        if (intersects(table.cells[k], whole) && std::ranges::find(merged, k) == merged.end())
+            return false;
+    bool rewrap = false;
+    std::vector<std::wstring> text;
+    for (const std::size_t k : merged) {
+        std::vector<std::wstring> lines = table.texts[k];
+        drop_blank_tail(lines);
+        const auto first = std::ranges::find_if(lines, [](const std::wstring& line) { return !is_blank(line); });
+        text.insert(text.end(), first, lines.end());
+        text.emplace_back();
+        rewrap = rewrap || table.cells[k].right_column != whole.right_column;
+    }
+    if (rewrap)
+        text = wrap_cell_text(text, whole.width());
+    drop_blank_tail(text);
+    TableLayout result{.boxSet = table.boxSet};
+    for (std::size_t k = 0; k < table.cells.size(); ++k) {
+        if (k == merged.front()) {
+            result.cells.push_back(whole);
+            result.texts.push_back(text);
+        } else if (std::ranges::find(merged, k) == merged.end()) {
+            result.cells.push_back(table.cells[k]);
+            result.texts.push_back(table.texts[k]);
+        }
+    }
+    make_room_for_texts(result);
+    sort_cells(result);
+    table = std::move(result);
+    return true;
+}
+
+bool split_cell_across(TableLayout& table, int index) {
+    const FormField cell = table.cells[static_cast<std::size_t>(index)];
+    const int half = cell.width() / 2;
+    const int leftMargin = half % 2 == 1 ? half : half - 1; // so that the line falls on a whole cell of two columns
+    FormField left = cell, right = cell;
+    left.right_column = cell.left_column + leftMargin;
+    right.left_column = left.right_column + 1 + kBoxGlyphColumns;
+    if (right.width() < kBoxGlyphColumns || left.width() < kBoxGlyphColumns)
+        return false;
+    std::vector<std::wstring> text = wrap_cell_text(table.texts[static_cast<std::size_t>(index)], left.width());
+    table.cells[static_cast<std::size_t>(index)] = left;
+    table.texts[static_cast<std::size_t>(index)] = std::move(text);
+    table.cells.insert(table.cells.begin() + index + 1, right);
+    table.texts.insert(table.texts.begin() + index + 1, std::vector<std::wstring>{});
+    make_room_for_texts(table);
+    sort_cells(table);
+    return true;
+}
+
+bool split_cell_down(TableLayout& table, int index) {
+    const auto k = static_cast<std::size_t>(index);
+    LineNo blankTail = table.cells[k].height() - static_cast<LineNo>(text_height(table.texts[k]));
+    while (blankTail < 2 || table.cells[k].height() < 3) {
+        grow_cell(table, k, 1);
+        ++blankTail;
+    }
+    const FormField cell = table.cells[k];
+    const LineNo half = cell.height() / 2;
+    const LineNo splitLineNo = blankTail <= half ? cell.bottom_line - blankTail + 1 : cell.top_line + half;
+    FormField upper = cell, lower = cell;
+    upper.bottom_line = splitLineNo - 1;
+    lower.top_line = splitLineNo + 1;
+    std::vector<std::wstring> text = table.texts[k];
+    drop_blank_tail(text);
+    table.cells[k] = upper;
+    table.texts[k] = std::move(text);
+    table.cells.push_back(lower);
+    table.texts.emplace_back();
+    sort_cells(table);
+    return true;
+}
+
+bool move_vertical_line(TableLayout& table, int borderColumn, LineNo lineNo, int columns, LineMove move) {
+    if (columns == 0 || columns % kBoxGlyphColumns != 0 || borderColumn <= bounds_of(table.cells).leftColumn)
+        return false;
+    std::vector<Stretch> pieces;
+    for (const FormField& cell : table.cells)
+        if (cell.left_column - kBoxGlyphColumns == borderColumn || cell.right_column + 1 == borderColumn)
+            pieces.push_back({cell.top_line - 1, cell.bottom_line + 1});
+    const Stretch line = stretch_through(pieces, lineNo);
+    if (line.last < line.first)
+        return false;
+    const std::vector<FormField> before = table.cells;
+    for (FormField& cell : table.cells) {
+        const bool onLine = line.holds(cell.top_line) && line.holds(cell.bottom_line);
+        const int left = cell.left_column - kBoxGlyphColumns, right = cell.right_column + 1;
+        const bool startsThere = onLine && left == borderColumn;
+        if (move == LineMove::WithTheRest && (left > borderColumn || startsThere)) {
+            cell.left_column += columns;
+            cell.right_column += columns;
+        } else if (startsThere) {
+            cell.left_column += columns;
+        } else if ((onLine && right == borderColumn) ||
+                   (move == LineMove::WithTheRest && left < borderColumn && right > borderColumn)) {
+            cell.right_column += columns;
+        }
+    }
+    return settle_texts(table, before);
+}
+
+bool move_horizontal_line(TableLayout& table, LineNo borderLineNo, int column, LineNo lines, LineMove move) {
+    if (lines == 0 || borderLineNo <= bounds_of(table.cells).topLineNo)
+        return false;
+    std::vector<Stretch> pieces;
+    for (const FormField& cell : table.cells)
+        if (cell.top_line - 1 == borderLineNo || cell.bottom_line + 1 == borderLineNo)
+            pieces.push_back({cell.left_column - kBoxGlyphColumns, cell.right_column + 1});
+    const Stretch line = stretch_through(pieces, column);
+    if (line.last < line.first)
+        return false;
+    const std::vector<FormField> before = table.cells;
+    for (FormField& cell : table.cells) {
+        const bool onLine = line.holds(cell.left_column - kBoxGlyphColumns) && line.holds(cell.right_column + 1);
+        const LineNo top = cell.top_line - 1, bottom = cell.bottom_line + 1;
+        const bool startsThere = onLine && top == borderLineNo;
+        if (move == LineMove::WithTheRest && (top > borderLineNo || startsThere)) {
+            cell.top_line += lines;
+            cell.bottom_line += lines;
+        } else if (startsThere) {
+            cell.top_line += lines;
+        } else if ((onLine && bottom == borderLineNo) ||
+                   (move == LineMove::WithTheRest && top < borderLineNo && bottom > borderLineNo)) {
+            cell.bottom_line += lines;
+        }
+    }
+    return settle_texts(table, before);
+}

@@ -1,0 +1,56 @@
+// A table as its cells and their texts, drawn anew in one go. Merging, splitting and moving a table's lines change
+// the cells and draw the whole table again, so its borders always meet and no text is lost on the way.
+#pragma once
+
+#include "edit/forms/field.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+struct TableLayout {
+    std::vector<FormField> cells;                 // in table order; every width is even
+    std::vector<std::vector<std::wstring>> texts; // texts[k] belongs to cells[k], at most its width a line
+    int boxSet = 0;                               // the glyphs it is drawn with
+};
+
+// Where the table's borders are: the glyphs of the top and bottom lines, and the first columns of the glyphs of the
+// left and right borders.
+struct TableBounds {
+    LineNo topLineNo = 0;
+    LineNo bottomLineNo = 0;
+    int leftColumn = 0;
+    int rightColumn = 0;
+};
+TableBounds table_bounds(const TableLayout& table);
+
+// The table that begins at this line, with the texts of its cells. Nothing when it has no cell.
+std::optional<TableLayout> read_table_layout(Document& document, LineNo topLineNo);
+
+// The lines of the table's box glyphs and texts, from its top border to its bottom border, each from its left border.
+std::vector<std::wstring> draw_table(const TableLayout& table);
+
+// Wrapped to a width, paragraph by paragraph; an empty line parts paragraphs, and a word too long is split.
+std::vector<std::wstring> wrap_cell_text(std::span<const std::wstring> lines, int width);
+
+// Every cell is as high as its text: the rows below a cell that needs more lines move down.
+void make_room_for_texts(TableLayout& table);
+
+// Each returns false, changing nothing, when the change cannot be made.
+
+// Into one cell: the cells that the area touches, which must fill a rectangle of their own.
+bool merge_cells(TableLayout& table, const FormField& area);
+// By a vertical line about the middle; the text is wrapped into the left part.
+bool split_cell_across(TableLayout& table, int cell);
+// By a horizontal line below the text, after blank lines are added where it needs them.
+bool split_cell_down(TableLayout& table, int cell);
+
+enum class LineMove { WithTheRest, Alone };
+
+// The vertical line at a border column, where it passes this line, moved by an even number of columns; with the rest,
+// all that lies right of it moves too. Texts of cells whose width changed are wrapped again and rows grow for them;
+// a cell of unchanged width whose text would not fit any more, or one narrower than two columns, refuses it.
+bool move_vertical_line(TableLayout& table, int borderColumn, LineNo lineNo, int columns, LineMove move);
+// The same for a horizontal line at a border line, where it passes this column, moved by some lines.
+bool move_horizontal_line(TableLayout& table, LineNo borderLineNo, int column, LineNo lines, LineMove move);

@@ -1,0 +1,213 @@
+#include "edit/forms/field_edit.h"
+
+#include "StdLib/scope.h"
+#include "edit/forms/form.h"
+#include "edit/forms/table_checks.h"
+#include "edit/forms/table_grid.h"
+#include "screen/app/main_window.h"
+#include "screen/cells/cell_metrics.h"
+#include "support/editor_test.h"
+
+#include <algorithm>
+
+namespace {
+
+const KeptGlobals kKept(gAutoForm, gFormFields);
+
+// Marks that reach across cells are made with the cursor free to leave a field.
+class FieldEdit : public EditorTest {
+protected:
+    FieldEdit() { run(L"[set autoform off]"); }
+};
+
+// Every edit keeps the table whole, and one undo takes it back.
+void check_table_edits(std::initializer_list<EditCase> cases) {
+    for (const EditCase& edit : cases) {
+        SCOPED_TRACE(printable(edit.macro));
+        EditorTest::set_text(edit.before);
+        EXPECT_EQ(EditorTest::run(edit.macro), L"");
+        EXPECT_EQ(printable(EditorTest::text()), printable(edit.after));
+        EXPECT_FALSE(find_broken_table_line(*gCurrentDocument));
+        EditorTest::run(L"[undo]");
+        EXPECT_EQ(printable(EditorTest::text()), printable(edit.before));
+    }
+}
+
+TEST_F(FieldEdit, MergingJoinsTheCellsUnderTheMarkAndKeepsTheirTexts) {
+    check_table_edits({
+        // Side by side: the line between goes, the tees become plain lines, and each text stays a paragraph of its own.
+        {.before = L"┌────┬────┐\n"
+                   L"│甲乙    │丙丁戊  │\n"
+                   L"├────┼────┤\n"
+                   L"│        │        │\n"
+                   L"└────┴────┘",
+         .macro = L"[down][right][mark block][right 12][mark block][field merge]",
+         .after = L"┌─────────┐\n"
+                  L"│甲乙              │\n"
+                  L"│                  │\n"
+                  L"│丙丁戊            │\n"
+                  L"├────┬────┤\n"
+                  L"│        │        │\n"
+                  L"└────┴────┘"},
+        // One above the other, with text longer than the cell: the table grows.
+        {.before = L"┌────┬────┐\n"
+                   L"│甲乙丙丁│x       │\n"
+                   L"├────┤        │\n"
+                   L"│戊己    │        │\n"
+                   L"└────┴────┘",
+         .macro = L"[down][right][mark block][down 2][mark block][field merge]",
+         .after = L"┌────┬────┐\n"
+                  L"│甲乙丙丁│x       │\n"
+                  L"│        │        │\n"
+                  L"│戊己    │        │\n"
+                  L"└────┴────┘"},
+    });
+}
+
+TEST_F(FieldEdit, AMergeThatWouldNotMakeARectangleChangesNothing) {
+    const std::wstring table = L"┌────┬────┐\n"
+                               L"│甲      │乙      │\n"
+                               L"├────┴────┤\n"
+                               L"│丙                │\n"
+                               L"└─────────┘";
+    for (const std::wstring_view macro : {L"[down][right][mark block][down 2][mark block][field merge]",
+                                          L"[down][right][mark block][mark block][field merge]"}) {
+        set_text(table);
+        EXPECT_EQ(run(macro), L"");
+        EXPECT_EQ(printable(text()), printable(table));
+    }
+}
+
+TEST_F(FieldEdit, SplittingDrawsALineThroughTheCellAndKeepsTheText) {
+    check_table_edits({
+        // Twenty columns: the new line after ten.
+        {.before = L"┌──────────┐\n"
+                   L"│一二三四五六七八九十│\n"
+                   L"└──────────┘",
+         .macro = L"[down][right][field vsplit]",
+         .after = L"┌─────┬────┐\n"
+                  L"│一二三四五│        │\n"
+                  L"│六七八九十│        │\n"
+                  L"└─────┴────┘"},
+        {.before = L"┌────┐\n"
+                   L"│甲      │\n"
+                   L"│        │\n"
+                   L"└────┘",
+         .macro = L"[down][right][field hsplit]",
+         .after = L"┌────┐\n"
+                  L"│甲      │\n"
+                  L"├────┤\n"
+                  L"│        │\n"
+                  L"└────┘"},
+    });
+}
+
+TEST_F(FieldEdit, MovingAColumnLineWrapsTheTextsOfTheCellsItChanges) {
+    set_text(L"┌──────┬──┐\n"
+             L"│一二三四五六│x   │\n"
+             L"└──────┴──┘");
+    const std::wstring before = text();
+    EXPECT_TRUE(
+        move_table_line(*gCurrentDocument, {.lineNo = 1, .column = 14, .vertical = true}, -6, LineMove::WithTheRest));
+    EXPECT_EQ(printable(text()), printable(L"┌───┬──┐\n"
+                                           L"│一二三│x   │\n"
+                                           L"│四五六│    │\n"
+                                           L"└───┴──┘"));
+    run(L"[undo]");
+    EXPECT_EQ(printable(text()), printable(before));
+
+    // Alone, the line takes room from the cell to its right, which must keep room for its text.
+    EXPECT_FALSE(move_table_line(*gCurrentDocument, {.lineNo = 1, .column = 14, .vertical = true}, 4, LineMove::Alone));
+    EXPECT_EQ(printable(text()), printable(before));
+    // A row may not become too low for its text.
+    EXPECT_FALSE(move_table_line(*gCurrentDocument, {.lineNo = 2, .column = 4}, -1, LineMove::WithTheRest));
+    EXPECT_EQ(printable(text()), printable(before));
+}
+
+TEST_F(FieldEdit, SetFieldWidthMovesTheRightBorderInForm) {
+    set_text(L"┌──┬──┐\n"
+             L"│甲乙│丙  │\n"
+             L"└──┴──┘");
+    run(L"[down][right][form]");
+    EXPECT_EQ(run(L"[SetFieldWidth 4]"), L"");
+    EXPECT_EQ(value(L"%Result"), L"0");
+    EXPECT_EQ(run(L"[SetFieldWidth 8]"), L"");
+    EXPECT_EQ(value(L"%Result"), L"1");
+    EXPECT_EQ(printable(text()), printable(L"┌────┬──┐\n"
+                                           L"│甲乙    │丙  │\n"
+                                           L"└────┴──┘"));
+    EXPECT_EQ(value(L"%FieldRight"), L"10");
+}
+
+TEST_F(FieldEdit, TheTableButtonsWorkOnTheCellAtTheCursor) {
+    const std::wstring table = L"┌──┬──┐\n"
+                               L"│甲乙│丙  │\n"
+                               L"└──┴──┘";
+    check_edits({
+        {.before = table, .macro = L"[down][right][icon_clear_field]", .after = L"┌──┬──┐\n│    │丙  │\n└──┴──┘"},
+        {.before = table, .macro = L"[down][right][icon_clear_all]", .after = L"┌──┬──┐\n│    │    │\n└──┴──┘"},
+        {.before = table,
+         .macro = L"[down][right][icon_split_row]",
+         .after = L"┌──┬──┐\n│甲乙│丙  │\n├──┤    │\n│    │    │\n└──┴──┘"},
+    });
+    set_text(L"┌──┐\n│甲乙│\n│丙│\n└──┘");
+    EXPECT_EQ(run(L"[table_check]"), L"");
+    EXPECT_EQ(value(L"%Result"), L"3");
+}
+
+TEST_F(FieldEdit, GivenOnTheCommandLineAChangeLeavesTheCursorThere) {
+    set_text(L"┌────┬────┐\n│甲      │乙      │\n└────┴────┘");
+    for (const std::wstring_view macro : {L"[field vsplit]", L"[formtohtml]"}) {
+        SCOPED_TRACE(printable(macro));
+        run(L"[line 2][column 3][command toggle]");
+        ASSERT_TRUE(gCurrentDocument->inCommandLine);
+        const std::wstring before = text();
+        EXPECT_EQ(run(macro), L"");
+        EXPECT_NE(text(), before);
+        EXPECT_TRUE(gCurrentDocument->inCommandLine);
+        run(L"[command toggle]");
+    }
+}
+
+TEST_F(FieldEdit, ABlockTooWideForTheFieldOffersToWidenIt) {
+    for (const int answer : {IDNO, IDYES}) {
+        set_text(L"┌──┬──┐\n│甲乙│丙  │\n└──┴──┘\n一二三四五六");
+        run(L"[line 4][column 1][mark block][column 12][mark block][line 2][column 3][form]");
+        ASSERT_TRUE(in_form_mode());
+        expect_box(answer);
+        EXPECT_EQ(run(L"[copy mark]"), L"");
+        ASSERT_FALSE(boxes().empty());
+        EXPECT_EQ(boxes().back(), get_message_text(L"Edit/FieldTooNarrow"));
+        EXPECT_EQ(printable(std::wstring(line_text(*gCurrentDocument, 0))),
+                  printable(answer == IDYES ? L"┌──────┬──┐" : L"┌──┬──┐"));
+        EXPECT_FALSE(find_broken_table_line(*gCurrentDocument));
+    }
+}
+
+TEST_F(FieldEdit, DraggingAColumnLineWithTheMouseRewrapsAndOneUndoTakesItBack) {
+    const ScopedValue dragOn(gGridDragOn, true);
+    const std::wstring before = L"┌────┬────┐\n│一二三四│[1]->   │\n└────┴────┘";
+    set_text(before);
+    rebuild_table_grids();
+    // The middle of the glyph at column 10, on the first row of cells; then four columns to the left.
+    const auto at = [](int column, int row) {
+        return MAKELPARAM((column + 1) * column_width(), gCellHeight / 2 + row * row_pitch());
+    };
+    SendMessageW(gEditWindow, WM_MOUSEMOVE, 0, at(10, 1));
+    ASSERT_EQ(gGridHit.kind, GridHitKind::InnerDown);
+    SendMessageW(gEditWindow, WM_LBUTTONDOWN, MK_LBUTTON, at(10, 1));
+    SendMessageW(gEditWindow, WM_MOUSEMOVE, MK_LBUTTON, at(8, 1));
+    SendMessageW(gEditWindow, WM_MOUSEMOVE, MK_LBUTTON, at(6, 1));
+    // Until the button is let go, only the outline follows.
+    EXPECT_TRUE(gGridFrozen);
+    EXPECT_TRUE(std::ranges::any_of(gTableGrids.at(0).down,
+                                    [](const GridSegment& line) { return line.start.x == 7 * column_width(); }));
+    EXPECT_EQ(printable(text()), printable(before));
+    SendMessageW(gEditWindow, WM_LBUTTONUP, 0, at(6, 1));
+    EXPECT_EQ(printable(text()), printable(L"┌──┬────┐\n│一二│[1]->   │\n│三四│        │\n└──┴────┘"));
+    EXPECT_FALSE(gGridFrozen);
+    press(L"c-z");
+    EXPECT_EQ(printable(text()), printable(before));
+}
+
+} // namespace

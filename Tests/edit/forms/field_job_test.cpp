@@ -1,0 +1,98 @@
+#include "StdLib/scope.h"
+#include "StdLib/text.h"
+#include "edit/services.h"
+#include "support/editor_test.h"
+
+namespace {
+
+// Moving into a cell would enter form mode by itself.
+class FieldJobs : public EditorTest {
+    const ScopedValue<bool> noAutoForm{gAutoForm, false};
+};
+
+constexpr std::wstring_view kTable = L"┌───┬──┐\n"
+                                     L"│甲    │右  │\n"
+                                     L"├───┼──┤\n"
+                                     L"│      │下  │\n"
+                                     L"└───┴──┘";
+
+// In the first cell, behind 甲.
+constexpr std::wstring_view kIntoFirstCell = L"[down][right][right][form]";
+
+TEST_F(FieldJobs, TypingStaysInTheFieldAndGrowsTheTable) {
+    set_text(kTable);
+    ASSERT_EQ(run(kIntoFirstCell), L"");
+    ASSERT_TRUE(in_form_mode());
+    ASSERT_EQ(run(LR"("乙丙")"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│甲乙丙│右  │\n├───┼──┤\n│      │下  │\n└───┴──┘");
+    gUserActionStart = true;
+    ASSERT_EQ(run(LR"("丁戊")"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│甲乙丙│右  │\n│丁戊  │    │\n├───┼──┤\n│      │下  │\n└───┴──┘");
+    EXPECT_TRUE(in_form_mode());
+    EXPECT_EQ(gCurrentFieldBox.bottom_line, 2);
+    EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"3,7");
+    ASSERT_EQ(run(L"[undo]"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│甲乙丙│右  │\n├───┼──┤\n│      │下  │\n└───┴──┘");
+}
+
+TEST_F(FieldJobs, DeletingInAFieldLeavesTheOthersAlone) {
+    set_text(kTable);
+    ASSERT_EQ(run(kIntoFirstCell), L"");
+    ASSERT_EQ(run(L"[rubout]"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│      │右  │\n├───┼──┤\n│      │下  │\n└───┴──┘");
+    ASSERT_EQ(run(L"[next field][delete line]"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│      │    │\n├───┼──┤\n│      │下  │\n└───┴──┘");
+    ASSERT_EQ(run(L"[next field][next field]\"ab\"[begin field][delete char]"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│      │    │\n├───┼──┤\n│      │b下 │\n└───┴──┘");
+}
+
+TEST_F(FieldJobs, SplittingAndJoiningWorkOnTheFieldsLines) {
+    set_text(kTable);
+    ASSERT_EQ(run(L"[down][right][form]\"ab\"[split]"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│ab    │右  │\n│甲    │    │\n├───┼──┤\n│      │下  │\n└───┴──┘");
+    ASSERT_EQ(run(L"[up][join]"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│ab甲  │右  │\n│      │    │\n├───┼──┤\n│      │下  │\n└───┴──┘");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FieldJobs, MarkLineTakesTheFieldAndACopyOfItStaysInside) {
+    set_text(kTable);
+    ASSERT_EQ(run(kIntoFirstCell), L"");
+    ASSERT_EQ(run(L"[mark line]"), L"");
+    EXPECT_TRUE(gCurrentMark->isField);
+    EXPECT_EQ(gCurrentMark->firstColumn, 2);
+    EXPECT_EQ(gCurrentMark->lastColumn, 7);
+    ASSERT_EQ(run(L"[next field][next field][copy mark]"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│甲    │右  │\n├───┼──┤\n│甲    │下  │\n└───┴──┘");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FieldJobs, AChangeMadeBehindTheFormsBackIsNoticedBeforeTheNextKey) {
+    set_text(concat(L"above\n", kTable));
+    ASSERT_EQ(run(L"[down][down][right][right][form]"), L"");
+    ASSERT_TRUE(in_form_mode());
+    // As a command that knows nothing of forms would: the table moves down a line.
+    insert_line_at(*gCurrentDocument, 0, L"new");
+    run(L"[down]");
+    ASSERT_EQ(run(LR"("乙")"), L"");
+    EXPECT_EQ(text(), concat(L"new\nabove\n", L"┌───┬──┐\n│甲乙  │右  │\n├───┼──┤\n│      │下  │\n└───┴──┘"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FieldJobs, PastedLinesGoIntoTheFieldAndTheTableGrowsForThem) {
+    set_text(concat(L"丙丁戊己庚\n", kTable));
+    ASSERT_EQ(run(L"[mark line][copy clipboard][unmark][down][down][right][right][form][paste]"), L"");
+    EXPECT_EQ(text(), concat(L"丙丁戊己庚\n", L"┌───┬──┐\n│丙丁戊│右  │\n│己庚  │    │\n│甲    │    │\n├───┼──┤\n"
+                                              L"│      │下  │\n└───┴──┘"));
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+#include "StdLib/scope.h"
+#include "StdLib/text.h"
+#include "docstore/settings/folders.h"
+#include "edit/services.h"
+#include "support/editor_test.h"
+
+void PrintTo(const FormField& field, std::ostream* out) {
+    *out << field.top_line << '-' << field.bottom_line << ':' << field.left_column << '-' << field.right_column;
+}
+
+namespace {
+
+// Moving into a cell would enter form mode by itself.
+class Fields : public EditorTest {
+    const ScopedValue<bool> noAutoForm{gAutoForm, false};
+};
+
+// Two cells on top, one below that spans them.
+constexpr std::wstring_view kTable = L"┌──┬────┐\n"
+                                     L"│甲乙│丙丁戊己│\n"
+                                     L"├──┴────┤\n"
+                                     L"│丙            │\n"
+                                     L"│              │\n"
+                                     L"└───────┘\n"
+                                     L"after";
+
+FormField field(LineNo top, LineNo bottom, int left, int right) {
+    return {
+        .top_line = top, .bottom_line = bottom, .left_column = left, .right_column = right, .opened_at_joint = true};
+}
+
+TEST_F(Fields, AScanFindsEveryCellByLineAndColumn) {
+    set_text(concat(L"text\n", kTable));
+    EXPECT_THAT(scan_table_cells(*gCurrentDocument, 1),
+                testing::ElementsAre(field(2, 2, 2, 5), field(2, 2, 8, 15), field(4, 5, 2, 15)));
+}
+
+TEST_F(Fields, CellsOfAWideTableStayInTheirRows) {
+    // Far right columns must not sort before the cells of the next row.
+    const std::wstring rule(150, L'─');
+    const std::wstring blanks(150 * 2, L' ');
+    set_text(concat(L"┌", rule, L"┬──┐\n│", blanks, L"│  │\n├", rule, L"┼──┤\n│", blanks, L"│  │\n└", rule, L"┴──┘"));
+    const std::vector<FormField> cells = scan_table_cells(*gCurrentDocument, 0);
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(cells[1], field(1, 1, 304, 307));
+    EXPECT_EQ(cells[2], field(3, 3, 2, 301));
+}
+
+TEST_F(Fields, ABrokenOrUnclosedTableGivesNoCellThatIsNotClosed) {
+    const std::pair<std::wstring_view, std::size_t> cases[] = {
+        {L"┌──┬──┐\n│    │    │", 0},
+        {L"┌──┬──┐\n│    │    │\n└──┘", 1},
+        {L"┌──┬──┐\n│    │    │\n└──┴──┘\n┌──┬──┐\n│    ─    │\n└──┴──┘", 2},
+    };
+    for (const auto& [table, count] : cases) {
+        set_text(table);
+        EXPECT_EQ(scan_table_cells(*gCurrentDocument, 0).size(), count) << printable(table);
+    }
+}
+
+TEST_F(Fields, ThePlaceFindsItsFieldAndABorderNone) {
+    set_text(kTable);
+    ASSERT_EQ(run(L"[down][right][right][form]"), L"");
+    ASSERT_EQ(gFormFields.size(), 3u);
+    EXPECT_EQ(find_field_at(3, 1), 0);
+    EXPECT_EQ(find_field_at(13, 1), 1);
+    EXPECT_EQ(find_field_at(6, 1), -1);
+    EXPECT_EQ(find_field_at(5, 2), -1);
+    EXPECT_EQ(find_field_at(7, 4), 2);
+    EXPECT_EQ(value(L"%FieldNo"), L"3");
+    EXPECT_EQ(value(L"%Field"), L"1");
+}
+
+TEST_F(Fields, OfTwoFieldsOverOnePlaceTheNearerCornerWins) {
+    const ScopedValue fields(gFormFields, {field(0, 9, 0, 9), field(2, 9, 2, 9)});
+    EXPECT_EQ(find_field_at(3, 3), 1);
+    EXPECT_EQ(find_field_at(1, 3), 0);
+    EXPECT_EQ(find_field_at(0, 10), -1);
+}
+
+TEST_F(Fields, FormEntersAtTheCursorsCellAndLeavesBelowTheTable) {
+    set_text(concat(L"text\n", kTable));
+    run(L"[down][down][right][right][right][right][right][right][right]");
+    ASSERT_EQ(run(L"[form]"), L"");
+    EXPECT_TRUE(in_form_mode());
+    EXPECT_EQ(gCurrentField, 1);
+    EXPECT_EQ(value(L"%Line"), L"3");
+    EXPECT_EQ(value(L"%Column"), L"9");
+    ASSERT_EQ(run(L"[form]"), L"");
+    EXPECT_FALSE(in_form_mode());
+    EXPECT_TRUE(gFormFields.empty());
+    EXPECT_EQ(value(L"%Line"), L"8");
+    EXPECT_EQ(value(L"%Column"), L"1");
+}
+
+TEST_F(Fields, FormDoesNothingOffATableOrOnABorder) {
+    set_text(concat(L"text\n", kTable));
+    EXPECT_EQ(run(L"[form]"), L"");
+    EXPECT_FALSE(in_form_mode());
+    EXPECT_EQ(run(L"[down][form]"), L"");
+    EXPECT_FALSE(in_form_mode());
+    EXPECT_EQ(text(), concat(L"text\n", kTable));
+}
+
+TEST_F(Fields, ForceFormEntersFromABorderToo) {
+    set_text(kTable);
+    ASSERT_EQ(run(L"[down][down][force form]"), L"");
+    EXPECT_TRUE(in_form_mode());
+    EXPECT_EQ(gCurrentField, 0);
+}
+
+TEST_F(Fields, MarkAsFormMakesTheBlockTheOnlyField) {
+    set_text(L"abcdef\nghijkl\nmnopqr");
+    EXPECT_EQ(run(L"[mark as form]"), L"Mark/RequireBlock");
+    ASSERT_EQ(run(L"[right][mark block][down][right][right][mark block][mark as form]"), L"");
+    EXPECT_TRUE(in_form_mode());
+    EXPECT_EQ(gFormFields,
+              (std::vector{FormField{.top_line = 0, .bottom_line = 1, .left_column = 1, .right_column = 3}}));
+    EXPECT_EQ(value(L"%FieldLeft") + value(L"%FieldRight") + value(L"%FieldTop") + value(L"%FieldBottom"), L"2412");
+}
+
+TEST_F(Fields, ASingleCellIsTakenFromTheLinesAroundTheCursor) {
+    set_text(L"│ab│cd│\n│ef│gh│\n");
+    ASSERT_EQ(run(L"[right][right][right][right][right][form]"), L"");
+    ASSERT_TRUE(in_form_mode());
+    EXPECT_EQ(gFormFields,
+              (std::vector{FormField{.top_line = 0, .bottom_line = 1, .left_column = 6, .right_column = 7}}));
+}
+
+TEST_F(Fields, TableFileMarkersMakeFieldsAndLabelsAreNone) {
+    write_file(L"TABLE\\markers.tab", "\xEF\xBB\xBF"
+                                      "┌─┬─────┐\n"
+                                      "│名│<         │\n"
+                                      "│  │         >│\n"
+                                      "└─┴─────┘\n");
+    set_text(L"above\nbelow");
+    ASSERT_EQ(run(L"[down][form " + path(L"TABLE\\markers.tab") + L"]"), L"");
+    EXPECT_EQ(text(), L"above\n┌─┬─────┐\n│名│          │\n│  │          │\n└─┴─────┘\nbelow");
+    EXPECT_TRUE(gCurrentDocument->modified);
+    ASSERT_TRUE(in_form_mode());
+    EXPECT_EQ(gFormFields,
+              (std::vector{FormField{
+                  .top_line = 2, .bottom_line = 3, .left_column = 6, .right_column = 15, .opened_by_marker = true}}));
+    EXPECT_EQ(run(L"[undo]"), L"");
+    EXPECT_EQ(text(), L"above\nbelow");
+}
+
+TEST_F(Fields, AMissingTableFileOrAReadOnlyDocumentChangesNothing) {
+    write_file(L"TABLE\\one.tab", "┌──┐\n│  │\n└──┘\n");
+    set_text(L"text");
+    EXPECT_EQ(run(L"[form " + path(L"TABLE\\none.tab") + L"]"), L"File/NameError");
+    gCurrentDocument->readOnly = true;
+    EXPECT_EQ(run(L"[form " + path(L"TABLE\\one.tab") + L"]"), L"Process/ReadOnly");
+    gCurrentDocument->readOnly = false;
+    EXPECT_EQ(text(), L"text");
+    EXPECT_FALSE(in_form_mode());
+}
+
+} // namespace
+
+namespace {
+
+using AutoForm = EditorTest;
+
+TEST_F(AutoForm, MovingIntoACellsTextEntersFormModeAndOntoABorderDoesNot) {
+    const ScopedValue on(gAutoForm, true);
+    set_text(concat(L"text\n", kTable));
+    run(L"[down]");
+    EXPECT_FALSE(in_form_mode());
+    run(L"[down]");
+    EXPECT_FALSE(in_form_mode()) << "on the border";
+    run(L"[right]");
+    ASSERT_TRUE(in_form_mode());
+    EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"3,3");
+    EXPECT_EQ(gCurrentField, 0);
+    run(L"[field down]");
+    EXPECT_FALSE(in_form_mode()) << "on the line between the rows";
+    run(L"[field down]");
+    EXPECT_TRUE(in_form_mode());
+    EXPECT_EQ(gCurrentField, 2);
+    run(L"[free form][up][down]");
+    EXPECT_FALSE(in_form_mode());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Fields, PlainMovesStayInTheFieldOrEndFormMode) {
+    set_text(kTable);
+    ASSERT_EQ(run(L"[down][right][form]"), L"");
+    ASSERT_EQ(gCurrentField, 0);
+    run(L"[right][right][right][right]");
+    EXPECT_EQ(value(L"%Column"), L"7") << "held within the field, or just behind it";
+    EXPECT_TRUE(in_form_mode());
+    run(L"[down]");
+    EXPECT_FALSE(in_form_mode()) << "on a border";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Fields, ASavedTableIsFilledAgainByItsName) {
+    set_text(L"┌──┬──┐\n│    │    │\n└──┴──┘");
+    expect_box(IDYES);
+    ASSERT_EQ(run(L"[save " + path(L"blank.TAB") + L"]"), L"");
+    EXPECT_EQ(read_file(concat(gUserDir, L"\\TABLE.LST")),
+              "SAMPLE.TAB   7  28   7  28  200\r\nblank.TAB   2   6   2   6   40\r\n");
+    ASSERT_EQ(run(L"[new]"), L"");
+    set_text(L"before");
+    ASSERT_EQ(run(L"[form blank.TAB]"), L"");
+    EXPECT_EQ(text(), L"┌──┬──┐\n│    │    │\n└──┴──┘\nbefore");
+    ASSERT_TRUE(in_form_mode());
+    EXPECT_EQ(gFormFields.size(), 2u);
+    EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"2,3");
+    ASSERT_EQ(run(LR"([next field]"乙")"), L"");
+    EXPECT_EQ(text(), L"┌──┬──┐\n│    │乙  │\n└──┴──┘\nbefore");
+    // Its layout is fixed: what does not fit changes nothing.
+    EXPECT_EQ(run(LR"("丙丁")"), L"Form/FieldFull");
+    EXPECT_EQ(text(), L"┌──┬──┐\n│    │乙丙│\n└──┴──┘\nbefore");
+    EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"2,13") << "where the refused key found it";
+
+    // The shape is known from TABLE.LST.
+    ASSERT_EQ(run(L"[form][top][down][form]"), L"");
+    EXPECT_TRUE(in_form_mode());
+    EXPECT_TRUE(gFieldsFromFile);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Fields, ATableThatClosesNoCellIsReported) {
+    for (const std::wstring_view table : {L"┌──┬──┐\n│    │ab", L"┌──┬──┐\n│    │ab\n│    │ab"}) {
+        set_text(table);
+        EXPECT_EQ(run(L"[down][end line][left][form]"), L"") << printable(table);
+        EXPECT_FALSE(in_form_mode());
+        EXPECT_EQ(gInfoKey, L"Form/BrokenTable") << printable(table);
+    }
+}
+
+} // namespace

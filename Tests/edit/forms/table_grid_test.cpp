@@ -1,0 +1,72 @@
+#include "StdLib/scope.h"
+#include "edit/services.h"
+#include "screen/cells/cell_metrics.h"
+#include "support/editor_test.h"
+
+namespace {
+
+class TableGrids : public EditorTest {
+protected:
+    const ScopedValue<bool> dragOn{gGridDragOn, true};
+
+    // The middle of a column's border glyph, and of a row.
+    static int x_at(int column) { return column * column_width(); }
+    static int y_at(int row) { return gCellHeight / 2 + row * row_pitch(); }
+};
+
+constexpr std::wstring_view kTable = L"┌──┬──┐\n│    │    │\n├──┼──┤\n│    │    │\n└──┴──┘";
+
+TEST_F(TableGrids, CellsSideBySideShareTheirLines) {
+    set_text(kTable);
+    rebuild_table_grids();
+    ASSERT_EQ(gTableGrids.size(), 1u);
+    const TableGrid& grid = gTableGrids[0];
+    EXPECT_EQ(grid.cells.size(), 4u);
+    EXPECT_EQ(grid.across.size(), 3u);
+    EXPECT_EQ(grid.down.size(), 3u);
+    EXPECT_EQ(grid.height, 5);
+    EXPECT_EQ(grid.width, 14);
+}
+
+TEST_F(TableGrids, TheMouseFindsTheKindOfLineUnderIt) {
+    set_text(kTable);
+    rebuild_table_grids();
+    const struct {
+        int x, y;
+        GridHitKind kind;
+    } cases[] = {
+        {x_at(7), y_at(1), GridHitKind::InnerDown},    {x_at(7) + 2, y_at(3), GridHitKind::InnerDown},
+        {x_at(13), y_at(1), GridHitKind::RightBorder}, {x_at(4), y_at(2), GridHitKind::InnerAcross},
+        {x_at(4), y_at(4) - 2, GridHitKind::Bottom},   {x_at(13) - 4, y_at(4) + 2, GridHitKind::Corner},
+        {x_at(4), y_at(0), GridHitKind::None},         {x_at(1), y_at(1), GridHitKind::None},
+        {x_at(4), y_at(1), GridHitKind::None},         {x_at(30), y_at(1), GridHitKind::None},
+    };
+    for (const auto& [x, y, kind] : cases)
+        EXPECT_EQ(hit_test_table_line(x, y), kind) << x << "," << y;
+    const ScopedValue off(gGridDragOn, false);
+    EXPECT_EQ(hit_test_table_line(x_at(7), y_at(1)), GridHitKind::None);
+    rebuild_table_grids();
+    EXPECT_TRUE(gTableGrids.empty());
+}
+
+TEST_F(TableGrids, ATableThatBeganAboveThePaneIsStillFound) {
+    set_text(kTable);
+    run(L"[line 3]");
+    gCurrentDocument->row = 0;
+    rebuild_table_grids();
+    ASSERT_EQ(gTableGrids.size(), 1u);
+    EXPECT_EQ(gTableGrids[0].topRow, -2);
+    EXPECT_EQ(hit_test_table_line(x_at(7), y_at(1)), GridHitKind::InnerDown);
+}
+
+TEST_F(TableGrids, HoveringFreezesNothing) {
+    set_text(kTable);
+    rebuild_table_grids();
+    EXPECT_EQ(hit_test_table_line(x_at(7), y_at(1)), GridHitKind::InnerDown);
+    EXPECT_FALSE(gGridFrozen);
+    run(L"[down][right][right]\"x\"");
+    rebuild_table_grids();
+    EXPECT_EQ(gTableGrids.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// Every menu item, key, button and macro of the shipped data names a command or a macro that exists.
+#include "StdLib/path.h"
+#include "StdLib/text.h"
+#include "aids/search/search_expressions.h"
+#include "docstore/encoding/text_file.h"
+#include "docstore/settings/folders.h"
+#include "macro/interpreter/command_table.h"
+#include "macro/interpreter/definitions.h"
+#include "macro/ui/menus.h"
+#include "screen/bars/toolbars.h"
+#include "support/editor_test.h"
+
+#include <filesystem>
+
+namespace {
+
+using ShippedData = EditorTest;
+
+// The commands of a macro text: what stands between brackets outside quotes, apart from searches.
+std::vector<std::wstring> commands_of(std::wstring_view macro) {
+    std::vector<std::wstring> commands;
+    bool quoted = false;
+    for (std::size_t at = 0; at < macro.size(); ++at) {
+        if (macro[at] == L'\'')
+            quoted = !quoted;
+        if (quoted || macro[at] != L'[')
+            continue;
+        // A search or replace, such as [/text/*] or [R/a\x5D/b/], is no command, and may hold brackets.
+        if (const int expressionEnd = run_search_expression(macro.substr(at + 1), ExpressionRun::MeasureOnly)) {
+            at += expressionEnd;
+            continue;
+        }
+        const std::size_t end = macro.find(L']', at);
+        if (end == std::wstring_view::npos)
+            break;
+        commands.emplace_back(trim_blanks(macro.substr(at + 1, end - at - 1)));
+        at = end;
+    }
+    return commands;
+}
+
+bool is_statement(std::wstring_view command) {
+    for (const std::wstring_view word : {L"if ", L"elseif ", L"do ", L"repeat ", L"def ", L"xdef "})
+        if (command.starts_with(word))
+            return true;
+    return command.empty() || command.starts_with(L'%') || command == L"else" || command == L"end";
+}
+
+bool names_something(std::wstring_view command) {
+    if (is_statement(command) || find_command_xdef(command.substr(0, command.find(L' '))))
+        return true;
+    const std::uint32_t hash = command_hash(command);
+    return find_builtin_command(hash, command) || gDefMacros.find_def_macro(hash, command);
+}
+
+// Each unknown command, with where it was found.
+void collect_unknown(std::wstring_view macro, std::wstring_view where, std::vector<std::string>& unknown) {
+    for (const std::wstring& command : commands_of(macro))
+        if (!names_something(command))
+            unknown.push_back(printable(concat(where, L": [", command, L"]")));
+}
+
+// After the label and its first comma, and after "#==>".
+std::vector<std::wstring> menu_file_macros(const std::wstring& path) {
+    std::vector<std::wstring> macros;
+    const std::wstring text = read_text_file(path).value_or(L"");
+    for (const std::wstring_view written : split(text, L'\n')) {
+        std::wstring line(trim_end(written, L"\r"));
+        if (!clean_menu_line(line))
+            continue;
+        const std::size_t comma = line.find(L',');
+        if (comma != std::wstring::npos)
+            macros.push_back(line.substr(comma + 1));
+    }
+    return macros;
+}
+
+TEST_F(ShippedData, NamesOnlyCommandsAndMacrosThatExist) {
+    std::vector<std::string> unknown;
+    for (const DefMacro& macro : gDefMacros.all())
+        collect_unknown(macro.body.view(), concat(L"def ", macro.name), unknown);
+    for (const KeyDefEntry& key : gKeyTable)
+        collect_unknown(key.text.view(), concat(L"key ", key.name), unknown);
+    for (int id = 1000; id < 1400; ++id)
+        if (const auto macro = toolbar_button_macro(id))
+            collect_unknown(*macro, concat(L"button ", std::to_wstring(id)), unknown);
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(gProgramDir))) {
+        const std::wstring name = entry.path().filename().wstring();
+        const std::wstring extension = to_upper(std::wstring(extension_of(name)));
+        if (extension == L"MENU" || extension == L"POP")
+            for (const std::wstring& macro : menu_file_macros(entry.path().wstring()))
+                collect_unknown(macro, name, unknown);
+    }
+    EXPECT_THAT(unknown, testing::IsEmpty());
+}
+
+} // namespace
