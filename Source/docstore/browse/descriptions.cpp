@@ -9,7 +9,7 @@
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
 #include "macro/services.h"
-#include "screen/app/environment.h"
+#include "screen/services.h"
 
 #include <unordered_set>
 #include <vector>
