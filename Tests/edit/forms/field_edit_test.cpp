@@ -49,6 +49,20 @@ TEST_F(FieldEdit, MergingJoinsTheCellsUnderTheMarkAndKeepsTheirTexts) {
                   L"├────┬────┤\n"
                   L"│        │        │\n"
                   L"└────┴────┘"},
+        // A double frame round single lines keeps both styles.
+        {.before = L"╔════╤════╗\n"
+                   L"║甲      │乙      ║\n"
+                   L"╟────┼────╢\n"
+                   L"║        │        ║\n"
+                   L"╚════╧════╝",
+         .macro = L"[down][right][mark block][right 12][mark block][field merge]",
+         .after = L"╔═════════╗\n"
+                  L"║甲                ║\n"
+                  L"║                  ║\n"
+                  L"║乙                ║\n"
+                  L"╟────┬────╢\n"
+                  L"║        │        ║\n"
+                  L"╚════╧════╝"},
         // One above the other, with text longer than the cell: the table grows.
         {.before = L"┌────┬────┐\n"
                    L"│甲乙丙丁│x       │\n"
@@ -122,6 +136,19 @@ TEST_F(FieldEdit, MovingAColumnLineWrapsTheTextsOfTheCellsItChanges) {
     // A row may not become too low for its text.
     EXPECT_FALSE(move_table_line(*gCurrentDocument, {.lineNo = 2, .column = 4}, -1, LineMove::WithTheRest));
     EXPECT_EQ(printable(text()), printable(before));
+}
+
+TEST_F(FieldEdit, ABlockMarkInACellMovesWithTheCell) {
+    set_text(L"┌──────┬──┐\n"
+             L"│一二三四五六│xy  │\n"
+             L"└──────┴──┘");
+    run(L"[line 2][column 17][mark block][column 18][mark block]");
+    ASSERT_TRUE(move_table_line(*gCurrentDocument, {.lineNo = 1, .column = 14, .vertical = true}, -6,
+                                LineMove::WithTheRest));
+    const Mark& mark = *gCurrentMark;
+    ASSERT_EQ(mark.type, MarkType::Block);
+    EXPECT_EQ(std::tuple(mark.firstLineNo, mark.lastLineNo, mark.firstColumn, mark.lastColumn),
+              std::tuple(LineNo{1}, LineNo{1}, 10, 11));
 }
 
 TEST_F(FieldEdit, SetFieldWidthMovesTheRightBorderInForm) {
