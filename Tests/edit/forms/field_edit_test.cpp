@@ -6,6 +6,7 @@
 #include "edit/forms/table_grid.h"
 #include "screen/app/main_window.h"
 #include "screen/cells/cell_metrics.h"
+#include "screen/paint/display.h"
 #include "support/editor_test.h"
 
 #include <algorithm>
@@ -235,6 +236,30 @@ TEST_F(FieldEdit, DraggingAColumnLineWithTheMouseRewrapsAndOneUndoTakesItBack) {
     EXPECT_FALSE(gGridFrozen);
     press(L"c-z");
     EXPECT_EQ(printable(text()), printable(before));
+}
+
+TEST_F(FieldEdit, ADraggedLineStopsShortOfTheLineBesideIt) {
+    const ScopedValue dragOn(gGridDragOn, true);
+    const ScopedValue lightBar(gLightBar, true);
+    set_text(L"┌────┬────┐\n│一二三四│x       │\n└────┴────┘");
+    rebuild_table_grids();
+    const auto at = [](int column, int row) {
+        return MAKELPARAM((column + 1) * column_width(), gCellHeight / 2 + row * row_pitch());
+    };
+    SendMessageW(gEditWindow, WM_MOUSEMOVE, 0, at(10, 1));
+    ASSERT_EQ(gGridHit.kind, GridHitKind::InnerDown);
+    SendMessageW(gEditWindow, WM_LBUTTONDOWN, MK_LBUTTON, at(10, 1));
+    // The row highlight is off while the outline is shown.
+    EXPECT_FALSE(gLightBar);
+    SendMessageW(gEditWindow, WM_MOUSEMOVE, MK_LBUTTON, at(0, 1));
+    SendMessageW(gEditWindow, WM_LBUTTONUP, 0, at(0, 1));
+    EXPECT_TRUE(gLightBar);
+    EXPECT_EQ(printable(text()), printable(L"┌─┬────┐\n"
+                                           L"│一│x       │\n"
+                                           L"│二│        │\n"
+                                           L"│三│        │\n"
+                                           L"│四│        │\n"
+                                           L"└─┴────┘"));
 }
 
 } // namespace
