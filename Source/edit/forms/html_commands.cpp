@@ -56,7 +56,8 @@ void cmd_formtohtml() {
     std::vector<CellLines> texts;
     for (const FormField& field : fields) {
         if (texts.size() % kFieldsPerProgress == 0)
-            change_message(formatted(get_message_text(L"FormToHtml/DoField"), std::ssize(texts) + 1, std::ssize(fields)));
+            change_message(
+                formatted(get_message_text(L"FormToHtml/DoField"), std::ssize(texts) + 1, std::ssize(fields)));
         texts.push_back(field_lines(document, field));
     }
     const auto html = form_to_html(fields, texts, gCopyFormDiv);

@@ -33,7 +33,7 @@ struct Drag {
     std::optional<TableLine> horizontal;
     PanePoint start;
     bool alone = false;
-    POINT outline{}; // where the outline's dragged lines are now, in pixels of the whole line
+    POINT outline{};     // where the outline's dragged lines are now, in pixels of the whole line
     Limits acrossLimits; // of x, for a vertical line
     Limits downLimits;   // of y, for a horizontal line
     bool lightBarWasOn = false;
@@ -105,8 +105,8 @@ Limits limits_beside(const std::vector<GridSegment>& lines, const GridSegment& d
     const LONG place = along_of(dragged.start);
     Limits limits;
     for (const GridSegment& line : lines) {
-        const bool overlaps = across_of(line.start) < across_of(dragged.end) &&
-                              across_of(dragged.start) < across_of(line.end);
+        const bool overlaps =
+            across_of(line.start) < across_of(dragged.end) && across_of(dragged.start) < across_of(line.end);
         const LONG other = along_of(line.start);
         if (!overlaps || other == place)
             continue;

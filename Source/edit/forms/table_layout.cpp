@@ -239,8 +239,8 @@ std::vector<std::wstring> draw_table(const TableLayout& table) {
     std::vector<std::wstring> lines(rows);
     for (std::size_t y = 0; y < rows; ++y)
         for (std::size_t x = 0; x < places; ++x)
-            lines[y] += glyph_of(arms[y][x], set_of_place(table.style, y == 0 || y + 1 == rows,
-                                                           x == 0 || x + 1 == places));
+            lines[y] +=
+                glyph_of(arms[y][x], set_of_place(table.style, y == 0 || y + 1 == rows, x == 0 || x + 1 == places));
     for (std::size_t k = 0; k < table.cells.size(); ++k) {
         const FormField& cell = table.cells[k];
         for (LineNo n = 0; n < cell.height() && n < std::ssize(table.texts[k]); ++n) {

@@ -144,8 +144,8 @@ TEST_F(FieldEdit, ABlockMarkInACellMovesWithTheCell) {
              L"│一二三四五六│xy  │\n"
              L"└──────┴──┘");
     run(L"[line 2][column 17][mark block][column 18][mark block]");
-    ASSERT_TRUE(move_table_line(*gCurrentDocument, {.lineNo = 1, .column = 14, .vertical = true}, -6,
-                                LineMove::WithTheRest));
+    ASSERT_TRUE(
+        move_table_line(*gCurrentDocument, {.lineNo = 1, .column = 14, .vertical = true}, -6, LineMove::WithTheRest));
     const Mark& mark = *gCurrentMark;
     ASSERT_EQ(mark.type, MarkType::Block);
     EXPECT_EQ(std::tuple(mark.firstLineNo, mark.lastLineNo, mark.firstColumn, mark.lastColumn),
