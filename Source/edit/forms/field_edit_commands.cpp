@@ -156,8 +156,10 @@ void cmd_field_vsplit() {
         return;
     TableLayout split = table->layout;
     const FormField left = split.cells[static_cast<std::size_t>(cell)];
+    // The cursor keeps its line, at the start of the left part.
+    const LineNo lineNo = left.covers_line(document.currentLineNo) ? document.currentLineNo : left.top_line;
     if (split_cell_across(split, cell))
-        change_table(document, table->topLineNo, table->layout, split, CursorPlace{left.top_line, left.left_column});
+        change_table(document, table->topLineNo, table->layout, split, CursorPlace{lineNo, left.left_column});
 }
 
 void cmd_field_hsplit() {

@@ -117,6 +117,12 @@ TEST_F(FieldEdit, SplittingDrawsALineThroughTheCellAndKeepsTheText) {
     });
 }
 
+TEST_F(FieldEdit, ASplitAcrossLeavesTheCursorOnItsLineInTheLeftPart) {
+    set_text(L"┌────┐\n│甲      │\n│乙      │\n└────┘");
+    EXPECT_EQ(run(L"[line 3][column 5][field vsplit]"), L"");
+    EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"3,3");
+}
+
 TEST_F(FieldEdit, MovingAColumnLineWrapsTheTextsOfTheCellsItChanges) {
     set_text(L"┌──────┬──┐\n"
              L"│一二三四五六│x   │\n"
@@ -210,6 +216,18 @@ TEST_F(FieldEdit, ABlockTooWideForTheFieldOffersToWidenIt) {
                   printable(answer == IDYES ? L"┌──────┬──┐" : L"┌──┬──┐"));
         EXPECT_FALSE(find_broken_table_line(*gCurrentDocument));
     }
+}
+
+TEST_F(FieldEdit, MarkedLinesTooWideForTheFieldOfferToWidenIt) {
+    set_text(L"┌──┬──┐\n│甲乙│丙  │\n└──┴──┘\n一二三四五六");
+    run(L"[line 4][mark line][line 2][column 3][form]");
+    ASSERT_TRUE(in_form_mode());
+    expect_box(IDYES);
+    EXPECT_EQ(run(L"[copy mark]"), L"");
+    ASSERT_FALSE(boxes().empty());
+    EXPECT_EQ(boxes().back(), get_message_text(L"Edit/FieldTooNarrow"));
+    EXPECT_EQ(printable(std::wstring(line_text(*gCurrentDocument, 0))), printable(L"┌──────┬──┐"));
+    EXPECT_FALSE(find_broken_table_line(*gCurrentDocument));
 }
 
 TEST_F(FieldEdit, DraggingAColumnLineWithTheMouseRewrapsAndOneUndoTakesItBack) {
