@@ -153,10 +153,11 @@ void put_text_into_cell(Document& document, const FormField& cell, const std::ve
 void cmd_GenNewForm() {
     Document& document = *gCurrentDocument;
     const ScopedValue commandLine(document.inCommandLine, false);
-    const LineNo dataLineNo = document.currentLineNo;
-    if (!fill_form_from_data(document, dataLineNo))
+    // The cursor goes below the empty line after the table, where the next data would begin.
+    const std::optional<LineNo> emptyLineNo = fill_form_from_data(document, document.currentLineNo);
+    if (!emptyLineNo)
         return;
-    cursor_to_line(dataLineNo);
+    cursor_to_line(std::min(*emptyLineNo + 1, last_line_no(document)));
     cursor_to_column(0);
 }
 
@@ -177,16 +178,16 @@ std::optional<int> cell_header_number(std::wstring_view line) {
     return to_int(digits);
 }
 
-bool fill_form_from_data(Document& document, LineNo dataLineNo) {
+std::optional<LineNo> fill_form_from_data(Document& document, LineNo dataLineNo) {
     if (cell_header_number(line_text(document, dataLineNo)) != 0)
-        return false;
+        return std::nullopt;
     const std::optional<LineNo> tableLineNo = table_below(document, dataLineNo);
     if (!tableLineNo)
-        return false;
+        return std::nullopt;
     show_step(L"PasteFromHtml/GetFormInfo");
     std::vector<FormField> cells = scan_table_cells(document, *tableLineNo);
     if (cells.empty())
-        return false;
+        return std::nullopt;
     const auto cellCount = static_cast<int>(cells.size());
     const std::map<int, CellText> texts = read_cell_texts(document, dataLineNo, *tableLineNo, cellCount);
     show_step(L"PasteFromHtml/ReflowText");
@@ -208,7 +209,7 @@ bool fill_form_from_data(Document& document, LineNo dataLineNo) {
     shift_marks_for_insertion(document, belowLineNo, 1);
     delete_lines(document, dataLineNo, dataLines);
     shift_marks_for_deletion(document, dataLineNo, dataLines);
-    return true;
+    return belowLineNo - dataLines;
 }
 
 void fill_forms_from_data(Document& document) {
