@@ -120,11 +120,38 @@ TEST_F(Fields, MarkAsFormMakesTheBlockTheOnlyField) {
 }
 
 TEST_F(Fields, ASingleCellIsTakenFromTheLinesAroundTheCursor) {
-    set_text(L"│ab│cd│\n│ef│gh│\n");
-    ASSERT_EQ(run(L"[right][right][right][right][right][form]"), L"");
-    ASSERT_TRUE(in_form_mode());
-    EXPECT_EQ(gFormFields,
-              (std::vector{FormField{.top_line = 0, .bottom_line = 1, .left_column = 6, .right_column = 7}}));
+    const auto plain = [](LineNo top, LineNo bottom, int left, int right) {
+        return FormField{.top_line = top, .bottom_line = bottom, .left_column = left, .right_column = right};
+    };
+    const struct {
+        std::wstring_view text;
+        std::wstring_view keys;
+        std::optional<FormField> cell;
+    } cases[] = {
+        {L"│ab│cd│\n│ef│gh│\n", L"[right][right][right][right][right]", plain(0, 1, 6, 7)},
+        // A side that the cursor's line lacks comes from a line below or above.
+        {L"│ab│cd│\n│ef│gh\n", L"[down][right][right][right][right]", plain(0, 1, 6, 7)},
+        {L"│ab│cd\n│ef│gh│\n", L"[right][right][right][right][right]", plain(0, 1, 6, 7)},
+        {L"│abcd│\n  efgh│\n", L"[down][right][right][right]", plain(0, 1, 2, 5)},
+        {L"  abcd│\n  efgh│\nx", L"[right][right][right]", std::nullopt},
+    };
+    for (const auto& [text, keys, cell] : cases) {
+        set_text(text);
+        gInfoKey = {};
+        ASSERT_EQ(run(concat(keys, L"[form]")), L"") << printable(text);
+        EXPECT_EQ(in_form_mode(), cell.has_value()) << printable(text);
+        EXPECT_EQ(gFormFields, cell ? std::vector{*cell} : std::vector<FormField>{}) << printable(text);
+        EXPECT_EQ(gInfoKey, L"Mark/NoMarkSaved") << printable(text);
+        leave_form();
+    }
+    // The user's own mark is kept.
+    set_text(L"│ab│cd│\n│ef│gh│\nmark");
+    run(L"[bottom][mark line][top][right][right][right][right][right]");
+    gInfoKey = {};
+    ASSERT_EQ(run(L"[form]"), L"");
+    EXPECT_TRUE(in_form_mode());
+    EXPECT_EQ(gInfoKey, L"");
+    EXPECT_EQ(gCurrentMark->type, MarkType::Line);
 }
 
 TEST_F(Fields, TableFileMarkersMakeFieldsAndLabelsAreNone) {
@@ -231,12 +258,20 @@ TEST_F(Fields, ASavedTableIsFilledAgainByItsName) {
 
 namespace {
 
+// The user is told; the cell is still taken from the box lines around the cursor.
 TEST_F(Fields, ATableThatClosesNoCellIsReported) {
-    for (const std::wstring_view table : {L"┌──┬──┐\n│    │ab", L"┌──┬──┐\n│    │ab\n│    │ab"}) {
+    const struct {
+        std::wstring_view table;
+        LineNo bottom;
+    } cases[] = {{L"┌──┬──┐\n│    │ab", 1}, {L"┌──┬──┐\n│    │ab\n│    │ab", 2}};
+    for (const auto& [table, bottom] : cases) {
         set_text(table);
         EXPECT_EQ(run(L"[down][end line][left][form]"), L"") << printable(table);
-        EXPECT_FALSE(in_form_mode());
         EXPECT_EQ(gInfoKey, L"Form/BrokenTable") << printable(table);
+        EXPECT_EQ(gFormFields,
+                  (std::vector{FormField{.top_line = 1, .bottom_line = bottom, .left_column = 8, .right_column = 11}}))
+            << printable(table);
+        leave_form();
     }
 }
 
