@@ -96,4 +96,5 @@ void layout_main_window() {
     if (in_form_mode())
         reenter_form();
     refresh_screen(Repaint::Everything);
+    rebuild_table_grids();
 }
