@@ -35,11 +35,18 @@ TEST_F(TableGrids, TheMouseFindsTheKindOfLineUnderIt) {
         int x, y;
         GridHitKind kind;
     } cases[] = {
-        {x_at(7), y_at(1), GridHitKind::InnerDown},    {x_at(7) + 2, y_at(3), GridHitKind::InnerDown},
-        {x_at(13), y_at(1), GridHitKind::RightBorder}, {x_at(4), y_at(2), GridHitKind::InnerAcross},
-        {x_at(4), y_at(4) - 2, GridHitKind::Bottom},   {x_at(13) - 4, y_at(4) + 2, GridHitKind::Corner},
-        {x_at(4), y_at(0), GridHitKind::None},         {x_at(1), y_at(1), GridHitKind::None},
-        {x_at(4), y_at(1), GridHitKind::None},         {x_at(30), y_at(1), GridHitKind::None},
+        {x_at(7), y_at(1), GridHitKind::InnerDown},
+        {x_at(7) + 2, y_at(3), GridHitKind::InnerDown},
+        {x_at(13), y_at(1), GridHitKind::RightBorder},
+        {x_at(4), y_at(2), GridHitKind::InnerAcross},
+        {x_at(4), y_at(4) - 2, GridHitKind::Bottom},
+        {x_at(13) - 4, y_at(4) + 2, GridHitKind::Corner},
+        {x_at(4), y_at(0), GridHitKind::None},
+        {x_at(1), y_at(1), GridHitKind::None},
+        {x_at(4), y_at(1), GridHitKind::None},
+        {x_at(30), y_at(1), GridHitKind::None},
+        {x_at(13) + 3, y_at(4) + 3, GridHitKind::Corner},
+        {x_at(13) + 4, y_at(4) + 3, GridHitKind::None},
     };
     for (const auto& [x, y, kind] : cases)
         EXPECT_EQ(hit_test_table_line(x, y), kind) << x << "," << y;
