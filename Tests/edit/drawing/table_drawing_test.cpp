@@ -125,3 +125,29 @@ TEST_F(TableDrawing, EnlargingFromTheCommandLineInFormModeKeepsEveryLine) {
 }
 
 } // namespace
+
+namespace {
+
+// Typed in the command line, a drawing command draws on a table in form mode as on one that is not.
+TEST_F(TableDrawing, LinesFromTheCommandLineInFormModeGoIntoTheTableAsText) {
+    const std::wstring table = L"┌─┬─┐\n│  │  │\n├─┼─┤\n│  │  │\n└─┴─┘";
+    for (const std::wstring_view command : {L"[draw hline]", L"[draw vline]", L"[box 1 1 2 1 R]"}) {
+        std::wstring expected;
+        for (const bool formMode : {false, true}) {
+            set_text(table);
+            run(L"[down][column 3]");
+            if (formMode)
+                run(L"[force form]");
+            else
+                leave_form();
+            gCurrentDocument->inCommandLine = true;
+            EXPECT_EQ(run(command), L"");
+            gCurrentDocument->inCommandLine = false;
+            if (!formMode)
+                expected = text();
+            EXPECT_EQ(text(), expected) << printable(command);
+        }
+    }
+}
+
+} // namespace
