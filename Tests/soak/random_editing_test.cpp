@@ -124,7 +124,7 @@ constexpr std::wstring_view kTexts[] = {
     L"甲乙", L"abc ", L"\U00020000", L"┌─┐", L"\u3000", L"，。", L"x", L"  ", L"表格│內容", L"e\u0301", L"\U0001F600",
 };
 
-// Panes, documents and margins besides the editing commands.
+// Panes, documents, margins and tables besides the editing commands.
 constexpr std::wstring_view kCommands[] = {
     L"[split]",
     L"[join]",
@@ -159,6 +159,18 @@ constexpr std::wstring_view kCommands[] = {
     L"[line 1]",
     L"[bottom]",
     L"[top]",
+    L"[box 3 2 4 1]",
+    L"[form]",
+    L"[next field]",
+    L"[prev field]",
+    L"[field merge]",
+    L"[field vsplit]",
+    L"[field hsplit]",
+    L"[enlarge hgrid]",
+    L"[enlarge vgrid]",
+    L"[free form]",
+    L"[force form]",
+    L"[CheckBrokenTable]",
 };
 
 class RandomSession {

@@ -1,6 +1,7 @@
 // The phrase commands: typing a phrase by its key, and handing one to a macro.
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "aids/ime/native_mode.h"
 #include "aids/phrases/phrase_dialogs.h"
 #include "aids/phrases/phrase_lookup.h"
 #include "aids/phrases/phrase_settings.h"
@@ -62,9 +63,17 @@ void cmd_getphrase(const CommandArgs& args) {
     set_string_result(chosen && chosen->size() == 1 ? chosen->front() : std::wstring());
 }
 
-// Asks for keys until the key dialog is cancelled, or only once unless MULTI is on.
+// Asks for keys until the key dialog is cancelled, or only once unless MULTI is on. Keys are letters, so the input
+// method's Chinese mode is off meanwhile, unless NOAUTOLANGUAGE leaves it to the user.
 void ask_and_type_phrases() {
-    // TODO(wire): ime_set_native_mode (off while the key is typed, unless NOAUTOLANGUAGE; back on afterwards)
+    const bool keepMode = gPhraseSettings.keepInputMethod;
+    const bool wasNative = !keepMode && !ime_native_mode_off();
+    if (!keepMode)
+        ime_set_native_mode(false);
+    const ScopeExit restoreMode([wasNative] {
+        if (wasNative)
+            ime_set_native_mode(true);
+    });
     for (;;) {
         const KeyDialogEnd end = ask_phrase_key();
         if (end == KeyDialogEnd::Cancelled)

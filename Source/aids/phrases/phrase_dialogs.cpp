@@ -1,5 +1,6 @@
 #include "aids/phrases/phrase_dialogs.h"
 
+#include "StdLib/format.h"
 #include "StdLib/handles.h"
 #include "StdLib/text.h"
 #include "aids/phrases/phrase_ids.h"
@@ -13,6 +14,7 @@
 #include "edit/marks/mark.h"
 #include "edit/reflow/margins.h"
 #include "macro/interpreter/run.h"
+#include "macro/ui/file_dialogs.h"
 #include "macro/ui/macro_dialogs.h"
 #include "macro/variables/results.h"
 #include "screen/app/lifetime.h"
@@ -149,26 +151,11 @@ LRESULT CALLBACK phrase_list_key_proc(HWND list, UINT message, WPARAM wParam, LP
     return CallWindowProcW(gChoice.listProc, list, message, wParam, lParam);
 }
 
-SIZE widest_line(HWND dialog, const std::vector<std::wstring>& lines) {
-    const HDC dc = GetDC(dialog);
-    const HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
-    SIZE widest{};
-    for (const std::wstring& line : lines) {
-        SIZE size{};
-        GetTextExtentPoint32W(dc, line.c_str(), length_of(line), &size);
-        widest.cx = std::max(widest.cx, size.cx);
-        widest.cy = std::max(widest.cy, size.cy);
-    }
-    SelectObject(dc, oldFont);
-    ReleaseDC(dialog, dc);
-    return widest;
-}
-
 void place_choice_list(HWND dialog, const std::vector<std::wstring>& lines) {
     const HWND list = GetDlgItem(dialog, IDC_PHRASE_LIST);
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    int width = widest_line(dialog, lines).cx;
+    int width = widest_choice_line(dialog, lines).cx;
     int scrollBar = 0;
     if (width > screenWidth - 100) {
         SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(width), 0);
@@ -226,19 +213,6 @@ void take_choice(HWND dialog) {
     EndDialog(dialog, IDOK);
 }
 
-void draw_line(const DRAWITEMSTRUCT& item) {
-    if (item.itemID >= gChoice.texts.size())
-        return;
-    const std::wstring line = label_of(static_cast<int>(item.itemID)) + gChoice.texts[item.itemID];
-    const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    const bool focused = (item.itemState & ODS_FOCUS) != 0;
-    const COLORREF back = focused ? RGB(250, 250, 0) : selected ? RGB(0, 210, 210) : GetSysColor(COLOR_WINDOW);
-    SetBkColor(item.hDC, back);
-    SetTextColor(item.hDC, GetSysColor(COLOR_WINDOWTEXT));
-    ExtTextOutW(item.hDC, item.rcItem.left + 2, item.rcItem.top, ETO_CLIPPED | ETO_OPAQUE, &item.rcItem, line.c_str(),
-                static_cast<UINT>(line.size()), nullptr);
-}
-
 INT_PTR CALLBACK phrase_select_dialog_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
@@ -252,7 +226,7 @@ INT_PTR CALLBACK phrase_select_dialog_proc(HWND dialog, UINT message, WPARAM wPa
                    std::max(0, HIWORD(lParam) - 18 - scrollBar), TRUE);
         return TRUE;
     }
-    case WM_DRAWITEM: draw_line(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
+    case WM_DRAWITEM: draw_choice_line(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case LB_SELECTSTRING:
         gChoice.chosen = {reinterpret_cast<const wchar_t*>(lParam)};
         EndDialog(dialog, IDOK);
@@ -361,6 +335,37 @@ bool can_show_dialogs() {
 
 } // namespace
 
+SIZE widest_choice_line(HWND dialog, const std::vector<std::wstring>& lines) {
+    const HDC dc = GetDC(dialog);
+    const HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
+    SIZE widest{};
+    for (const std::wstring& line : lines) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, line.c_str(), length_of(line), &size);
+        widest.cx = std::max(widest.cx, size.cx);
+        widest.cy = std::max(widest.cy, size.cy);
+    }
+    SelectObject(dc, oldFont);
+    ReleaseDC(dialog, dc);
+    return widest;
+}
+
+void draw_choice_line(const DRAWITEMSTRUCT& item) {
+    const auto length = SendMessageW(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0);
+    if (item.itemID == static_cast<UINT>(-1) || length == LB_ERR)
+        return;
+    std::wstring line(static_cast<std::size_t>(length) + 1, L'\0');
+    line.resize(static_cast<std::size_t>(std::max<LRESULT>(
+        0, SendMessageW(item.hwndItem, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(line.data())))));
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    const bool focused = (item.itemState & ODS_FOCUS) != 0;
+    const COLORREF back = focused ? RGB(250, 250, 0) : selected ? RGB(0, 210, 210) : GetSysColor(COLOR_WINDOW);
+    SetBkColor(item.hDC, back);
+    SetTextColor(item.hDC, GetSysColor(COLOR_WINDOWTEXT));
+    ExtTextOutW(item.hDC, item.rcItem.left + 2, item.rcItem.top, ETO_CLIPPED | ETO_OPAQUE, &item.rcItem, line.c_str(),
+                static_cast<UINT>(line.size()), nullptr);
+}
+
 KeyDialogEnd ask_phrase_key() {
     gPhraseKey.clear();
     if (!can_show_dialogs())
@@ -378,6 +383,10 @@ std::optional<std::vector<std::wstring>> choose_phrases() {
         return std::nullopt;
     if (gChoice.chosen.size() > kMostChosenItems)
         gChoice.chosen.resize(kMostChosenItems);
+    // The choice is left to macros too: one item in %String, and each in ^Strings with %Count.
+    if (gChoice.chosen.size() == 1)
+        set_string_result(gChoice.chosen.front());
+    set_chosen_strings(gChoice.chosen);
     return std::move(gChoice.chosen);
 }
 
@@ -398,7 +407,8 @@ void edit_phrase_file() {
     Document* const document = open_document(shipped ? gUserPhraseFile : find_data_file(gPhraseFile));
     if (!document)
         return;
-    show_hint(concat(get_message_text(L"Phrase/EditMsg1"), L" ", get_message_text(L"Phrase/EditMsg2")));
+    // The hint ends in a sample line of the format: a key and the phrases that the second text gives.
+    show_hint(formatted(L"%s (test) <%s>", get_message_text(L"Phrase/EditMsg1"), get_message_text(L"Phrase/EditMsg2")));
     gMarginsOn = false;
     document->marginsOn = false;
 }

@@ -1,67 +1,12 @@
 #include "aids/phrases/phrase_file.h"
 
-#include "StdLib/handles.h"
 #include "StdLib/text.h"
-#include "docstore/encoding/text_file.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr wchar_t kEndOfText = L'\x1A';
-
-class PhraseReader {
-public:
-    explicit PhraseReader(const PhraseFileResolver& resolve) : resolve_(resolve) {}
-
-    void read(const std::wstring& path) {
-        if (std::ranges::any_of(reading_, [&](const std::wstring& open) { return equals_ignoring_case(open, path); }))
-            return;
-        const std::optional<std::vector<std::wstring>> lines = read_text_lines(path);
-        watch(path, lines.has_value());
-        if (!lines)
-            return;
-        for (const std::wstring& line : *lines) {
-            book_.text += line;
-            book_.text += L"\r\n";
-        }
-        reading_.push_back(path);
-        for (const std::wstring& line : *lines)
-            if (const std::optional<std::wstring_view> name = included_name(line))
-                read(resolve_(*name));
-        reading_.pop_back();
-    }
-
-    PhraseBook take() { return std::move(book_); }
-
-private:
-    static std::optional<std::wstring_view> included_name(std::wstring_view line) {
-        line = trim_start(line, L" \t");
-        if (!line.starts_with(L"#include"))
-            return std::nullopt;
-        const std::size_t open = line.find(L'<');
-        const std::size_t close = open == line.npos ? line.npos : line.find(L'>', open + 1);
-        if (close == line.npos)
-            return std::nullopt;
-        return trim_blanks(line.substr(open + 1, close - open - 1));
-    }
-
-    void watch(const std::wstring& path, bool exists) {
-        if (book_.watched.size() >= kWatchedPhraseFiles)
-            return;
-        WatchedFile file{path, std::nullopt};
-        if (exists) {
-            WIN32_FILE_ATTRIBUTE_DATA data;
-            if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
-                file.written = data.ftLastWriteTime;
-        }
-        book_.watched.push_back(std::move(file));
-    }
-
-    const PhraseFileResolver& resolve_;
-    PhraseBook book_;
-    std::vector<std::wstring> reading_;
-};
 
 constexpr bool is_blank(wchar_t unit) {
     return unit == L' ' || unit == L'\t';
@@ -112,10 +57,9 @@ std::wstring_view searched_key(std::wstring_view text) {
 
 } // namespace
 
-PhraseBook read_phrase_files(std::wstring_view path, const PhraseFileResolver& resolve) {
-    PhraseReader reader(resolve);
-    reader.read(std::wstring(path));
-    return reader.take();
+PhraseBook read_phrase_files(std::wstring_view path, const ListFileResolver& resolve) {
+    ListText list = read_list_files(path, resolve, IncludedText::AfterFile);
+    return {std::move(list.text), {}, std::move(list.watched)};
 }
 
 void index_phrase_keys(PhraseBook& book) {
@@ -186,18 +130,4 @@ std::optional<std::size_t> find_phrase_key(const PhraseBook& book, std::wstring_
             return at;
     }
     return std::nullopt;
-}
-
-bool phrase_files_changed(const std::vector<WatchedFile>& watched) {
-    for (const WatchedFile& file : watched) {
-        // Opened alone for writing, so that a file still being written is left until it is done.
-        const KernelHandle handle(
-            null_if_invalid(CreateFileW(file.path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)));
-        FILETIME written;
-        if (!handle || !GetFileTime(handle.get(), nullptr, nullptr, &written))
-            continue;
-        if (!file.written || CompareFileTime(&*file.written, &written) < 0)
-            return true;
-    }
-    return false;
 }

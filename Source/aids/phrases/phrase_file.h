@@ -1,25 +1,17 @@
 // The phrase files: a phrase file and the files that it includes, read into one text, and the index of the keys in
-// that text. Reading knows nothing of settings or windows, so that a list of any kind can use it.
+// that text. Reading and indexing know nothing of settings or windows.
 #pragma once
 
-#include <windows.h>
+#include "aids/phrases/list_files.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The files of the last reading that are watched for changes: the phrase file and the first few that it includes.
-constexpr int kWatchedPhraseFiles = 5;
 // A key in the file of this length or more is never found.
 constexpr int kLongestPhraseKey = 29;
-
-struct WatchedFile {
-    std::wstring path;
-    std::optional<FILETIME> written; // none while the file is missing
-};
 
 struct PhraseIndexEntry {
     int keyAt = 0; // into the text: the "(" of a bracketed key, or the first character of a first-word key
@@ -34,14 +26,10 @@ struct PhraseBook {
     std::vector<WatchedFile> watched;
 };
 
-// Turns a name in an include line into a path.
-using PhraseFileResolver = std::function<std::wstring(std::wstring_view name)>;
+// Reads a phrase file and, after it, the files it includes (see read_list_files), without the index.
+PhraseBook read_phrase_files(std::wstring_view path, const ListFileResolver& resolve);
 
-// Reads a file and, after it, each file named by a line "#include <name>", depth first. A file that is missing is
-// skipped but watched; one that is already being read is skipped, so a cycle ends.
-PhraseBook read_phrase_files(std::wstring_view path, const PhraseFileResolver& resolve);
-
-// Builds book.index from book.text. A list that is not keyed like phrases can read its files above and skip this.
+// Builds book.index from book.text.
 void index_phrase_keys(PhraseBook& book);
 
 // Of a key as it stands in the text or as it is searched: a leading "(" is skipped, and the key ends at ")" after one,
@@ -56,7 +44,3 @@ bool phrase_key_matches(const PhraseBook& book, std::size_t entry, std::wstring_
 
 // The key of an entry without its brackets. None for a key that meets the line end, or is too long to be found.
 std::optional<std::wstring_view> phrase_key_text(const PhraseBook& book, const PhraseIndexEntry& entry);
-
-// Whether one of the watched files was written since it was read, or has appeared. A file that cannot be opened for
-// writing, as while another program writes it, counts as unchanged.
-bool phrase_files_changed(const std::vector<WatchedFile>& watched);

@@ -52,14 +52,8 @@ void find_phrase_files() {
     gUserPhraseFile = path_exists(beside) ? beside : user_path(L"MyPhrase.dat");
 }
 
-// An included file that is missing is watched where the user would write it, as `modify phrase` does MyPhrase.dat.
-std::wstring included_file(std::wstring_view name) {
-    const std::wstring found = find_data_file(name);
-    return path_exists(found) || file_name_of(name) != name ? found : user_path(name);
-}
-
 void load_phrase_files() {
-    gPhraseBook = read_phrase_files(gPhraseFile, included_file);
+    gPhraseBook = read_phrase_files(gPhraseFile, find_list_file);
     index_phrase_keys(gPhraseBook);
 }
 
@@ -121,7 +115,7 @@ void load_phrase_settings() {
     if (!std::exchange(gLoaded, true)) {
         read_settings();
         load_phrase_files();
-    } else if (phrase_files_changed(gPhraseBook.watched)) {
+    } else if (list_files_changed(gPhraseBook.watched)) {
         load_phrase_files();
     }
 }

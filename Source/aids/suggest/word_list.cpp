@@ -1,15 +1,12 @@
 #include "aids/suggest/word_list.h"
 
 #include "StdLib/text.h"
-#include "docstore/encoding/text_file.h"
-#include "docstore/settings/folders.h"
 #include "screen/services.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kWatchedFiles = 5;
 constexpr std::wstring_view kIndent = L" \t";
 constexpr wchar_t kEndOfText = L'\x1A';
 constexpr wchar_t kSuggestionSeparator = L'、';
@@ -21,17 +18,6 @@ bool is_skipped_inside_word(wchar_t unit) {
 
 bool is_comment(std::wstring_view line) {
     return line.starts_with(L"; ") || line.starts_with(L";; ");
-}
-
-// "#include <name>", in lower case, with the name between the brackets.
-std::optional<std::wstring_view> included_name(std::wstring_view line) {
-    if (!line.starts_with(L"#include"))
-        return std::nullopt;
-    const std::size_t open = line.find(L'<');
-    const std::size_t close = open == std::wstring_view::npos ? open : line.find(L'>', open + 1);
-    if (close == std::wstring_view::npos || close == open + 1)
-        return std::nullopt;
-    return line.substr(open + 1, close - open - 1);
 }
 
 bool begins_word(std::wstring_view line) {
@@ -54,8 +40,16 @@ std::vector<std::wstring_view> SuggestWordEntry::all_suggestions() const {
 
 SuggestWordList SuggestWordList::read(std::wstring_view name) {
     SuggestWordList list;
-    std::vector<std::wstring> reading;
-    list.read_file(name, reading);
+    ListText files = read_list_files(find_list_file(name), find_list_file, IncludedText::InPlace);
+    list.watched_ = std::move(files.watched);
+    for (std::wstring_view whole : split(files.text, L'\n')) {
+        if (whole.ends_with(L'\r'))
+            whole.remove_suffix(1);
+        const std::wstring_view line = trim_start(whole, kIndent);
+        if (line.starts_with(kEndOfText))
+            break;
+        list.add_line(line);
+    }
     // Longer words first among those that begin alike; a stable sort keeps the file's order otherwise.
     std::ranges::stable_sort(list.entries_, [](const SuggestWordEntry& a, const SuggestWordEntry& b) {
         if (a.word.front() != b.word.front())
@@ -65,30 +59,7 @@ SuggestWordList SuggestWordList::read(std::wstring_view name) {
     return list;
 }
 
-void SuggestWordList::read_file(std::wstring_view name, std::vector<std::wstring>& reading) {
-    const std::wstring path = find_data_file(name);
-    const auto same = [&](const std::wstring& other) { return equals_ignoring_case(other, path); };
-    if (std::ranges::any_of(reading, same))
-        return;
-    if (std::ssize(watched_) < kWatchedFiles && std::ranges::none_of(watched_, same, &WatchedListFile::path))
-        watched_.push_back({std::wstring(name), path, file_status(path)});
-    const std::optional<std::vector<std::wstring>> lines = read_text_lines(path);
-    if (!lines)
-        return;
-    reading.push_back(path);
-    for (const std::wstring& whole : *lines) {
-        const std::wstring_view line = trim_start(whole, kIndent);
-        if (line.starts_with(kEndOfText))
-            break;
-        if (const std::optional<std::wstring_view> included = included_name(line))
-            read_file(*included, reading);
-        else
-            add_line(line);
-    }
-    reading.pop_back();
-}
-
-// A word with nothing after it would have no suggestion to offer, so it is no entry.
+// A word with nothing after it would have no suggestion to offer, so it is no entry; an include line is none either.
 void SuggestWordList::add_line(std::wstring_view line) {
     if (is_comment(line) || line.starts_with(L"------") || !begins_word(line))
         return;
@@ -102,9 +73,7 @@ void SuggestWordList::add_line(std::wstring_view line) {
 }
 
 bool SuggestWordList::changed_on_disk() const {
-    return std::ranges::any_of(watched_, [](const WatchedListFile& file) {
-        return find_data_file(file.name) != file.path || file_status(file.path) != file.status;
-    });
+    return list_files_changed(watched_);
 }
 
 std::optional<SuggestWordMatch> SuggestWordList::match_suggest_word(std::wstring_view text, int index) const {

@@ -5,10 +5,11 @@
 //     word	suggestion、another         a word, a blank or tab, and suggestions separated by "、"
 //     word *                         an accepted word: never reported, and its text is not searched further
 //
-// A word begins with a double-width character. Ctrl-Z ends the file. Any encoding that files are read in will do.
+// A word begins with a double-width character. Ctrl-Z ends the list. Any encoding that files are read in will do.
+// An included file's lines stand in place of its include line.
 #pragma once
 
-#include "StdLib/file.h"
+#include "aids/phrases/list_files.h"
 
 #include <optional>
 #include <string>
@@ -27,13 +28,6 @@ struct SuggestWordEntry {
     std::vector<std::wstring_view> all_suggestions() const;
 };
 
-// A file the list was read from, and what it was then; none when it was missing, so that it is read once it comes.
-struct WatchedListFile {
-    std::wstring name; // as the list or an include names it
-    std::wstring path; // where it was looked for
-    std::optional<FileStatus> status;
-};
-
 struct SuggestWordMatch {
     int entry = -1;
     int lastIndex = 0; // of the last character of the text that the word matched
@@ -45,7 +39,7 @@ public:
     // include of a file that is being read is passed over, so a cycle ends; a missing file gives no words.
     static SuggestWordList read(std::wstring_view name);
 
-    // True when one of the first five files read has changed, appeared or gone since.
+    // True when one of the first files read was written since, or has appeared.
     bool changed_on_disk() const;
 
     // The longest word that begins at `index`, passing over "," blanks, U+3000 and line ends inside the text. Words
@@ -56,9 +50,8 @@ public:
     const std::vector<SuggestWordEntry>& entries() const { return entries_; }
 
 private:
-    void read_file(std::wstring_view name, std::vector<std::wstring>& reading);
     void add_line(std::wstring_view line);
 
     std::vector<SuggestWordEntry> entries_;
-    std::vector<WatchedListFile> watched_;
+    std::vector<WatchedFile> watched_;
 };

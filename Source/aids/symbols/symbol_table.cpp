@@ -169,12 +169,14 @@ void insert_symbol(bool cancel, bool keepFocus) {
     }
 }
 
-void choose_cell(int row, int cell, bool keepFocus) {
+// False for an empty cell, which types nothing.
+bool choose_cell(int row, int cell, bool keepFocus) {
     const std::wstring symbol = row < std::ssize(gTable.rows) ? symbol_in_cell(gTable.rows[row], cell) : L"";
     if (symbol.empty())
-        return;
+        return false;
     set_string_result(symbol);
     insert_symbol(false, keepFocus);
+    return true;
 }
 
 // A typed page number: false when it is out of range, which drops it.
@@ -244,8 +246,11 @@ bool handle_key(HWND control, WPARAM key) {
             type_page_digit(static_cast<wchar_t>(key));
             return true;
         }
-        const int row = std::exchange(gTable.chosenRow, -1);
-        choose_cell(row, key == '0' ? 9 : static_cast<int>(key - '1'), true);
+        // The row stays chosen after a digit of an empty cell, for another digit.
+        if (choose_cell(gTable.chosenRow, key == '0' ? 9 : static_cast<int>(key - '1'), true)) {
+            gTable.chosenRow = -1;
+            InvalidateRect(gSymbolWindow, nullptr, TRUE);
+        }
         return true;
     }
     if (LOBYTE(VkKeyScanW(L'\\')) == key) {

@@ -243,7 +243,6 @@ void paste_from_clipboard() {
         gPasteWrap = gPasteQuery && clip->source == ClipSource::WebPage;
     if (paste_text(*clip))
         rewrap_visible_lines(*gCurrentDocument);
-    // TODO(wire): sync_markdown_scroll
     gDragAnchor.reset();
     gJustDragMarked = false;
 }

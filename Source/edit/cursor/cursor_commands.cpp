@@ -21,8 +21,6 @@
 
 #include <algorithm>
 
-// TODO(wire): var_IsHyperLink, var_IsURLAddr, var_IsMailAddr, var_IsFileAddr (links)
-
 namespace {
 
 constexpr std::wstring_view kBlanks = L" ";

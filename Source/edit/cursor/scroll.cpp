@@ -19,7 +19,6 @@ void show_line_in_row(LineNo lineNo, int row) {
     settle_cursor();
     rewrap_visible_lines(*gCurrentDocument);
     run_entry_macro();
-    // TODO(wire): sync_markdown_scroll
 }
 
 } // namespace

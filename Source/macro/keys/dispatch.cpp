@@ -178,7 +178,7 @@ void show_outcome() {
     open_profile_at_error();
     // TODO(wire): refresh_other_pane, when the key changed the document that the other pane shows
     rebuild_table_grids();
-    // TODO(wire): update_toolbar_states, and the Markdown preview of a newly current document
+    // TODO(wire): update_toolbar_states
     show_pending_message();
 }
 

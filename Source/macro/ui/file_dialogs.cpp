@@ -212,6 +212,15 @@ void cmd_savedlg(const CommandArgs& args) {
     }
 }
 
+} // namespace
+
+void set_chosen_strings(std::vector<std::wstring> texts) {
+    gChosenFiles = std::move(texts);
+    gCount = static_cast<int>(gChosenFiles.size());
+}
+
+namespace {
+
 VarCell var_Strings(std::wstring_view suffix) {
     const int n = std::max(to_int(suffix), 1);
     return n <= std::ssize(gChosenFiles) ? gChosenFiles[n - 1] : L"";

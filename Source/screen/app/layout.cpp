@@ -6,6 +6,7 @@
 #include "edit/services.h"
 #include "macro/interpreter/command.h"
 #include "macro/ui/menus.h"
+#include "output/services.h"
 #include "screen/app/lifetime.h"
 #include "screen/bars/file_name_bar.h"
 #include "screen/bars/status_bar.h"
@@ -89,7 +90,7 @@ void layout_main_window() {
     if (gScreenReflow)
         forget_wrapped_places();
     layout_edit_area(place_bars());
-    // TODO(wire): show_side_show_window
+    show_side_show_window();
     if (gScreenReflow == 1)
         rewrap_visible_lines(*gCurrentDocument);
     keep_cursor_in_view();

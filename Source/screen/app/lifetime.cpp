@@ -12,6 +12,7 @@
 #include "macro/ui/macro_dialogs.h"
 #include "macro/ui/menus.h"
 #include "macro/variables/system_variable.h"
+#include "output/services.h"
 #include "screen/app/environment.h"
 #include "screen/app/instances.h"
 #include "screen/app/main_window.h"
@@ -96,7 +97,7 @@ void on_close_request() {
             return;
         exit_qx();
     }
-    // TODO(wire): destroy the side-show window (create_side_show_window)
+    destroy_side_show_window();
     gDestroyWindowCall(gMainWindow);
 }
 

@@ -9,6 +9,7 @@
 #include "macro/keys/key_queue.h"
 #include "macro/keys/keyboard.h"
 #include "macro/ui/menus.h"
+#include "output/services.h"
 #include "screen/app/changed_files.h"
 #include "screen/app/environment.h"
 #include "screen/app/ime_messages.h"
@@ -43,6 +44,8 @@ constexpr int kFirstSymbolCommand = 1241;
 constexpr std::wstring_view kSymbols = L"，。、；：！？「『（【】）』」‧◎⊙○●☆★□■▽△▼▲◇◆※";
 
 constexpr UINT kAutoSaveCheckMilliseconds = 3000;
+// The Markdown preview is rendered at most this often.
+constexpr UINT kPreviewRefreshMilliseconds = 1000;
 
 bool gRestoredBefore = false;
 
@@ -59,7 +62,7 @@ void on_create(HWND window) {
     } else {
         create_status_bar(window);
         SetTimer(window, TIMER_STATUS_REFRESH, kFirstStatusMilliseconds, nullptr);
-        // TODO(wire): TIMER_PREVIEW_REFRESH, every 1000 ms (render_markdown_view)
+        SetTimer(window, TIMER_PREVIEW_REFRESH, kPreviewRefreshMilliseconds, nullptr);
     }
     if (!gBatchMode)
         create_vertical_scroll_bar(window);
@@ -92,7 +95,8 @@ void on_main_timer(UINT_PTR timer) {
     }
     if (timer == TIMER_AUTOSAVE_CHECK && gCurrentDocument && autosave_due())
         autosave_file(AutoSaveRun::WriteCopies);
-    // TODO(wire): render_markdown_view on TIMER_PREVIEW_REFRESH
+    if (timer == TIMER_PREVIEW_REFRESH)
+        refresh_markdown_preview();
 }
 
 void on_command(int id) {
@@ -173,7 +177,10 @@ bool on_frame_message(HWND window, UINT message, WPARAM wParam) {
     case WM_CREATE: on_create(window); return true;
     case WM_SIZE: layout_main_window(); return true;
     case WM_PAINT: on_paint(window); return true;
-    // TODO(wire): WM_MOVE: show_side_show_window while split
+    case WM_MOVE:
+        if (gSplitMode != SplitMode::None)
+            show_side_show_window();
+        return false;
     case WM_SETFOCUS: on_focus(reinterpret_cast<HWND>(wParam)); return true;
     case WM_KILLFOCUS: on_focus_lost(); return true;
     case WM_TIMER: on_main_timer(wParam); return true;
@@ -184,7 +191,7 @@ bool on_frame_message(HWND window, UINT message, WPARAM wParam) {
     case UM_FILES_CHANGED: when_idle(check_files_changed); return true;
     case UM_NEW_COMMAND_LINE: on_new_command_line(); return true;
     case UM_RUN_INSTANCE_CMD: when_idle([] { execute_menu_macro(MacroText(L"[doInstanceCmd]")); }); return true;
-    // TODO(wire): UM_NEWS_ARRIVED (news_thread), through when_idle
+    case UM_NEWS_ARRIVED: when_idle(open_arrived_news); return true;
     default: return false;
     }
 }

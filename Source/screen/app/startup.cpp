@@ -76,7 +76,9 @@ void InitApplication() {
     Font_Install();
     if (!gBatchMode)
         ShowWindow(gMainWindow, place.maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
-    // TODO(wire): create_side_show_window (trace "  viewer_launch ()")
+    debug_trace(L"  viewer_launch ()\n");
+    if (!gBatchMode && !gConvMode)
+        create_side_show_window();
     ime_set_native_mode(false);
 }
 
@@ -268,7 +270,8 @@ void do_init() {
         refresh_screen();
     if (gRightMargin != rightMargin)
         spread_margins();
-    // TODO(wire): news_thread (gNewInstance and gInstanceNdx 1 only)
+    if (gNewInstance && gInstanceNdx == 1 && !gBatchMode)
+        start_news_thread();
 
     trace_init_step(L"Disp_Screen 2");
     show_pending_message();

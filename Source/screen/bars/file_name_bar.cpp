@@ -11,6 +11,7 @@
 #include "macro/interpreter/run.h"
 #include "macro/keys/dispatch.h"
 #include "macro/options/option.h"
+#include "output/services.h"
 #include "screen/app/lifetime.h"
 #include "screen/app/main_window.h"
 #include "screen/cells/cell_metrics.h"
@@ -296,7 +297,7 @@ void switch_to_tab(int x) {
             return;
         gLastDocument = gCurrentDocument;
         activate_document(*document);
-        // TODO(wire): cmd_markdown_hide while the Markdown view is on and the side show is open
+        close_markdown_preview();
         show_pending_message();
         return;
     }

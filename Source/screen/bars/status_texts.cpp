@@ -11,6 +11,7 @@
 #include "edit/services.h"
 #include "macro/options/option.h"
 #include "macro/variables/clock.h"
+#include "output/services.h"
 #include "screen/app/environment.h"
 #include "screen/app/main_window.h"
 #include "screen/cells/width_classes.h"
@@ -65,8 +66,10 @@ std::wstring window_title(const Document& document) {
 }
 
 void update_window_title(const Document& document) {
-    // TODO(wire): "Register/NewVersionTitle" follows once news_thread has reported a newer version
-    if (const std::wstring title = window_title(document); title != gShownTitle) {
+    std::wstring title = window_title(document);
+    if (gNewVersionKnown)
+        title += get_message_text(L"Register/NewVersionTitle");
+    if (title != gShownTitle) {
         gShownTitle = title;
         SetWindowTextW(gMainWindow, title.c_str());
     }

@@ -2,6 +2,7 @@
 
 #include "StdLib/scope.h"
 #include "macro/interpreter/command.h"
+#include "output/services.h"
 #include "screen/app/lifetime.h"
 #include "screen/bars/file_name_bar.h"
 #include "screen/bars/status_bar.h"
@@ -34,6 +35,8 @@ void refresh_screen(Repaint repaint) {
     paint_other_pane(repaint);
     update_status_bar();
     set_scroll_bar_position();
+    // Every move that changes the first line shown ends here: keys, the scroll bar, the mouse, pasting.
+    sync_markdown_scroll();
     invalidate_file_name_bar();
     update_toolbar_states();
 }

@@ -48,6 +48,22 @@ TEST_F(PhraseFiles, IncludedFilesFollowTheirIncluderAndACycleEnds) {
         EXPECT_TRUE(find_phrase_key(book, key, false)) << printable(key);
 }
 
+// A word list reads an included file where its include line stands; a phrase file after the whole includer.
+TEST_F(PhraseFiles, AnIncludedFileStandsInPlaceOrAfterItsIncluder) {
+    write(L"main.dat", "a\r\n  #include < one.dat >\r\n#include <>\r\nz");
+    write(L"one.dat", "b\r\n#include <main.dat>\r\nc");
+    const auto text = [&](IncludedText where) {
+        return printable(
+            read_list_files(
+                folder_.path(L"main.dat"), [&](std::wstring_view name) { return folder_.path(name); }, where)
+                .text);
+    };
+    EXPECT_EQ(text(IncludedText::InPlace), "a\r\n  #include < one.dat >\r\nb\r\n#include <main.dat>\r\nc\r\n"
+                                           "#include <>\r\nz\r\n");
+    EXPECT_EQ(text(IncludedText::AfterFile), "a\r\n  #include < one.dat >\r\n#include <>\r\nz\r\n"
+                                             "b\r\n#include <main.dat>\r\nc\r\n");
+}
+
 TEST_F(PhraseFiles, AllIncludesAreReadAndTheFirstFiveFilesWatched) {
     std::string main;
     for (int n = 1; n <= 6; ++n) {
@@ -63,17 +79,17 @@ TEST_F(PhraseFiles, AllIncludesAreReadAndTheFirstFiveFilesWatched) {
 TEST_F(PhraseFiles, AWrittenOrNewFileCountsAsChanged) {
     write(L"main.dat", "#include <later.dat>\r\n");
     PhraseBook book = read(L"main.dat");
-    EXPECT_FALSE(phrase_files_changed(book.watched));
+    EXPECT_FALSE(list_files_changed(book.watched));
     write(L"later.dat", "(k) x\r\n");
-    EXPECT_TRUE(phrase_files_changed(book.watched));
+    EXPECT_TRUE(list_files_changed(book.watched));
     book = read(L"main.dat");
-    EXPECT_FALSE(phrase_files_changed(book.watched));
+    EXPECT_FALSE(list_files_changed(book.watched));
     const std::filesystem::path main = folder_.path(L"main.dat");
     std::filesystem::last_write_time(main, std::filesystem::last_write_time(main) + std::chrono::seconds(10));
-    EXPECT_TRUE(phrase_files_changed(book.watched));
+    EXPECT_TRUE(list_files_changed(book.watched));
     // Held open by another program, as while it is being written: left for a later look.
     const KernelHandle held(CreateFileW(main.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    EXPECT_FALSE(phrase_files_changed(book.watched));
+    EXPECT_FALSE(list_files_changed(book.watched));
 }
 
 TEST_F(PhraseFiles, WhichLinesHoldKeys) {

@@ -1,6 +1,8 @@
 #include "StdLib/file.h"
 #include "StdLib/path.h"
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "aids/ime/native_mode.h"
 #include "aids/phrases/phrase_ids.h"
 #include "aids/phrases/phrase_settings.h"
 #include "docstore/settings/folders.h"
@@ -109,6 +111,7 @@ TEST_F(Phrases, KeysGiveTheirPhrase) {
 TEST_F(Phrases, SeveralPhrasesAreOfferedInAList) {
     choose_by_typing(L"3");
     EXPECT_EQ(get(L"hi"), L"howdy");
+    EXPECT_EQ(value(L"%Count") + value(L"%Strings1") + value(L"%Strings2"), L"1howdy");
     choose_by_typing(L"b");
     EXPECT_EQ(get(L"many"), L"l");
     expect_dialog(cancel);
@@ -130,6 +133,7 @@ TEST_F(Phrases, ChosenPhrasesAreTypedWithABlankBetween) {
         SendMessageW(dialog, WM_COMMAND, IDOK, 0);
     });
     check_edits({{L"", L"[phrase hi]", L"hello howdy"}});
+    EXPECT_EQ(value(L"%Count") + value(L"%Strings1") + L";" + value(L"%Strings2"), L"2hello;howdy");
     check_edits({{L"x", L"[phrase hi 2]", L"heyx"}, {L"x", L"[phrasedialog nothing]", L"x"}});
 }
 
@@ -222,6 +226,7 @@ TEST_F(Phrases, ModifyPhraseOpensTheFileByItsName) {
 TEST_F(Phrases, AKeyAddedAndSavedIsTypedAtOnce) {
     EXPECT_EQ(run(L"[modify phrase]"), L"");
     EXPECT_EQ(std::wstring(file_name_of(value(L"%FullName"))), L"test.dat");
+    EXPECT_THAT(printable(hint_text()), testing::EndsWith(" (test) <片語1,片語2>"));
     EXPECT_EQ(run(L"[bottom][end line]'\\n(new) typed'[save][q]"), L"");
     // On a file system that keeps times in whole seconds, the save may look no newer than the reading.
     const std::filesystem::path file = path(L"test.dat");
@@ -253,6 +258,29 @@ TEST_F(Phrases, TheKeyDialogTypesThePhrase) {
     expect_dialog(cancel);
     check_edits({{L"", L"[phrases]", L"onlyshared"}});
     EXPECT_FALSE(gPhraseSettings.continuous);
+}
+
+TEST_F(Phrases, TheKeyDialogTakesTheChineseModeAwayUnlessToldNotTo) {
+    static std::optional<DWORD> mode;
+    const ScopedValue<InputModeCompartment> compartment(gInputModeCompartment,
+                                                        {[] { return mode; }, [](DWORD value) { mode = value; }});
+    struct Case {
+        DWORD before;
+        bool keepInputMethod;
+        DWORD whileAsked;
+    };
+    for (const Case& c : {Case{1, false, 0}, Case{0, false, 0}, Case{1, true, 1}, Case{0, true, 0}}) {
+        mode = c.before;
+        gPhraseSettings.keepInputMethod = c.keepInputMethod;
+        std::optional<DWORD> whileAsked;
+        expect_dialog([&](HWND dialog) {
+            whileAsked = mode;
+            cancel(dialog);
+        });
+        EXPECT_EQ(run(L"[phrase]"), L"");
+        EXPECT_EQ(whileAsked, c.whileAsked) << c.before << c.keepInputMethod;
+        EXPECT_EQ(mode, c.before) << c.before << c.keepInputMethod;
+    }
 }
 
 TEST_F(Phrases, SeveralChosenFromTheKeyDialogAreJoinedByTheDelimiter) {

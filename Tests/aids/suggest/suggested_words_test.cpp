@@ -1,5 +1,6 @@
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "aids/phrases/phrase_ids.h"
 #include "aids/suggest/suggest_check.h"
 #include "aids/suggest/suggestion_dialog.h"
 #include "aids/suggest/word_list.h"
@@ -134,6 +135,31 @@ TEST_F(SuggestedWords, TheWalkChoosesMovesAndNeverStopsAtAReplacedHit) {
     EXPECT_EQ(run(L"[CheckSuggestWords]"), L"");
     EXPECT_THAT(gAskedAt, testing::ElementsAre(L"1:1:建議", L"1:6:即使", L"1:16:建議", L"1:6:即使"));
     EXPECT_EQ(text(), L"見意 既使 建意 建議\n");
+}
+
+// The walk offers a hit's suggestions in the phrase choice list, labelled and chosen by digit or letter.
+TEST_F(SuggestedWords, TheChoiceListOffersTheSuggestionsByKey) {
+    struct Case {
+        std::wstring_view keys;
+        std::wstring_view after;
+    };
+    for (const Case& c : {Case{L"2", L"見意"}, Case{L"b", L"見意"}, Case{L" ", L"建議"}, Case{L"x\x1B", L"建意"}}) {
+        set_text(L"建意");
+        answer_summary(3);
+        std::vector<std::wstring> lines;
+        expect_dialog([&](HWND dialog) {
+            const HWND list = GetDlgItem(dialog, IDC_PHRASE_LIST);
+            for (int line = 0; line < SendMessageW(list, LB_GETCOUNT, 0, 0); ++line) {
+                std::wstring text(64, L'\0');
+                text.resize(SendMessageW(list, LB_GETTEXT, line, reinterpret_cast<LPARAM>(text.data())));
+                lines.push_back(text);
+            }
+            send_text(c.keys);
+        });
+        EXPECT_EQ(run(L"[CheckSuggestWords]"), L"");
+        EXPECT_THAT(lines, testing::ElementsAre(L"1> 建議", L"2> 見意")) << printable(c.keys);
+        EXPECT_EQ(text(), c.after) << printable(c.keys);
+    }
 }
 
 TEST_F(SuggestedWords, NothingIsChangedUnaskedOrInAReadOnlyDocument) {

@@ -76,11 +76,18 @@ protected:
 TEST_F(SymbolTable, ALetterAndADigitOrAClickTypeTheCellsSymbol) {
     key(VK_NEXT);
     EXPECT_EQ(shown_symbol_page(), 1);
+    key('E');
+    key('5'); // an empty cell: the row is still chosen
+    EXPECT_TRUE(IsWindowVisible(gSymbolWindow));
+    key('2');
+    EXPECT_EQ(text(), L"＞");
+    run(L"[symbol table]");
+    set_text(L"");
     key('C');
     key('0');
     EXPECT_EQ(text(), L"﹀");
     EXPECT_FALSE(IsWindowVisible(gSymbolWindow));
-    EXPECT_EQ(value(L"%@cf12"), L"1");
+    EXPECT_EQ(value(L"%@cf12"), L"2");
 
     run(L"[symbol table]");
     EXPECT_EQ(shown_symbol_page(), 1);

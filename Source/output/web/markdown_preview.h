@@ -1,0 +1,19 @@
+// The Markdown preview: the current document rendered in a tab of the side show, rendered again about once a second
+// after a change, and scrolled along with the editor's window. Also the export of a Markdown file as HTML.
+#pragma once
+
+#include <string>
+
+// %IsMarkdownOpen.
+bool markdown_preview_open();
+// What `markdown.hide` does: the panel goes and the editor has its whole area again. The Markdown tab stays.
+void close_markdown_preview();
+// Renders the current document into the page.
+void render_markdown_view();
+// After a move that may have changed the first line shown: the page scrolls to the block where that line begins.
+void sync_markdown_scroll();
+// For the preview timer: renders and loads the page when the document has changed since the last render.
+void refresh_markdown_preview();
+
+// The last rendered page, as it goes to the browser.
+const std::wstring& markdown_page();
