@@ -1,6 +1,7 @@
 #include "StdLib/scope.h"
 #include "edit/services.h"
 #include "screen/cells/cell_metrics.h"
+#include "screen/panes/scroll_bar.h"
 #include "support/editor_test.h"
 
 namespace {
@@ -64,6 +65,18 @@ TEST_F(TableGrids, ATableThatBeganAboveThePaneIsStillFound) {
     ASSERT_EQ(gTableGrids.size(), 1u);
     EXPECT_EQ(gTableGrids[0].topRow, -2);
     EXPECT_EQ(hit_test_table_line(x_at(7), y_at(1)), GridHitKind::InnerDown);
+}
+
+// The scroll bar brings a table into view: its lines can be dragged before any key.
+TEST_F(TableGrids, AScrollFindsTheTablesNowShown) {
+    std::wstring text;
+    for (int line = 0; line < 200; ++line)
+        text += L"x\n";
+    set_text(text + std::wstring(kTable));
+    rebuild_table_grids();
+    ASSERT_TRUE(gTableGrids.empty());
+    on_vertical_scroll(SB_BOTTOM, 0);
+    EXPECT_EQ(gTableGrids.size(), 1u);
 }
 
 TEST_F(TableGrids, HoveringFreezesNothing) {
