@@ -102,6 +102,48 @@ TEST_F(Fields, FormDoesNothingOffATableOrOnABorder) {
     EXPECT_EQ(text(), concat(L"text\n", kTable));
 }
 
+TEST_F(Fields, FieldMovesGoByIndexOrByStepAndEndOnABorder) {
+    const struct {
+        std::wstring_view keys;
+        int field; // -1: form mode ended
+        std::wstring_view place;
+    } cases[] = {
+        {L"[next field]", 1, L"2,9"},
+        {L"[next field][prev field][prev field]", 0, L"2,3"},
+        {L"[last field][next field]", 2, L"4,3"},
+        {L"[next field][first field]", 0, L"2,3"},
+        {L"[field 2]", 1, L"2,9"},
+        {L"[field 99]", 2, L"4,3"},
+        {L"[next field][field 0]", 0, L"2,3"},
+        {L"[next field][field]", 0, L"2,3"},
+        {L"[last field][bottom field][top field]", 2, L"4,3"},
+        {L"[last field][bottom field]", 2, L"5,3"},
+        {L"[last field][end field]", 2, L"4,5"},
+        {L"[next field][end field][begin field]", 1, L"2,9"},
+        {L"[last field][right][right][right][field fnb]", 2, L"4,3"},
+        {L"[field right]", 0, L"2,5"},
+        {L"[field right][field right]", -1, L"2,7"},
+        {L"[field down]", -1, L"3,3"},
+        {L"[last field][field down]", 2, L"5,3"},
+        {L"[last field][field up]", -1, L"3,3"},
+    };
+    for (const auto& [keys, field, place] : cases) {
+        set_text(kTable);
+        ASSERT_EQ(run(L"[down][right][form]"), L"");
+        ASSERT_TRUE(in_form_mode());
+        EXPECT_EQ(run(keys), L"") << printable(keys);
+        EXPECT_EQ(in_form_mode() ? gCurrentField : -1, field) << printable(keys);
+        EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), place) << printable(keys);
+        leave_form();
+    }
+    // The first and the last column that the field's text takes on the cursor's line.
+    set_text(kTable);
+    ASSERT_EQ(run(L"[down][right][form][last field]"), L"");
+    EXPECT_EQ(value(L"%FieldFnb") + L"," + value(L"%FieldLnb"), L"3,4");
+    ASSERT_EQ(run(L"[down]"), L"");
+    EXPECT_EQ(value(L"%FieldFnb") + L"," + value(L"%FieldLnb"), L"3,3") << "a blank line gives the field's left";
+}
+
 TEST_F(Fields, ForceFormEntersFromABorderToo) {
     set_text(kTable);
     ASSERT_EQ(run(L"[down][down][force form]"), L"");
