@@ -8,12 +8,15 @@
 #include "aids/search/search_state.h"
 #include "aids/search/search_steps.h"
 #include "aids/search/text_match.h"
+#include "docstore/model/columns.h"
 #include "docstore/model/lines.h"
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
 #include "edit/cursor/caret.h"
 #include "edit/cursor/cursor.h"
+#include "edit/drawing/box_chars.h"
+#include "edit/forms/form.h"
 #include "edit/typing/line_editing.h"
 #include "edit/typing/typing.h"
 #include "macro/interpreter/run.h"
@@ -92,13 +95,50 @@ bool move_past_replaced_line(Document& document, LoopState& loop, FoundPlace& re
     return true;
 }
 
+// The field of a form that holds the whole hit.
+std::optional<FormField> field_of_hit(const Document& document) {
+    if (!in_form_mode() || gCrossLineHit)
+        return std::nullopt;
+    const int index = find_field_at(document.column, document.currentLineNo);
+    if (index < 0)
+        return std::nullopt;
+    const FormField& field = gFormFields[index];
+    const int end = index_at_column(gLineBuf, field.right_column + 1);
+    if (document.charIndex + gSearchState.patternLength > end)
+        return std::nullopt;
+    return field;
+}
+
+// In a field the rest of its text moves and its borders stay. What would no longer fit is refused.
+bool replace_in_field(Document& document, const FormField& field) {
+    std::wstring& line = gLineBuf;
+    const int at = document.charIndex;
+    const int start = index_at_column(line, field.left_column);
+    const int end = index_at_column(line, field.right_column + 1);
+    std::wstring part =
+        concat(slice(line, start, at), gSearchState.replacement, slice(line, at + gSearchState.patternLength, end));
+    part.resize(last_non_blank(part) + 1);
+    const int width = field.right_column - field.left_column + 1;
+    if (display_width(part) > width) {
+        gErrorKey = L"Form/FieldFull";
+        return false;
+    }
+    part.append(width - display_width(part), L' ');
+    line = concat(slice(line, 0, start), part, slice(line, end));
+    store_line();
+    if (!gSearchState.upward)
+        document.charIndex = at + length_of(gSearchState.replacement);
+    return true;
+}
+
 bool replace_plain(Document& document) {
     const LineNo lineNo = document.currentLineNo;
     const int at = document.charIndex;
     const std::wstring_view replacement = gSearchState.replacement;
     const int patternLength = gSearchState.patternLength;
     std::wstring& line = gLineBuf;
-    // TODO(wire): gCurrentFieldBox (in form mode the field's columns bound the change, and its borders stay)
+    if (const std::optional<FormField> field = field_of_hit(document))
+        return replace_in_field(document, *field);
     if (gCrossLineHit && lineNo < last_line_no(document)) {
         // The hit ends in the next line, behind its leading blanks.
         const int inNextLine = patternLength - (length_of(line) - at);
@@ -265,7 +305,14 @@ void replace_loop() {
             if (answer == ReplaceAnswer::All)
                 state.ask = false;
         }
-        // TODO(wire): auto_form (AUTOFORM enters form mode on a line with a box joint, and leave_form afterwards)
+        // A hit in a table's cell is replaced within its field.
+        const bool entersForm = gAutoForm && !document.formMode && line_has_box_joint(gLineBuf);
+        if (entersForm)
+            reenter_form();
+        const ScopeExit leaveForm([entersForm] {
+            if (entersForm)
+                leave_form();
+        });
         write_search_result(ResultKind::Hit, gSearchCount);
         ++gSearchCount;
         bool goOn = true;

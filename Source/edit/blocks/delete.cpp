@@ -7,6 +7,9 @@
 #include "edit/blocks/line_batch.h"
 #include "edit/blocks/marked_text.h"
 #include "edit/cursor/cursor.h"
+#include "edit/drawing/box_chars.h"
+#include "edit/forms/form.h"
+#include "edit/forms/table_grid.h"
 #include "edit/reflow/margins.h"
 #include "edit/reflow/soft_wrap.h"
 #include "edit/typing/line_editing.h"
@@ -62,6 +65,16 @@ void join_within_margins(Document& document, TextPoint seam) {
     restore_cursor(cursor);
 }
 
+// What follows the block in the field moves up to the block's start, and blanks fill the field to its border.
+void close_up_in_field(std::wstring& line, const FormField& field, const Mark& mark) {
+    const int lastColumn = std::min(mark.lastColumn, field.right_column);
+    const std::wstring after(
+        slice(line, index_at_column(line, lastColumn + 1), index_at_column(line, field.right_column + 1)));
+    const int width = field.right_column - mark.firstColumn + 1;
+    replace_column_range(line, index_at_column(line, mark.firstColumn),
+                         concat(after, std::wstring(std::max(width - display_width(after), 0), L' ')));
+}
+
 constexpr CommandEntry kDeleteCommands[] = {{L"delete mark", cmd_delete_mark, kChangesDocument}};
 const Registration kCommandsRegistered(kDeleteCommands);
 
@@ -94,11 +107,26 @@ void delete_marked_lines(Mark mark) {
 
 void delete_marked_block(const Mark& mark) {
     Document& document = *mark.document;
-    // TODO(wire): cmd_form on a box-drawn table; in the field at the block's corner, blanks make up for what goes
+    // On a table the fields are found first, so that its borders stay where they are.
+    const bool entersForm = &document == gCurrentDocument && !document.formMode && !gGridFrozen &&
+                            line_has_box_joint(line_text(document, document.currentLineNo));
+    if (entersForm) {
+        const SavedCursor cursor = save_cursor();
+        cursor_to_line(mark.firstLineNo);
+        cursor_to_column(mark.firstColumn);
+        enter_form();
+        restore_cursor(cursor);
+    }
+    const ScopeExit leaveForm([entersForm] {
+        if (entersForm)
+            leave_form();
+    });
     LineBatch lines(document);
     for (LineNo lineNo = mark.firstLineNo; lineNo <= std::min(mark.lastLineNo, last_line_no(document)); ++lineNo) {
         const std::wstring_view line = line_text(document, lineNo);
-        if (const Span span = marked_span(mark, lineNo, line); span.first < length_of(line))
+        if (const int field = document.formMode ? find_field_at(mark.firstColumn, lineNo) : -1; field >= 0)
+            close_up_in_field(lines.line(lineNo), gFormFields[field], mark);
+        else if (const Span span = marked_span(mark, lineNo, line); span.first < length_of(line))
             replace_span(lines.line(lineNo), span, {});
     }
     const bool cursorInBlock = mark.covers_line(document.currentLineNo) && mark.covers_column(document.column);

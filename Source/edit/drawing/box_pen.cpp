@@ -8,6 +8,7 @@
 #include "docstore/settings/messages.h"
 #include "edit/cursor/caret.h"
 #include "edit/cursor/cursor.h"
+#include "edit/forms/form.h"
 #include "edit/marks/mark.h"
 #include "edit/reflow/margins.h"
 #include "macro/interpreter/command.h"
@@ -211,6 +212,11 @@ DrawingFrame::DrawingFrame(Afterwards afterwards)
     : document_(gCurrentDocument), wasInCommandLine_(document_->inCommandLine), marginsOn_(gMarginsOn),
       documentMarginsOn_(document_->marginsOn), verticalTyping_(gVerticalTyping),
       documentVerticalTyping_(document_->vTyping), typingMode_(gTypingMode), afterwards_(afterwards) {
+    // Out of the command line the fields would catch the glyphs: the table is drawn on as plain text.
+    if (wasInCommandLine_ && document_->formMode) {
+        leave_form();
+        leftForm_ = true;
+    }
     if (wasInCommandLine_)
         leave_command_line();
     gMarginsOn = document_->marginsOn = false;
@@ -232,4 +238,6 @@ DrawingFrame::~DrawingFrame() {
     gVerticalTyping = verticalTyping_;
     if (wasInCommandLine_)
         enter_command_line();
+    if (leftForm_)
+        reenter_form();
 }

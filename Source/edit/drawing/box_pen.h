@@ -57,4 +57,5 @@ private:
     bool documentVerticalTyping_;
     TypingMode typingMode_;
     Afterwards afterwards_;
+    bool leftForm_ = false;
 };

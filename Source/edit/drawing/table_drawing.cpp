@@ -249,7 +249,8 @@ std::optional<std::vector<std::pair<LineNo, std::wstring>>> widened_table(Docume
 // in the table as it has become.
 class OutsideForm {
 public:
-    OutsideForm() : wasInForm_(in_form_mode()) {
+    // From the command line too: once the drawing frame takes the cursor out of it, the fields would catch the glyphs.
+    OutsideForm() : wasInForm_(gCurrentDocument->formMode) {
         if (wasInForm_)
             leave_form();
     }

@@ -161,37 +161,84 @@ std::optional<std::wstring> listed_table_for(const TableShape& shape) {
     return std::nullopt;
 }
 
-// A cell that no scan of a whole table found: the box lines left, right, above and below the cursor.
+bool is_box_char_of(wchar_t unit, BoxPosition a, BoxPosition b) {
+    const std::optional<BoxGlyph> glyph = classify_box_char(unit);
+    return glyph && (glyph->position == a || glyph->position == b);
+}
+
+// A line's outer box glyph as a border for the cursor's column: the first non-blank character at or before it
+// gives the column right of it, the last character of a line that goes past it the column left of it.
+std::optional<int> left_edge_of(std::wstring_view line, int cursorColumn) {
+    const std::size_t first = line.find_first_not_of(L' ');
+    if (first == line.npos || !is_box_char(line[first]))
+        return std::nullopt;
+    const int column = column_of_index_padded(line, static_cast<int>(first));
+    if (column > cursorColumn)
+        return std::nullopt;
+    return column + next_grapheme(line.substr(first)).columns;
+}
+std::optional<int> right_edge_of(std::wstring_view line, int cursorColumn) {
+    if (line.empty() || !is_box_char(line.back()))
+        return std::nullopt;
+    const int column = column_of_index_padded(line, length_of(line) - 1);
+    if (cursorColumn >= column)
+        return std::nullopt;
+    return column - 1;
+}
+
+// A cell that no scan of a whole table found: the box lines left, right, above and below the cursor. A side that the
+// cursor's line lacks is taken from the table's other lines, below it first.
 std::optional<FormField> cell_around_cursor(Document& document) {
-    const std::wstring_view line = line_text(document, document.currentLineNo);
+    const LineNo cursorLineNo = document.currentLineNo;
+    const std::wstring_view line = line_text(document, cursorLineNo);
     const int cursorColumn = document.column;
     std::optional<int> left;
     std::optional<int> right;
     int column = 0;
     for (int index = 0; index < length_of(line);) {
         const Extent extent = next_grapheme(slice(line, index));
-        const std::optional<BoxGlyph> glyph = classify_box_char(line[index]);
-        const bool vertical = glyph && glyph->position == BoxPosition::Vertical;
         if (column + extent.columns <= cursorColumn &&
-            (vertical || (glyph && glyph->position == BoxPosition::RightTee)))
+            is_box_char_of(line[index], BoxPosition::Vertical, BoxPosition::RightTee))
             left = column + extent.columns;
-        if (column > cursorColumn && !right && (vertical || (glyph && glyph->position == BoxPosition::LeftTee)))
+        if (column > cursorColumn && !right && is_box_char_of(line[index], BoxPosition::Vertical, BoxPosition::LeftTee))
             right = column - 1;
         index += extent.units;
         column += extent.columns;
     }
+    const bool leftFromElsewhere = !left;
+    if (!left || !right) {
+        const auto has_joint = [&](LineNo lineNo) { return line_has_box_joint(line_text(document, lineNo)); };
+        LineNo lastLineNo = cursorLineNo;
+        while (lastLineNo + 1 < document.totalLines && has_joint(lastLineNo + 1))
+            ++lastLineNo;
+        LineNo firstLineNo = cursorLineNo;
+        while (firstLineNo > 0 && has_joint(firstLineNo - 1))
+            --firstLineNo;
+        const auto take_side = [&](LineNo lineNo) {
+            const std::wstring_view text = line_text(document, lineNo);
+            if (!left)
+                left = left_edge_of(text, cursorColumn);
+            if (!right)
+                right = right_edge_of(text, cursorColumn);
+            return left && right;
+        };
+        for (LineNo lineNo = cursorLineNo; lineNo <= lastLineNo && !take_side(lineNo); ++lineNo) {
+        }
+        for (LineNo lineNo = cursorLineNo - 1; lineNo >= firstLineNo && !take_side(lineNo); --lineNo) {
+        }
+    }
     if (!left || !right || *left > *right)
         return std::nullopt;
+    // The sides are followed up and down along the border that the cursor's line has.
     const auto is_side = [&](LineNo lineNo) {
         const std::wstring_view text = line_text(document, lineNo);
-        const std::optional<BoxGlyph> glyph =
-            classify_box_char(unit_at(text, index_at_column(text, *left - kBoxGlyphColumns)));
-        return glyph && (glyph->position == BoxPosition::Vertical || glyph->position == BoxPosition::RightTee);
+        if (leftFromElsewhere)
+            return is_box_char_of(unit_at(text, index_at_column(text, *right + 1)), BoxPosition::Vertical,
+                                  BoxPosition::LeftTee);
+        return is_box_char_of(unit_at(text, index_at_column(text, *left - kBoxGlyphColumns)), BoxPosition::Vertical,
+                              BoxPosition::RightTee);
     };
-    FormField cell{.top_line = document.currentLineNo,
-                   .bottom_line = document.currentLineNo,
-                   .left_column = *left,
-                   .right_column = *right};
+    FormField cell{.top_line = cursorLineNo, .bottom_line = cursorLineNo, .left_column = *left, .right_column = *right};
     while (cell.top_line > 0 && is_side(cell.top_line - 1))
         --cell.top_line;
     while (cell.bottom_line + 1 < document.totalLines && is_side(cell.bottom_line + 1))
@@ -199,7 +246,10 @@ std::optional<FormField> cell_around_cursor(Document& document) {
     return cell;
 }
 
+// The user's own mark stays as it was; with none, that is told.
 bool enter_single_cell(Document& document) {
+    if (!*gCurrentMark)
+        gInfoKey = L"Mark/NoMarkSaved";
     const std::optional<FormField> cell = cell_around_cursor(document);
     if (!cell)
         return false;
@@ -237,8 +287,10 @@ bool load_fields_at_cursor(Document& document, std::optional<std::wstring_view> 
     }
     take_fields(document, scan_table_cells(document, top->lineNo));
     // A table whose lines never close a cell is broken or not finished: the user is told.
-    if (!document.formMode && !enter_single_cell(document))
+    if (!document.formMode) {
+        enter_single_cell(document);
         gInfoKey = L"Form/BrokenTable";
+    }
     return false;
 }
 

@@ -142,11 +142,12 @@ bool is_near(int value, int target) {
 // The kind of line of one grid at the point, or nothing.
 std::optional<GridHit> hit_in(const TableGrid& grid, int table, int x, int y) {
     const RECT& bounds = grid.bounds;
-    if (x < bounds.left - kNear || x > bounds.right + kNear || y < bounds.top - kNear || y > bounds.bottom + kNear)
-        return std::nullopt;
+    // The corner reaches a little further out than the table's lines.
     if (bounds.right - kCornerInside <= x && x <= bounds.right + kCornerOutside && bounds.bottom - kCornerInside <= y &&
         y <= bounds.bottom + kCornerOutside)
         return GridHit{table, grid.bottomLine, GridHitKind::Corner};
+    if (x < bounds.left - kNear || x > bounds.right + kNear || y < bounds.top - kNear || y > bounds.bottom + kNear)
+        return std::nullopt;
     const int count = static_cast<int>(std::max(grid.across.size(), grid.down.size()));
     for (int index = 0; index < count; ++index) {
         if (index < std::ssize(grid.across)) {

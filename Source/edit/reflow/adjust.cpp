@@ -9,6 +9,7 @@
 #include "docstore/settings/messages.h"
 #include "edit/cursor/cursor.h"
 #include "edit/drawing/box_chars.h"
+#include "edit/forms/form.h"
 #include "edit/marks/mark.h"
 #include "edit/reflow/adjust_ids.h"
 #include "edit/reflow/margins.h"
@@ -147,6 +148,37 @@ std::wstring match_of(std::wstring_view argument) {
     return std::wstring(truncated(argument, kMostMatchUnits));
 }
 
+bool holds_cursor(const Mark& mark, const Document& document) {
+    const LineNo lineNo = document.currentLineNo;
+    if (!mark.is_in(&document) || !mark.covers_line(lineNo))
+        return false;
+    switch (mark.type) {
+    case MarkType::Block: return mark.covers_column(document.column);
+    case MarkType::Character:
+        return (lineNo > mark.firstLineNo || document.charIndex >= mark.firstIndex) &&
+               (lineNo < mark.lastLineNo || document.charIndex <= mark.lastIndex);
+    default: return true;
+    }
+}
+
+bool is_cell_mode(wchar_t mode) {
+    return mode >= L'A' && mode <= L'C';
+}
+
+// A block over the current field, in form mode or in the table at the cursor.
+std::optional<Mark> current_field_block(Document& document) {
+    if (!in_form_mode())
+        force_form();
+    if (!in_form_mode())
+        return std::nullopt;
+    return Mark{.type = MarkType::Block,
+                .document = &document,
+                .firstLineNo = gCurrentFieldBox.top_line,
+                .lastLineNo = gCurrentFieldBox.bottom_line,
+                .firstColumn = gCurrentFieldBox.left_column,
+                .lastColumn = gCurrentFieldBox.right_column};
+}
+
 // The region, or none with the reason pending. The mark's lines are those adjusted.
 bool choose_region(Adjustment& a, Mark& mark) {
     const Document* document = gCurrentDocument;
@@ -174,13 +206,7 @@ bool choose_region(Adjustment& a, Mark& mark) {
         break;
     case L'A':
     case L'B':
-    case L'C':
-        // TODO(wire): force_form and the current field when the cursor stands in no mark
-        if (mark.type != MarkType::Block) {
-            gErrorKey = L"Mark/RequireTableBlock";
-            return false;
-        }
-        break;
+    case L'C': break;
     default:
         if (mark.type == MarkType::Block && !mark.covers_column(a.cursorColumn)) {
             gErrorKey = L"Mark/CursorOutOfRange";
@@ -212,7 +238,19 @@ void cmd_adjust(const CommandArgs& args) {
     } else {
         a.match = match_of(argument);
     }
-    Mark& mark = *gCurrentMark;
+    // A cell's text goes within the mark that holds the cursor, else within the current field.
+    const bool wasInForm = in_form_mode();
+    const ScopeExit leaveForm([wasInForm] {
+        if (!wasInForm)
+            leave_form();
+    });
+    std::optional<Mark> field;
+    if (is_cell_mode(a.mode) && !holds_cursor(*gCurrentMark, document)) {
+        field = current_field_block(document);
+        if (!field)
+            return void(gErrorKey = L"Mark/RequireTableBlock");
+    }
+    Mark& mark = field ? *field : *gCurrentMark;
     if (!choose_region(a, mark))
         return;
     const bool wholeLine = mark.type == MarkType::Line;

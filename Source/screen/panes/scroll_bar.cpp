@@ -67,6 +67,7 @@ void scroll_by(int request, int position) {
     case SB_BOTTOM: cursor_to_bottom(); break;
     default: return;
     }
+    rebuild_table_grids();
     show_pending_message();
 }
 

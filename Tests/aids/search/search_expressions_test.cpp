@@ -191,6 +191,18 @@ TEST_F(Replacing, RefusesWhatItCannotDoWhole) {
     EXPECT_EQ(text(), L"ab");
 }
 
+// In a table's cell the rest of the field moves and the borders stay; what would not fit is refused.
+TEST_F(Replacing, KeepsAChangeInATableCellWithinItsField) {
+    const std::wstring table = L"┌────┬─┐\n│abcdefgh│x │\n└────┴─┘";
+    check_edits({
+        {table, L"[C/cd/X/]", L"┌────┬─┐\n│abXefgh │x │\n└────┴─┘"},
+        {table, L"[C/x/yy/]", L"┌────┬─┐\n│abcdefgh│yy│\n└────┴─┘"},
+        {table, L"[C/cd/甲/]", L"┌────┬─┐\n│ab甲efgh│x │\n└────┴─┘"},
+        {table, L"[C/cd/XYZ/]", table, L"Form/FieldFull"},
+        {table, L"[C/x/乙乙/]", table, L"Form/FieldFull"},
+    });
+}
+
 TEST_F(Replacing, AsksWhenToldAndUndoesInOneStep) {
     std::vector<ReplaceAnswer> answers;
     const ScopedValue ask(

@@ -1,5 +1,7 @@
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/files/open.h"
+#include "edit/forms/form.h"
 #include "edit/marks/mark.h"
 #include "support/editor_test.h"
 
@@ -52,6 +54,21 @@ TEST_F(BlockCommands, DeletesEachTypeOfMark) {
         {L"one two\n  x three\nend", L"[set margins 1 40 1][right 4][mark char][down][left][mark char][delete mark]",
          L"one three\nend"},
     });
+}
+
+// In a table's cell the rest of the field closes up, and the borders stay.
+TEST_F(BlockCommands, DeletesABlockInACellWithinItsField) {
+    const ScopedValue noAutoForm(gAutoForm, false);
+    const std::wstring table = L"┌────┬─┐\n│abcdefgh│x │\n│ijklmnop│y │\n└────┴─┘";
+    check_edits({
+        {table, L"[down][right][right][mark block][down][right][mark block][delete mark]",
+         L"┌────┬─┐\n│adefgh  │x │\n│ilmnop  │y │\n└────┴─┘"},
+        // A block that runs over the next field takes only this field's part.
+        {table, L"[down][right][right 7][mark block][down][right 3][mark block][delete mark]",
+         L"┌────┬─┐\n│abcdefg │x │\n│ijklmno │y │\n└────┴─┘"},
+        {table, L"[down][right][right][mark block][down][right][mark block][delete mark][undo]", table},
+    });
+    EXPECT_FALSE(in_form_mode());
 }
 
 TEST_F(BlockCommands, MovesInEitherDirection) {

@@ -1,6 +1,7 @@
 #include "edit/drawing/box_chars.h"
 
 #include "StdLib/scope.h"
+#include "edit/forms/form.h"
 #include "edit/typing/typing.h"
 #include "edit/undo/undo.h"
 #include "support/editor_test.h"
@@ -97,6 +98,58 @@ TEST_F(TableDrawing, TheDrawnTableGrowsAndUndoTakesEachStepBack) {
                       L"├────┼────┼────┤\n"
                       L"│        │        │        │\n"
                       L"└────┴────┴────┘\n");
+}
+
+} // namespace
+
+namespace {
+
+// A command typed in the command line while the table is in form mode.
+TEST_F(TableDrawing, EnlargingFromTheCommandLineInFormModeKeepsEveryLine) {
+    const std::wstring table = L"┌─┬─┐\n│  │  │\n├─┼─┤\n│  │  │\n└─┴─┘";
+    const struct {
+        std::wstring_view command;
+        std::wstring after;
+    } cases[] = {
+        {L"[enlarge vgrid]", L"┌─┬─┐\n│  │  │\n│  │  │\n├─┼─┤\n│  │  │\n└─┴─┘"},
+        {L"[enlarge hgrid]", L"┌──┬─┐\n│    │  │\n├──┼─┤\n│    │  │\n└──┴─┘"},
+    };
+    for (const auto& [command, after] : cases) {
+        set_text(table);
+        run(L"[down][column 3][force form]");
+        ASSERT_TRUE(in_form_mode());
+        gCurrentDocument->inCommandLine = true;
+        EXPECT_EQ(run(command), L"");
+        gCurrentDocument->inCommandLine = false;
+        EXPECT_EQ(text(), after) << printable(command);
+        EXPECT_TRUE(in_form_mode()) << printable(command);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Typed in the command line, a drawing command draws on a table in form mode as on one that is not.
+TEST_F(TableDrawing, LinesFromTheCommandLineInFormModeGoIntoTheTableAsText) {
+    const std::wstring table = L"┌─┬─┐\n│  │  │\n├─┼─┤\n│  │  │\n└─┴─┘";
+    for (const std::wstring_view command : {L"[draw hline]", L"[draw vline]", L"[box 1 1 2 1 R]"}) {
+        std::wstring expected;
+        for (const bool formMode : {false, true}) {
+            set_text(table);
+            run(L"[down][column 3]");
+            if (formMode)
+                run(L"[force form]");
+            else
+                leave_form();
+            gCurrentDocument->inCommandLine = true;
+            EXPECT_EQ(run(command), L"");
+            gCurrentDocument->inCommandLine = false;
+            if (!formMode)
+                expected = text();
+            EXPECT_EQ(text(), expected) << printable(command);
+        }
+    }
 }
 
 } // namespace

@@ -36,6 +36,14 @@ TEST_F(FieldJobs, TypingStaysInTheFieldAndGrowsTheTable) {
     EXPECT_EQ(text(), L"┌───┬──┐\n│甲乙丙│右  │\n├───┼──┤\n│      │下  │\n└───┴──┘");
 }
 
+// A character beyond the first plane is two units and two columns: it wraps whole, like any other.
+TEST_F(FieldJobs, WideCharactersOfTwoUnitsWrapWholeInAField) {
+    set_text(kTable);
+    ASSERT_EQ(run(kIntoFirstCell), L"");
+    ASSERT_EQ(run(LR"("𠀀𠀁𠀂")"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│甲𠀀𠀁│右  │\n│𠀂    │    │\n├───┼──┤\n│      │下  │\n└───┴──┘");
+}
+
 TEST_F(FieldJobs, DeletingInAFieldLeavesTheOthersAlone) {
     set_text(kTable);
     ASSERT_EQ(run(kIntoFirstCell), L"");

@@ -102,6 +102,48 @@ TEST_F(Fields, FormDoesNothingOffATableOrOnABorder) {
     EXPECT_EQ(text(), concat(L"text\n", kTable));
 }
 
+TEST_F(Fields, FieldMovesGoByIndexOrByStepAndEndOnABorder) {
+    const struct {
+        std::wstring_view keys;
+        int field; // -1: form mode ended
+        std::wstring_view place;
+    } cases[] = {
+        {L"[next field]", 1, L"2,9"},
+        {L"[next field][prev field][prev field]", 0, L"2,3"},
+        {L"[last field][next field]", 2, L"4,3"},
+        {L"[next field][first field]", 0, L"2,3"},
+        {L"[field 2]", 1, L"2,9"},
+        {L"[field 99]", 2, L"4,3"},
+        {L"[next field][field 0]", 0, L"2,3"},
+        {L"[next field][field]", 0, L"2,3"},
+        {L"[last field][bottom field][top field]", 2, L"4,3"},
+        {L"[last field][bottom field]", 2, L"5,3"},
+        {L"[last field][end field]", 2, L"4,5"},
+        {L"[next field][end field][begin field]", 1, L"2,9"},
+        {L"[last field][right][right][right][field fnb]", 2, L"4,3"},
+        {L"[field right]", 0, L"2,5"},
+        {L"[field right][field right]", -1, L"2,7"},
+        {L"[field down]", -1, L"3,3"},
+        {L"[last field][field down]", 2, L"5,3"},
+        {L"[last field][field up]", -1, L"3,3"},
+    };
+    for (const auto& [keys, field, place] : cases) {
+        set_text(kTable);
+        ASSERT_EQ(run(L"[down][right][form]"), L"");
+        ASSERT_TRUE(in_form_mode());
+        EXPECT_EQ(run(keys), L"") << printable(keys);
+        EXPECT_EQ(in_form_mode() ? gCurrentField : -1, field) << printable(keys);
+        EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), place) << printable(keys);
+        leave_form();
+    }
+    // The first and the last column that the field's text takes on the cursor's line.
+    set_text(kTable);
+    ASSERT_EQ(run(L"[down][right][form][last field]"), L"");
+    EXPECT_EQ(value(L"%FieldFnb") + L"," + value(L"%FieldLnb"), L"3,4");
+    ASSERT_EQ(run(L"[down]"), L"");
+    EXPECT_EQ(value(L"%FieldFnb") + L"," + value(L"%FieldLnb"), L"3,3") << "a blank line gives the field's left";
+}
+
 TEST_F(Fields, ForceFormEntersFromABorderToo) {
     set_text(kTable);
     ASSERT_EQ(run(L"[down][down][force form]"), L"");
@@ -120,11 +162,38 @@ TEST_F(Fields, MarkAsFormMakesTheBlockTheOnlyField) {
 }
 
 TEST_F(Fields, ASingleCellIsTakenFromTheLinesAroundTheCursor) {
-    set_text(L"│ab│cd│\n│ef│gh│\n");
-    ASSERT_EQ(run(L"[right][right][right][right][right][form]"), L"");
-    ASSERT_TRUE(in_form_mode());
-    EXPECT_EQ(gFormFields,
-              (std::vector{FormField{.top_line = 0, .bottom_line = 1, .left_column = 6, .right_column = 7}}));
+    const auto plain = [](LineNo top, LineNo bottom, int left, int right) {
+        return FormField{.top_line = top, .bottom_line = bottom, .left_column = left, .right_column = right};
+    };
+    const struct {
+        std::wstring_view text;
+        std::wstring_view keys;
+        std::optional<FormField> cell;
+    } cases[] = {
+        {L"│ab│cd│\n│ef│gh│\n", L"[right][right][right][right][right]", plain(0, 1, 6, 7)},
+        // A side that the cursor's line lacks comes from a line below or above.
+        {L"│ab│cd│\n│ef│gh\n", L"[down][right][right][right][right]", plain(0, 1, 6, 7)},
+        {L"│ab│cd\n│ef│gh│\n", L"[right][right][right][right][right]", plain(0, 1, 6, 7)},
+        {L"│abcd│\n  efgh│\n", L"[down][right][right][right]", plain(0, 1, 2, 5)},
+        {L"  abcd│\n  efgh│\nx", L"[right][right][right]", std::nullopt},
+    };
+    for (const auto& [text, keys, cell] : cases) {
+        set_text(text);
+        gInfoKey = {};
+        ASSERT_EQ(run(concat(keys, L"[form]")), L"") << printable(text);
+        EXPECT_EQ(in_form_mode(), cell.has_value()) << printable(text);
+        EXPECT_EQ(gFormFields, cell ? std::vector{*cell} : std::vector<FormField>{}) << printable(text);
+        EXPECT_EQ(gInfoKey, L"Mark/NoMarkSaved") << printable(text);
+        leave_form();
+    }
+    // The user's own mark is kept.
+    set_text(L"│ab│cd│\n│ef│gh│\nmark");
+    run(L"[bottom][mark line][top][right][right][right][right][right]");
+    gInfoKey = {};
+    ASSERT_EQ(run(L"[form]"), L"");
+    EXPECT_TRUE(in_form_mode());
+    EXPECT_EQ(gInfoKey, L"");
+    EXPECT_EQ(gCurrentMark->type, MarkType::Line);
 }
 
 TEST_F(Fields, TableFileMarkersMakeFieldsAndLabelsAreNone) {
@@ -231,12 +300,20 @@ TEST_F(Fields, ASavedTableIsFilledAgainByItsName) {
 
 namespace {
 
+// The user is told; the cell is still taken from the box lines around the cursor.
 TEST_F(Fields, ATableThatClosesNoCellIsReported) {
-    for (const std::wstring_view table : {L"┌──┬──┐\n│    │ab", L"┌──┬──┐\n│    │ab\n│    │ab"}) {
+    const struct {
+        std::wstring_view table;
+        LineNo bottom;
+    } cases[] = {{L"┌──┬──┐\n│    │ab", 1}, {L"┌──┬──┐\n│    │ab\n│    │ab", 2}};
+    for (const auto& [table, bottom] : cases) {
         set_text(table);
         EXPECT_EQ(run(L"[down][end line][left][form]"), L"") << printable(table);
-        EXPECT_FALSE(in_form_mode());
         EXPECT_EQ(gInfoKey, L"Form/BrokenTable") << printable(table);
+        EXPECT_EQ(gFormFields,
+                  (std::vector{FormField{.top_line = 1, .bottom_line = bottom, .left_column = 8, .right_column = 11}}))
+            << printable(table);
+        leave_form();
     }
 }
 

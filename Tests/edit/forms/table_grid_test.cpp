@@ -2,6 +2,7 @@
 #include "edit/services.h"
 #include "screen/cells/cell_metrics.h"
 #include "screen/paint/refresh.h"
+#include "screen/panes/scroll_bar.h"
 #include "support/editor_test.h"
 
 namespace {
@@ -36,11 +37,18 @@ TEST_F(TableGrids, TheMouseFindsTheKindOfLineUnderIt) {
         int x, y;
         GridHitKind kind;
     } cases[] = {
-        {x_at(7), y_at(1), GridHitKind::InnerDown},    {x_at(7) + 2, y_at(3), GridHitKind::InnerDown},
-        {x_at(13), y_at(1), GridHitKind::RightBorder}, {x_at(4), y_at(2), GridHitKind::InnerAcross},
-        {x_at(4), y_at(4) - 2, GridHitKind::Bottom},   {x_at(13) - 4, y_at(4) + 2, GridHitKind::Corner},
-        {x_at(4), y_at(0), GridHitKind::None},         {x_at(1), y_at(1), GridHitKind::None},
-        {x_at(4), y_at(1), GridHitKind::None},         {x_at(30), y_at(1), GridHitKind::None},
+        {x_at(7), y_at(1), GridHitKind::InnerDown},
+        {x_at(7) + 2, y_at(3), GridHitKind::InnerDown},
+        {x_at(13), y_at(1), GridHitKind::RightBorder},
+        {x_at(4), y_at(2), GridHitKind::InnerAcross},
+        {x_at(4), y_at(4) - 2, GridHitKind::Bottom},
+        {x_at(13) - 4, y_at(4) + 2, GridHitKind::Corner},
+        {x_at(4), y_at(0), GridHitKind::None},
+        {x_at(1), y_at(1), GridHitKind::None},
+        {x_at(4), y_at(1), GridHitKind::None},
+        {x_at(30), y_at(1), GridHitKind::None},
+        {x_at(13) + 3, y_at(4) + 3, GridHitKind::Corner},
+        {x_at(13) + 4, y_at(4) + 3, GridHitKind::None},
     };
     for (const auto& [x, y, kind] : cases)
         EXPECT_EQ(hit_test_table_line(x, y), kind) << x << "," << y;
@@ -58,6 +66,18 @@ TEST_F(TableGrids, ATableThatBeganAboveThePaneIsStillFound) {
     ASSERT_EQ(gTableGrids.size(), 1u);
     EXPECT_EQ(gTableGrids[0].topRow, -2);
     EXPECT_EQ(hit_test_table_line(x_at(7), y_at(1)), GridHitKind::InnerDown);
+}
+
+// The scroll bar brings a table into view: its lines can be dragged before any key.
+TEST_F(TableGrids, AScrollFindsTheTablesNowShown) {
+    std::wstring text;
+    for (int line = 0; line < 200; ++line)
+        text += L"x\n";
+    set_text(text + std::wstring(kTable));
+    rebuild_table_grids();
+    ASSERT_TRUE(gTableGrids.empty());
+    on_vertical_scroll(SB_BOTTOM, 0);
+    EXPECT_EQ(gTableGrids.size(), 1u);
 }
 
 TEST_F(TableGrids, HoveringFreezesNothing) {

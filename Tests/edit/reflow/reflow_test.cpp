@@ -392,7 +392,23 @@ TEST_F(Adjust, RefusesWithoutChangingTheText) {
         {L"a　b", L"[mark line][adjust 4]", L"a　b", L"Mark/RequireBlock"},
         {L"a　b", L"[adjust 1]", L"a　b", L"Mark/RequireAny"},
         {L"ab", L"[mark line][adjust 0]", L"ab", L"Process/SyntaxError"},
+        {L"ab", L"[adjust A]", L"ab", L"Mark/RequireTableBlock"},
     });
+}
+
+// The cell's text is placed within the mark that holds the cursor, else within the field at the cursor.
+TEST_F(Adjust, PlacesACellsTextInItsField) {
+    const ScopedValue noAutoForm(gAutoForm, false);
+    check_edits({
+        {L"┌──┬──┐\n│甲  │ab  │\n└──┴──┘", L"[down][right][adjust A]", L"┌──┬──┐\n│ 甲 │ab  │\n└──┴──┘"},
+        {L"┌──┬──┐\n│甲  │ab  │\n└──┴──┘", L"[down][right][force form][adjust A]", L"┌──┬──┐\n│ 甲 │ab  │\n└──┴──┘"},
+        {L"┌──┬──┐\n│甲  │ab  │\n└──┴──┘", L"[down][right][right][right][right][right][adjust A]",
+         L"┌──┬──┐\n│甲  │ ab │\n└──┴──┘"},
+        {L"┌──┬──┐\n│甲  │ab  │\n└──┴──┘",
+         L"[down][right][right][right][right][right][mark block][right][right][mark block][adjust A]",
+         L"┌──┬──┐\n│甲  │ab  │\n└──┴──┘"},
+    });
+    EXPECT_FALSE(in_form_mode()) << "form mode was entered only for the change";
 }
 
 TEST_F(Adjust, MovesTheWordBeforeTypedPunctuationToItsColumn) {
