@@ -95,7 +95,12 @@ TEST_F(SideShow, PreviewFollowsTheFirstLineShown) {
     }
     const std::size_t sent = browsers.last().blockIndexes.size();
     refresh_screen();
-    EXPECT_EQ(browsers.last().blockIndexes.size(), sent) << "the same first line sends nothing again";
+    EXPECT_EQ(browsers.last().blockIndexes.size(), sent) << "a frame without a cursor move sends nothing";
+    EXPECT_EQ(run(L"[down]"), L"");
+    refresh_screen();
+    ASSERT_EQ(browsers.last().blockIndexes.size(), sent + 1)
+        << "a step that does not scroll sends the index again, which brings back a page the user scrolled";
+    EXPECT_EQ(browsers.last().blockIndexes.back(), 2);
     type(L"X");
     refresh_markdown_preview();
     EXPECT_NE(browsers.last().pages.back().find(L"gotoline(2)"), std::wstring::npos)
