@@ -66,6 +66,15 @@ TEST_F(SideShow, PreviewOpensBesideTheTextAndGivesTheLayoutBack) {
     EXPECT_EQ(FakeBrowsers::logs().size(), 1u);
 }
 
+// The pane under the panel is still painted, and must not draw over it.
+TEST_F(SideShow, PaneUnderThePanelDrawsNothingOverIt) {
+    EXPECT_EQ(run(L"[markdown.show]"), L"");
+    ASSERT_TRUE(second_pane().window);
+    const WindowDc device(second_pane().window);
+    RECT visible{};
+    EXPECT_EQ(GetClipBox(device.get(), &visible), NULLREGION);
+}
+
 // The browser's place is in its host window, which already begins under the tabs.
 TEST_F(SideShow, BrowserFillsItsHostBelowTheTabs) {
     EXPECT_EQ(run(L"[markdown.show]"), L"");
