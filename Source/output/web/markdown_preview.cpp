@@ -186,6 +186,11 @@ void render_markdown_view() {
     gRendered = {gCurrentDocument, gCurrentDocument->revision, gRendered.generation + 1};
 }
 
+void preview_new_current_document() {
+    if (gSideShowExists && gMarkdownOpen && gSideShowOpen)
+        cmd_markdown_show();
+}
+
 void refresh_markdown_preview() {
     SideShowPage* const page = markdown_page_on_show();
     if (!page || !gCurrentDocument)

@@ -116,6 +116,23 @@ TEST_F(SideShow, PreviewFollowsTheFirstLineShown) {
         << "a new page goes to the block last sent";
 }
 
+// Another document made current by a key is previewed in its turn, on the Markdown tab again.
+TEST_F(SideShow, PreviewFollowsANewCurrentDocument) {
+    set_text(L"# 第一份");
+    EXPECT_EQ(run(L"[markdown.show]"), L"");
+    refresh_markdown_preview();
+    open_reference_page(L"about:blank");
+    EXPECT_EQ(value(L"%CurSideShowTab"), get_message_text(L"System/Reference"));
+    press(L"c-n");
+    EXPECT_EQ(value(L"%CurSideShowTab"), markdown_title());
+    EXPECT_EQ(gSplitMode, SplitMode::SideBySide);
+    BrowserLog& preview = *FakeBrowsers::logs().front();
+    const std::size_t pages = preview.pages.size();
+    refresh_markdown_preview();
+    ASSERT_EQ(preview.pages.size(), pages + 1);
+    EXPECT_EQ(preview.pages.back().find(L"第一份"), std::wstring::npos);
+}
+
 TEST_F(SideShow, EmptyCommandsKeepTabsAndVariables) {
     EXPECT_EQ(run(L"[markdown.show]"), L"");
     for (const std::wstring_view macro : {L"[sideshow.add x]", L"[sideshow.switch 1]", L"[sideshow.close]",
