@@ -21,6 +21,7 @@
 #include "macro/ui/message_windows.h"
 #include "macro/variables/results.h"
 #include "macro/variables/variables.h"
+#include "output/services.h"
 #include "screen/services.h"
 
 #include <algorithm>
@@ -236,7 +237,10 @@ void execute_key(KeyCode key) {
     if (key != gCurrentKey)
         note_key_read(key);
     run_user_action([key] {
+        const Document* const before = gCurrentDocument;
         handle_key(key);
+        if (gCurrentDocument != before)
+            preview_new_current_document();
         finish_key(key);
     });
 }

@@ -35,13 +35,15 @@ struct RenderedFrom {
 RenderedFrom gRendered;
 
 // The block count of the lines above the window, kept until the first shown line or the render changes: a cursor
-// step that does not scroll costs nothing here.
+// step that does not scroll only sends the page the index again, which brings it back if the user scrolled it.
 struct ScrollKey {
     LineNo firstShownLine = -1;
     std::uint64_t generation = 0;
     bool operator==(const ScrollKey&) const = default;
 };
-ScrollKey gScrolledTo;
+ScrollKey gCountedFor;
+// The cursor line of the last index sent: a frame in which the cursor did not move sends nothing.
+LineNo gSentForLine = -1;
 
 SideShowPage* markdown_page_on_show() {
     if (!gSideShowExists || !gMarkdownOpen || !gCurrentSideShowPage || gCurrentSideShowPage->title != gMarkdownTitle)
@@ -170,7 +172,8 @@ void close_markdown_preview() {
     gMarkdownOpen = false;
     gMarkdownLines.clear();
     gMarkdownPage.clear();
-    gScrolledTo = {};
+    gCountedFor = {};
+    gSentForLine = -1;
 }
 
 // The page is UTF-8 whatever the document's code page, which is what cmark reads.
@@ -181,6 +184,11 @@ void render_markdown_view() {
     gMarkdownPage = decode(preview_page(render_commonmark(text), gMarkdownBlockIndex), kCodePageUtf8);
     gMarkdownLines = split_document_lines(text);
     gRendered = {gCurrentDocument, gCurrentDocument->revision, gRendered.generation + 1};
+}
+
+void preview_new_current_document() {
+    if (gSideShowExists && gMarkdownOpen && gSideShowOpen)
+        cmd_markdown_show();
 }
 
 void refresh_markdown_preview() {
@@ -200,9 +208,12 @@ void sync_markdown_scroll() {
     if (!page || !gSideShowOpen || !gCurrentDocument)
         return;
     const ScrollKey key{gCurrentDocument->currentLineNo - gCurrentDocument->row, gRendered.generation};
-    if (key == gScrolledTo)
+    if (key == gCountedFor && gCurrentDocument->currentLineNo == gSentForLine)
         return;
-    gScrolledTo = key;
-    gMarkdownBlockIndex = count_blocks_before_line(key.firstShownLine, gMarkdownLines);
+    if (key != gCountedFor) {
+        gCountedFor = key;
+        gMarkdownBlockIndex = count_blocks_before_line(key.firstShownLine, gMarkdownLines);
+    }
+    gSentForLine = gCurrentDocument->currentLineNo;
     (void)page->browser->call_gotoline(gMarkdownBlockIndex);
 }

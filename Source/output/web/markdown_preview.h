@@ -12,6 +12,9 @@ void close_markdown_preview();
 void render_markdown_view();
 // After a move that may have changed the first line shown: the page scrolls to the block where that line begins.
 void sync_markdown_scroll();
+// After a key that made another document current: while the preview is shown, it is opened again for that one,
+// on the Markdown tab.
+void preview_new_current_document();
 // For the preview timer: renders and loads the page when the document has changed since the last render.
 void refresh_markdown_preview();
 

@@ -126,10 +126,12 @@ LRESULT CALLBACK editor_pane_proc(HWND window, UINT message, WPARAM wParam, LPAR
     }
 }
 
+// A pane paints outside WM_PAINT too, so it must leave out a window that lies over it, such as the side show.
 HWND create_pane_window(HWND parent, const RECT& place) {
     register_pane_class();
-    return CreateWindowExW(0, kPaneWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, place.left, place.top,
-                           place.right - place.left, place.bottom - place.top, parent, nullptr, gInstance, nullptr);
+    return CreateWindowExW(0, kPaneWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                           place.left, place.top, place.right - place.left, place.bottom - place.top, parent, nullptr,
+                           gInstance, nullptr);
 }
 
 HWND create_edit_pane(HWND parent) {

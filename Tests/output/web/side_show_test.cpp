@@ -66,6 +66,15 @@ TEST_F(SideShow, PreviewOpensBesideTheTextAndGivesTheLayoutBack) {
     EXPECT_EQ(FakeBrowsers::logs().size(), 1u);
 }
 
+// The pane under the panel is still painted, and must not draw over it.
+TEST_F(SideShow, PaneUnderThePanelDrawsNothingOverIt) {
+    EXPECT_EQ(run(L"[markdown.show]"), L"");
+    ASSERT_TRUE(second_pane().window);
+    const WindowDc device(second_pane().window);
+    RECT visible{};
+    EXPECT_EQ(GetClipBox(device.get(), &visible), NULLREGION);
+}
+
 // The browser's place is in its host window, which already begins under the tabs.
 TEST_F(SideShow, BrowserFillsItsHostBelowTheTabs) {
     EXPECT_EQ(run(L"[markdown.show]"), L"");
@@ -95,11 +104,33 @@ TEST_F(SideShow, PreviewFollowsTheFirstLineShown) {
     }
     const std::size_t sent = browsers.last().blockIndexes.size();
     refresh_screen();
-    EXPECT_EQ(browsers.last().blockIndexes.size(), sent) << "the same first line sends nothing again";
+    EXPECT_EQ(browsers.last().blockIndexes.size(), sent) << "a frame without a cursor move sends nothing";
+    EXPECT_EQ(run(L"[down]"), L"");
+    refresh_screen();
+    ASSERT_EQ(browsers.last().blockIndexes.size(), sent + 1)
+        << "a step that does not scroll sends the index again, which brings back a page the user scrolled";
+    EXPECT_EQ(browsers.last().blockIndexes.back(), 2);
     type(L"X");
     refresh_markdown_preview();
     EXPECT_NE(browsers.last().pages.back().find(L"gotoline(2)"), std::wstring::npos)
         << "a new page goes to the block last sent";
+}
+
+// Another document made current by a key is previewed in its turn, on the Markdown tab again.
+TEST_F(SideShow, PreviewFollowsANewCurrentDocument) {
+    set_text(L"# 第一份");
+    EXPECT_EQ(run(L"[markdown.show]"), L"");
+    refresh_markdown_preview();
+    open_reference_page(L"about:blank");
+    EXPECT_EQ(value(L"%CurSideShowTab"), get_message_text(L"System/Reference"));
+    press(L"c-n");
+    EXPECT_EQ(value(L"%CurSideShowTab"), markdown_title());
+    EXPECT_EQ(gSplitMode, SplitMode::SideBySide);
+    BrowserLog& preview = *FakeBrowsers::logs().front();
+    const std::size_t pages = preview.pages.size();
+    refresh_markdown_preview();
+    ASSERT_EQ(preview.pages.size(), pages + 1);
+    EXPECT_EQ(preview.pages.back().find(L"第一份"), std::wstring::npos);
 }
 
 TEST_F(SideShow, EmptyCommandsKeepTabsAndVariables) {

@@ -3,6 +3,8 @@
 #include "screen/app/main_window.h"
 #include "support/editor_test.h"
 
+#include <thread>
+
 namespace {
 
 TEST(BrowserCompletion, LoadsPendingTextOnceAtFullSizeThenZooms) {
@@ -51,6 +53,31 @@ TEST_F(Browser, HostsTheSystemsControl) {
     browser->step(PageBrowser::Step::Refresh);
     browser.reset();
     pump_messages();
+}
+
+// A thread without OLE cannot make the control: the box says so once, and every operation after it does nothing.
+TEST_F(Browser, AControlThatCannotBeMadeDoesNothing) {
+    const OwnedWindow host(
+        CreateWindowExW(0, L"Static", L"", WS_CHILD, 0, 0, 300, 200, gMainWindow, nullptr, gInstance, nullptr));
+    expect_box();
+    std::thread([&] {
+        WebBrowser browser(host.get());
+        EXPECT_FALSE(browser.usable());
+        EXPECT_EQ(browser.control_window(), nullptr);
+        browser.set_rect({0, 0, 300, 200});
+        browser.navigate(L"about:blank");
+        browser.load_text(L"<p>x</p>", 200);
+        EXPECT_FALSE(browser.has_pending_text());
+        EXPECT_EQ(
+            browser.Invoke(kDocumentCompleteEvent, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
+            S_OK);
+        EXPECT_FALSE(browser.call_gotoline(0));
+        EXPECT_EQ(browser.body_html(), std::nullopt);
+        browser.step(PageBrowser::Step::Back);
+    }).join();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes().back(), L"Cannot create oleObject CLSID_WebBrowser");
+    EXPECT_EQ(box_captions().back(), L"Error");
 }
 
 } // namespace
