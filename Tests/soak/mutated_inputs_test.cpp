@@ -1,7 +1,8 @@
 // The file readers fed damaged files: cut, spliced, with stray line ends, NULs, byte-order marks and lead bytes of
 // the double-byte code pages. None may crash or hang, and what they make of a file must be sound.
 //
-// TAVOLEX_SOAK_INPUTS and TAVOLEX_SOAK_SEED choose how many and which (`./dev soak` feeds many).
+// TAVOLEX_SOAK_INPUTS and TAVOLEX_SOAK_SEED choose how many and which (`./dev soak` feeds many); TAVOLEX_SOAK_TRACE
+// prints each input's number and reader.
 #include "StdLib/path.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
@@ -150,6 +151,8 @@ TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
         const std::wstring name = concat(L"mutated", std::to_wstring(input % 7), L".txt");
         write_file(name, bytes);
         SCOPED_TRACE(testing::Message() << reader.name << " input " << input << " of seed " << seed);
+        if (std::getenv("TAVOLEX_SOAK_TRACE"))
+            std::printf("%d %s\n", input, std::string(reader.name).c_str()), std::fflush(stdout);
         ASSERT_NO_FATAL_FAILURE(reader.read(path(name)));
         run(L"[unmark]");
         reset_documents();
