@@ -57,6 +57,8 @@ struct SavedCursor {
     int row = 0;
     int firstShownColumn = 0;
     bool inCommandLine = false;
+
+    bool operator==(const SavedCursor&) const = default;
 };
 
 SavedCursor cursor_of(const Document& document);

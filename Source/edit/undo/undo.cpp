@@ -263,6 +263,21 @@ void undo_begin() {
         change.commandLine = command_line_of(document);
 }
 
+void drop_step_without_change() {
+    // While nothing is recorded the newest step is an older action's.
+    if (!is_recording() || gUndoHistory.empty())
+        return;
+    const auto unchanged = [](const DocumentChange& change) {
+        const Document& document = *change.document;
+        const bool sameCommandLine = !change.commandLine || (change.commandLine->text == document.commandLine &&
+                                                             change.commandLine->column == document.cmdColumn);
+        return change.journal.splices().empty() && change.modified == document.modified && sameCommandLine &&
+               change.cursor == cursor_of(document);
+    };
+    if (std::ranges::all_of(gUndoHistory.back().changes, unchanged))
+        gUndoHistory.pop_back();
+}
+
 bool can_undo() {
     if (!gUndoEnabled || gBatchMode || gUndoHistory.empty())
         return false;

@@ -23,6 +23,10 @@ void undo_record(Document& document, UndoKind kind, LineNo firstLineNo, LineNo c
 // that moves before it changes, and before any change of the command line, which is no line of the document.
 void undo_begin();
 
+// Forgets the newest step when taking it back would change nothing: no line, no command line, no cursor and no
+// modified mark. For a command that failed and was given back to the command line as it was typed.
+void drop_step_without_change();
+
 bool can_undo();
 bool can_redo();
 

@@ -81,10 +81,13 @@ void cmd_execute() {
         add_command_history(text);
     }
     // A command that has failed comes back, to be corrected.
-    if (run_short_form(text) || run_typed_command(text) || !gCurrentDocument)
+    if (run_short_form(text) || run_typed_command(text) || !gCurrentDocument) {
         reset_history_position();
-    else
+    } else {
         recall_previous_command();
+        // Given back as it was typed, the command line leaves nothing to undo unless the command changed something.
+        drop_step_without_change();
+    }
 }
 
 void cmd_copy_to_command() {

@@ -63,8 +63,8 @@ bool run_print_program(const std::wstring& input, const std::wstring& target) {
         return false;
     const std::wstring written = direct ? target : standIn.path() + L".pdf";
     const std::optional<FileStatus> before = file_status(written);
-    launch_process(formatted(L"\"%s\" %s /XP='%s' /Del /I='%s\\corvel.ini'", program_path(kPrintProgram),
-                             print_program_file_word(input), written, gUserDir),
+    launch_process(formatted(L"\"%s\" \"%s\" /XP='%s' /Del /I='%s\\corvel.ini'", program_path(kPrintProgram), input,
+                             written, gUserDir),
                    ProgramWait::Yes, SW_SHOWNORMAL);
     const std::optional<FileStatus> after = file_status(written);
     const bool newlyWritten = after && after != before;

@@ -240,7 +240,9 @@ void convert_with_dovemill(const WordConversion& conversion) {
     prepare_copy(copy, conversion);
     const std::wstring input = temp_path(L"_qxword.tmp");
     const ScopeExit dropInput([&input] { DeleteFileW(input.c_str()); });
-    WriteOptions big5{.encoding = {kCodePageBig5, false}, .lineEnd = LineEnd::CrLf, .allowLoss = true};
+    // Rebuilt paragraphs end in a bare line feed; other lines keep the ends of the text they came from.
+    const LineEnd lineEnd = conversion.smartParagraphs ? LineEnd::Lf : copy.lineEnd;
+    WriteOptions big5{.encoding = {kCodePageBig5, false}, .lineEnd = lineEnd, .allowLoss = true};
     if (write_document_lines(copy, input, big5).result != WriteResult::Written) {
         show_message_box(L"File/SaveError");
         return;

@@ -21,6 +21,7 @@ void copy_document_text(Document& from, Document& to) {
     });
     if (to.totalLines == 0)
         append_line(to, L"");
+    to.lineEnd = from.lineEnd;
 }
 
 std::optional<Encoding> copy_file_text(std::wstring_view path, Document& to) {

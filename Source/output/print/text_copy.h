@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-// The lines as the file would hold them, soft-wrapped rows joined. The copy records no undo.
+// The lines as the file would hold them, soft-wrapped rows joined, with the same line ends. The copy records no
+// undo.
 void copy_document_text(Document& from, Document& to);
 
 // A file's lines, in the code page that it is found to have, which is returned. Nothing when it cannot be read.

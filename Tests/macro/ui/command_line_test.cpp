@@ -67,6 +67,10 @@ TEST_F(CommandLine, AFailedCommandComesBack) {
     enter(L"rename nothing.txt other.txt");
     EXPECT_EQ(status_text(), get_message_text(L"File/RenameNoEntry"));
     EXPECT_EQ(shown(), L"rename nothing.txt other.txt");
+    run(L"[undo]");
+    EXPECT_NE(shown(), L"rename nothing.txt other.txt") << "the failed run left no step that changes nothing";
+    run(L"[redo]");
+    EXPECT_EQ(shown(), L"rename nothing.txt other.txt");
     run(L"[previous command]");
     EXPECT_EQ(shown(), L"null");
 }

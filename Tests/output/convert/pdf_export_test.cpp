@@ -32,7 +32,8 @@ TEST_F(PdfExport, OnlyANewlyWrittenTargetCountsAsSuccess) {
     EXPECT_EQ(gError, 0);
     EXPECT_EQ(read_file(L"a.pdf"), "written by the stand-in\n");
     const std::string record = record_of(L"corvel.exe");
-    EXPECT_THAT(record, testing::HasSubstr(printable(concat(L" /XP='", path(L"a.pdf"), L"' /Del /I='"))));
+    EXPECT_THAT(record, testing::HasSubstr(printable(concat(L".tmp\" /XP='", path(L"a.pdf"), L"' /Del /I='"))))
+        << "the copy's name in double quotes";
     EXPECT_EQ(recorded_input(record), "~{??9};~{SOURCE;NULL};~{!Format;WORD}\r\n" + std::string(kBig5Text))
         << "in the source's own code page";
     EXPECT_EQ(temp_file_count(), 0u);

@@ -54,8 +54,8 @@ TEST_F(WordConversion, SmartParagraphsReachTheConverterInBig5) {
     });
     ASSERT_EQ(run(L"[worddialog]"), L"");
     const std::string record = record_of(L"dovemill.exe");
-    const std::string expected = big5(
-        L"~{?2};~J6;~[MT;0];~[MD;0];~[ML;0];~[MR;0];~[PL;1];~[PI;1];他說：「今天天氣很好，我們去公園散步吧。」\r\n");
+    const std::string expected =
+        big5(L"~{?2};~J6;~[MT;0];~[MD;0];~[ML;0];~[MR;0];~[PL;1];~[PI;1];他說：「今天天氣很好，我們去公園散步吧。」\n");
     EXPECT_THAT(record, testing::HasSubstr("\nfile " + std::to_string(expected.size()) + "\n" + expected));
     EXPECT_EQ(read_file(target), "written by the stand-in\n") << "a \"'\" in the name is written through another";
     EXPECT_EQ(text(), L"他說：「今天天氣很好，我們去公園\n散步吧。」");

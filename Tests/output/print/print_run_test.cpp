@@ -75,6 +75,21 @@ TEST_F(PrintRun, PagesAndCopiesFromTheDialogReachThePrintProgram) {
     SendMessageW(gPrintDialog, WM_CLOSE, 0, 0);
 }
 
+TEST_F(PrintRun, TheCopyKeepsTheLineEndsOfTheText) {
+    install_stand_in(L"corvel.exe");
+    write_printer_ini("PaperCode=9\r\n");
+    set_text(L"甲\n乙");
+    for (const auto& [lineEnd, bytes] : {std::pair{LineEnd::Lf, "\n"}, std::pair{LineEnd::Cr, "\r"}}) {
+        gCurrentDocument->lineEnd = lineEnd;
+        DeleteFileW((program_path(L"corvel.exe") + L".record").c_str());
+        ASSERT_EQ(run(L"[print]"), L"");
+        const std::string end(bytes);
+        EXPECT_EQ(recorded_input(record_of(L"corvel.exe")),
+                  std::string(kUtf8Mark) + "~{??9};~{SOURCE;NULL};~{!Format;WORD}" + end + "甲" + end + "乙" + end);
+    }
+    SendMessageW(gPrintDialog, WM_CLOSE, 0, 0);
+}
+
 TEST_F(PrintRun, PreviewOfTheMarkSendsOnlyTheMark) {
     install_stand_in(L"corvel.exe");
     write_printer_ini("PaperCode=9\r\n");
