@@ -10,6 +10,7 @@
 #include "macro/interpreter/command.h"
 #include "macro/interpreter/run.h"
 #include "macro/options/option.h"
+#include "macro/ui/command_line.h"
 #include "macro/ui/macro_dialogs.h"
 #include "macro/variables/system_variable.h"
 
@@ -127,8 +128,11 @@ bool goto_next_entry() {
     Document* const document = gCurrentDocument;
     if (!document || !markers_apply_to(*document))
         return false;
-    // Past the marker that the cursor stands on, whichever that is.
-    const FoundMarker here = marker_at_cursor();
+    // Past the marker that the text's cursor stands on, whichever that is.
+    const FoundMarker here = [document] {
+        const ScopedValue inText(document->inCommandLine, false);
+        return marker_at_cursor();
+    }();
     int start = here.marker ? here.startIndex + length_of(here.marker->text) : document->charIndex;
     for (LineNo lineNo = document->currentLineNo; lineNo <= last_line_no(*document); ++lineNo, start = 0) {
         const std::wstring_view line = line_text(*document, lineNo);
@@ -136,6 +140,9 @@ bool goto_next_entry() {
             for (const EntryMarker& marker : gEntryMarkers) {
                 if (!line.substr(index).starts_with(marker.text))
                     continue;
+                // Run from the command line, the blank is still to be filled in the text.
+                if (document->inCommandLine)
+                    leave_command_line();
                 cursor_to_line(lineNo);
                 cursor_to_index(index);
                 gInEntryMarker = true;

@@ -15,6 +15,8 @@
 #include "macro/variables/variables.h"
 #include "screen/services.h"
 
+#include <vector>
+
 namespace {
 
 constexpr std::wstring_view kHelpFile = L"QX.TXT";
@@ -29,8 +31,9 @@ bool is_help_word_char(wchar_t unit) {
     return is_letter_or_digit(unit) || contains(L"%@*_[]", unit);
 }
 
+// A name ends at a Chinese character: "%Line行" is "%Line".
 bool is_variable_char(wchar_t unit) {
-    return is_letter_or_digit(unit) || unit == L'_' || unit == L'@';
+    return (is_letter_or_digit(unit) && !is_wide(unit)) || unit == L'_' || unit == L'@';
 }
 
 // "%Name" or the text of a bracketed command; empty when the cursor is on neither.
@@ -97,14 +100,17 @@ bool search_in(std::wstring_view file, std::wstring_view search, MessageKey foun
 
 // Names reach these searches only when they are known names: of the command table, of a def macro, or of a variable,
 // which hold no "/" or "]".
+// A global is assigned at the start of a line or inside a command: "[%@name=".
 bool find_user_command_help(std::wstring_view name, bool isCommand) {
+    const std::wstring search = concat(L"[l/", kPatternReference, L"/ae]");
+    const std::vector<std::wstring> patterns =
+        isCommand ? std::vector{concat(L"^def ", name)} : std::vector{concat(L"^", name), concat(L"[", name)};
     for (const LoadedProfile& profile : gLoadedProfiles) {
-        set_search_pattern(concat(isCommand ? L"^def " : L"^", name));
-        const std::wstring search =
-            isCommand ? concat(L"[l/", kPatternReference, L"/ae]")
-                      : concat(L"[l/", kPatternReference, L"/ae][if !%Found][l/[", name.substr(1), L"/ae][end]");
-        if (search_in(profile.file_name(), search, L"Errmsg/SearchProfileMsg"))
-            return true;
+        for (const std::wstring& pattern : patterns) {
+            set_search_pattern(pattern);
+            if (search_in(profile.file_name(), search, L"Errmsg/SearchProfileMsg"))
+                return true;
+        }
     }
     return false;
 }

@@ -1,5 +1,5 @@
-// The WORDCOUNT row: while the option is on, the right end of the message row counts the current document's wide,
-// narrow and grid characters, anew whenever the text has changed.
+// The WORDCOUNT counts: while the option is on, the right end of the command-line row counts the current document's
+// wide, narrow and grid characters, anew whenever the text has changed.
 #include "screen/paint/word_count_row.h"
 
 #include "screen/paint/display.h"
@@ -7,7 +7,6 @@
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/lines.h"
-#include "docstore/settings/message_row.h"
 #include "docstore/settings/messages.h"
 #include "macro/options/option.h"
 #include "screen/app/lifetime.h"
@@ -62,10 +61,15 @@ void draw_right_aligned(ScreenRow& row, std::wstring_view text) {
 }
 
 void draw_word_count_row(Frame& frame) {
-    if (frame.textRows >= std::ssize(frame.rows) || !notice_text().empty())
+    if (frame.textRows >= std::ssize(frame.rows))
         return;
     if (const std::wstring& text = update_word_count_line(*frame.view.document); !text.empty())
-        draw_right_aligned(frame.rows.back(), text);
+        draw_right_aligned(frame.rows[frame.textRows], text);
+}
+
+void forget_document(Document& document) {
+    if (&document == gWordCountDocument)
+        gWordCountDocument = nullptr;
 }
 
 constexpr ScreenOverlay kOverlays[] = {{ScreenOverlay::Layer::MessageRow, draw_word_count_row}};
@@ -73,6 +77,10 @@ const Registration kOverlaysRegistered(kOverlays);
 
 constexpr OptionAction kWordCountOptions[] = {{L"WORDCOUNT", &gWordCountOn}};
 const Registration kOptionsRegistered(kWordCountOptions);
+
+// A document opened later may take the place of a closed one, with a revision that happens to match.
+constexpr DocumentObserver kObservers[] = {{forget_document}};
+const Registration kObserversRegistered(kObservers);
 
 } // namespace
 

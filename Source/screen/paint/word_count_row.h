@@ -1,4 +1,4 @@
-// The WORDCOUNT option's row of counts, beside the hints.
+// The WORDCOUNT option's counts, at the right end of the command-line row.
 #pragma once
 
 #include "docstore/model/document.h"

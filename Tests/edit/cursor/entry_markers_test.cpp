@@ -30,6 +30,15 @@ TEST_F(EntryMarkers, NextEntryWalksTheBlanksOfALetter) {
     EXPECT_EQ(value(L"%IsSetEntry"), L"1");
 }
 
+TEST_F(EntryMarkers, NextEntryFromTheCommandLineGoesIntoTheText) {
+    set_text(L"ab〔〕cd〔〕");
+    run(L"[%@hit=''][cursor command]'x'");
+    ASSERT_EQ(run(L"[next entry][cursor command][next entry]"), L"");
+    EXPECT_EQ(hits(), L"1,3;1,9;");
+    EXPECT_EQ(value(L"%InCommand"), L"0");
+    EXPECT_EQ(gCurrentDocument->commandLine, L"x");
+}
+
 TEST_F(EntryMarkers, LandingInsideAMarkerGoesToItsStart) {
     set_text(L"ab〔〕cd");
     run(L"[%@hit='']");

@@ -21,10 +21,15 @@ TEST_F(ContextHelp, FindsTheEntryOfTheWordAtTheCursor) {
         std::wstring macro;
         std::wstring entryStart;
     } cases[] = {
-        {L"[e 甲.txt]", L"[right 1][contexthelp]", L"e "},     {L"x %Line y", L"[right 4][contexthelp]", L"%Line"},
-        {L"", L"[contexthelp waitkey]", L"waitkey"},           {L"", L"[contexthelp %Env]", L"%Env"},
-        {L"[cd 乙]", L"[right 1][contexthelp]", L"cd "},       {L"", L"[contexthelp dir.delete]", L"dir.delete"},
+        {L"[e 甲.txt]", L"[right 1][contexthelp]", L"e "},
+        {L"x %Line y", L"[right 4][contexthelp]", L"%Line"},
+        {L"", L"[contexthelp waitkey]", L"waitkey"},
+        {L"", L"[contexthelp %Env]", L"%Env"},
+        {L"[cd 乙]", L"[right 1][contexthelp]", L"cd "},
+        {L"", L"[contexthelp dir.delete]", L"dir.delete"},
         {L"", L"[contexthelp %DirFullName]", L"%DirFullName"},
+        {L"第%Line行", L"[right 2][contexthelp]", L"%Line"},
+        {L"[set MARGINS 1 9]", L"[right 2][contexthelp]", L". set margins"},
     };
     for (const auto& [line, macro, entryStart] : cases) {
         SCOPED_TRACE(printable(macro));
@@ -36,11 +41,27 @@ TEST_F(ContextHelp, FindsTheEntryOfTheWordAtTheCursor) {
     }
 }
 
+TEST_F(ContextHelp, UserCommandsAndGlobalsAreFoundInTheProfileThatDefinesThem) {
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {L"[right 2][contexthelp]", L"def cc="},
+        {L"[contexthelp %@inputWidth]", L"def QxCommonInputString=[%@inputWidth"},
+    };
+    for (const auto& [macro, entryStart] : cases) {
+        SCOPED_TRACE(printable(macro));
+        reset_documents();
+        set_text(L"[cc now]");
+        ASSERT_EQ(run(macro), L"");
+        EXPECT_TRUE(equals_ignoring_case(file_name_of(gCurrentDocument->fileName), L"QX.PRO"));
+        EXPECT_TRUE(current_line().starts_with(entryStart)) << printable(current_line());
+    }
+}
+
 TEST_F(ContextHelp, TellsWhyInABoxOrDoesNothing) {
     const std::pair<std::wstring, std::wstring> boxed[] = {
         {L"[contexthelp %1]", L"Errmsg/Argument"},
         {L"[contexthelp %mine]", L"Errmsg/LocalVariable"},
         {L"[contexthelp %NoSuchThing]", L"Errmsg/ContextHelpVarNotFound"},
+        {L"[contexthelp set margins]", L"Errmsg/ContextHelpCmdNotFound"},
     };
     for (const auto& [macro, key] : boxed) {
         SCOPED_TRACE(printable(macro));

@@ -67,23 +67,26 @@ TEST_F(Display, AreaColoursLastUntilTheNextKey) {
     EXPECT_EQ(colored(), L"\n\n");
 }
 
-TEST_F(Display, TheWordCountSitsRightOfTheHintAndFollowsTheText) {
+TEST_F(Display, TheWordCountEndsTheCommandLineRowAndFollowsTheText) {
     const ScopedValue started(gStartupComplete, true);
     set_grid(30, 6);
     set_text(L"甲乙 ab\n┌─┐\u3000\U00020000");
+    gCurrentDocument->commandLine = L"012345678甲乙";
     run(L"[hint 提示]");
-    EXPECT_EQ(row_text(frame().rows[5]), L"提示");
+    EXPECT_EQ(row_text(frame().rows[4]), L"012345678甲乙");
     run(L"[set wordcount on]");
-    EXPECT_EQ(row_text(frame().rows[5]), L"提示      全形 3 半形 2 格線 3");
-    EXPECT_EQ(frame().rows[5].back().attr.colors, (ColorPair{gPalette[0], gPalette[7]}));
-
-    run(L"[top][delete line]");
-    EXPECT_EQ(row_text(frame().rows[5]), L"提示      全形 1 半形 0 格線 3");
-    show_notice(L"通知");
-    EXPECT_EQ(row_text(frame().rows[5]), L"通知");
-    run(L"[set wordcount off]");
-    show_notice(L"");
+    // The wide character that the count's first column cuts gives way to a blank.
+    EXPECT_EQ(row_text(frame().rows[4]), L"012345678 全形 3 半形 2 格線 3");
+    EXPECT_EQ(frame().rows[4].back().attr.colors, (ColorPair{gPalette[0], gPalette[7]}));
     EXPECT_EQ(row_text(frame().rows[5]), L"提示");
+
+    run(L"[down][delete line]");
+    EXPECT_EQ(row_text(frame().rows[4]), L"012345678甲乙    全形 2 半形 2");
+    gCurrentDocument->commandLine.clear();
+    run(L"[e .WORD_COUNT]");
+    EXPECT_EQ(row_text(frame().rows[4]), L"");
+    run(L"[q][set wordcount off]");
+    EXPECT_EQ(row_text(frame().rows[4]), L"");
 }
 
 TEST_F(Display, TheMarginLineMovesWithTheView) {
