@@ -1,6 +1,7 @@
 // What the folders to the left of screen/ may use of it.
 #pragma once
 
+#include "screen/app/environment.h"
 #include "screen/app/ime_messages.h"
 #include "screen/app/lifetime.h"
 #include "screen/app/main_window.h"

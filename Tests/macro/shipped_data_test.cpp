@@ -11,6 +11,7 @@
 #include "support/editor_test.h"
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -92,6 +93,25 @@ TEST_F(ShippedData, NamesOnlyCommandsAndMacrosThatExist) {
                 collect_unknown(macro, name, unknown);
     }
     EXPECT_THAT(unknown, testing::IsEmpty());
+}
+
+// A second definition silently replaces the first, so a name defined twice leaves one of them dead. Only the keys that
+// the profile first sets to do nothing are meant to be given their work further down.
+TEST_F(ShippedData, DefinesEachMacroOnce) {
+    std::map<std::wstring, int> definitions;
+    const std::wstring text = read_text_file(join_path(gProgramDir, L"QX.PRO")).value_or(L"");
+    for (const std::wstring_view line : split(text, L'\n')) {
+        const std::size_t equals = line.find(L'=');
+        if (line.starts_with(L"def ") && equals != std::wstring_view::npos &&
+            !line.substr(equals + 1).starts_with(L"[null]"))
+            ++definitions[std::wstring(trim_blanks(line.substr(4, equals - 4)))];
+    }
+    std::vector<std::string> twice;
+    for (const auto& [name, count] : definitions)
+        if (count > 1)
+            twice.push_back(printable(name));
+    EXPECT_FALSE(definitions.empty());
+    EXPECT_THAT(twice, testing::IsEmpty());
 }
 
 } // namespace

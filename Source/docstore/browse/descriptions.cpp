@@ -9,6 +9,7 @@
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
 #include "macro/services.h"
+#include "screen/services.h"
 
 #include <unordered_set>
 #include <vector>
@@ -88,6 +89,9 @@ bool lists_every_file(std::wstring_view pattern) {
 DescriptionFile choose_description_file(std::wstring_view folder) {
     if (!gDirDocName.empty())
         return {gDirDocName, equals_ignoring_case(gDirDocName, kDescriptIonName)};
+    // That edition keeps its descriptions in "dir.doc" whatever else the folder holds.
+    if (gEdition.isOrlith)
+        return {std::wstring(kDirDocName), false};
     if (path_exists(join_path(folder, kDirDocName)) && !path_exists(join_path(folder, kDescriptIonName)))
         return {std::wstring(kDirDocName), false};
     return {std::wstring(kDescriptIonName), true};

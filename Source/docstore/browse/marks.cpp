@@ -1,5 +1,6 @@
 #include "docstore/browse/marks.h"
 
+#include "StdLib/file.h"
 #include "StdLib/text.h"
 #include "docstore/browse/listing.h"
 #include "docstore/browse/navigation.h"
@@ -9,6 +10,7 @@
 #include "docstore/settings/messages.h"
 #include "edit/services.h"
 #include "macro/services.h"
+#include "screen/services.h"
 
 #include <shellapi.h>
 
@@ -210,8 +212,27 @@ void delete_marked_entries() {
     open_message(get_message_text(L"File/Deleting"));
     gError = gRecycleFiles(paths) ? 0 : 1;
     close_message();
-    // The listing shows what is left.
-    const LineNo lineNo = gCurrentDocument->currentLineNo;
-    if (list_files(listing_layout().pattern, ListingStart::KeepHistory))
-        cursor_to_line(lineNo);
+    // The lines of what went go too; the rest keeps the descriptions typed into it and any mark that failed.
+    Document& listing = *gCurrentDocument;
+    store_line();
+    const ListingLayout& layout = listing_layout(listing);
+    LineNo cursorLineNo = listing.currentLineNo;
+    for (LineNo lineNo = listing.totalLines - 1; lineNo >= layout.firstEntryLineNo; --lineNo) {
+        const std::wstring line(line_text(listing, lineNo));
+        if (!is_marked_line(line, layout) || !is_real_entry(line, lineNo))
+            continue;
+        const auto path = listing_entry_path(line);
+        if (path && path_exists(*path))
+            continue;
+        delete_lines(listing, lineNo, 1);
+        if (cursorLineNo > lineNo)
+            --cursorLineNo;
+        if (--gDirMarkCount == 0)
+            run_macro(kUncolourMarked);
+    }
+    listing.modified = false;
+    if (gDirMarkCount == 0)
+        forget_listing_marks();
+    select_line(std::min(cursorLineNo, listing.totalLines - 1));
+    refresh_screen(Repaint::Everything);
 }

@@ -69,7 +69,7 @@ void enter_share() {
     const auto share = share_path(*gCurrentDocument, gCurrentDocument->currentLineNo);
     if (!share)
         return;
-    gShareRoot = concat(*share, L"\\*.*");
+    remember_share_root(*share);
     open_message(get_message_text(L"TopDir/Searching"));
     enter(kBackToTopView, gShareRoot);
     close_message();
@@ -145,8 +145,9 @@ void cmd_dir_down() {
 }
 
 void open_root_of_listing() {
-    if (!gShareRoot.empty() && !has_drive(listing_layout().pattern) && !gListingHistory.empty()) {
-        gListingHistory.back().pattern = kBackToTopView;
+    if (!gShareRoot.empty() && !has_drive(listing_layout().pattern)) {
+        if (!gListingHistory.empty())
+            gListingHistory.back().pattern = kBackToTopView;
         std::ignore = list_keeping_history(gShareRoot);
     } else if (const auto folder = parse_dir_line(); folder && has_drive(*folder)) {
         std::ignore = list_keeping_history(folder->substr(0, 3));
@@ -209,6 +210,10 @@ constexpr CommandEntry kNavigationCommands[] = {
 const Registration kCommandsRegistered(kNavigationCommands);
 
 } // namespace
+
+void remember_share_root(std::wstring_view share) {
+    gShareRoot = concat(share, L"\\*.*");
+}
 
 void free_listing_history() {
     gListingHistory.clear();

@@ -23,6 +23,8 @@ bool is_top_dir();
 // Opens, lists or enters the entry on the cursor line, by its kind.
 void open_listing_entry();
 void free_listing_history();
+// A network share entered from elsewhere: the root entry of its listings leads back to that share.
+void remember_share_root(std::wstring_view share);
 
 // Each key typed while a listing is current. True when it took the key, which then runs no binding.
 bool dir_type_ahead(wchar_t key);

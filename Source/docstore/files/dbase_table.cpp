@@ -104,9 +104,14 @@ std::string two_digits(int value) {
     return padded_left(number(value), 2);
 }
 
+// Most writers count the year from 1900; some keep only its last two digits, and no table is older than 1980.
+int update_year(int stored) {
+    return stored < 80 ? 2000 + stored : 1900 + stored;
+}
+
 std::string header_text(const DbfTable& table, const DbfIndex& index, const DbfReportNames& names) {
     std::string text = "DataBase      = " + names.table + "\n";
-    text += "Last Update   = " + two_digits(table.year + 1900) + "/" + two_digits(table.month) + "/" +
+    text += "Last Update   = " + two_digits(update_year(table.year)) + "/" + two_digits(table.month) + "/" +
             two_digits(table.day) + "\n";
     text += "Record count  = " + number(table.recordCount) + "\n";
     text += "Record Length = " + number(table.recordLength) + "\n\n";

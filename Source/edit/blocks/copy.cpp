@@ -217,8 +217,12 @@ bool copy_mark_body() {
         return false;
     if (gCurrentDocument->inCommandLine && gCurrentMark->line_count() == 1)
         return type_mark_into_command_line(TypingMode::Insert);
+    // Before the job takes the field's width: a field's own block needs its width, another block room from the
+    // cursor on, and lines their widest.
     if (gCurrentMark->type == MarkType::Block)
-        widen_field_prompt(WidenNeed::BlockAtCursor); // before the job takes the field's width
+        widen_field_prompt(gCurrentMark->isField ? WidenNeed::Block : WidenNeed::BlockAtCursor);
+    else if (gCurrentMark->type == MarkType::Line)
+        widen_field_prompt(WidenNeed::WholeLines);
     const FieldJob job;
     if (job)
         mark_into_field_job();

@@ -270,9 +270,9 @@ void enlarge_vgrid() {
     Document& document = *gCurrentDocument;
     if (!line_has_box_joint(gLineBuf))
         return;
-    const OutsideForm outsideForm;
     const ScopedValue drawing(gBoxDrawDepth, gBoxDrawDepth + 1);
     const DrawingFrame frame;
+    const OutsideForm outsideForm; // once the frame has left the command line, where form mode is never on
     const std::optional<LineNo> separatorNo = next_row_separator(document, document.currentLineNo);
     if (!separatorNo || *separatorNo == 0)
         return;
@@ -287,9 +287,9 @@ void enlarge_hgrid() {
     Document& document = *gCurrentDocument;
     if (!line_has_box_joint(gLineBuf))
         return;
-    const OutsideForm outsideForm;
     const ScopedValue drawing(gBoxDrawDepth, gBoxDrawDepth + 1);
     const DrawingFrame frame;
+    const OutsideForm outsideForm; // once the frame has left the command line, where form mode is never on
     const std::optional<std::vector<std::pair<LineNo, std::wstring>>> widened =
         widened_table(document, document.column);
     if (!widened) {

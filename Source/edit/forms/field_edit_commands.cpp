@@ -94,6 +94,24 @@ void change_table(Document& document, LineNo topLineNo, const TableLayout& befor
         reenter_form();
 }
 
+// Moving a table's lines keeps the order of its cells, so a block mark that began in a cell keeps its place in it.
+void keep_mark_in_its_cell(const Document& document, const TableLayout& before, const TableLayout& after) {
+    Mark& mark = *gCurrentMark;
+    if (!mark.is_in(&document) || mark.type != MarkType::Block || before.cells.size() != after.cells.size())
+        return;
+    const auto cell = std::ranges::find_if(
+        before.cells, [&](const FormField& c) { return c.holds(mark.firstColumn, mark.firstLineNo); });
+    if (cell == before.cells.end())
+        return;
+    const FormField& moved = after.cells[static_cast<std::size_t>(cell - before.cells.begin())];
+    const LineNo lines = moved.top_line - cell->top_line;
+    const int columns = moved.left_column - cell->left_column;
+    mark.firstLineNo += lines;
+    mark.lastLineNo += lines;
+    mark.firstColumn += columns;
+    mark.lastColumn += columns;
+}
+
 struct TableAtCursor {
     LineNo topLineNo;
     TableLayout layout;
@@ -138,8 +156,10 @@ void cmd_field_vsplit() {
         return;
     TableLayout split = table->layout;
     const FormField left = split.cells[static_cast<std::size_t>(cell)];
+    // The cursor keeps its line, at the start of the left part.
+    const LineNo lineNo = left.covers_line(document.currentLineNo) ? document.currentLineNo : left.top_line;
     if (split_cell_across(split, cell))
-        change_table(document, table->topLineNo, table->layout, split, CursorPlace{left.top_line, left.left_column});
+        change_table(document, table->topLineNo, table->layout, split, CursorPlace{lineNo, left.left_column});
 }
 
 void cmd_field_hsplit() {
@@ -201,9 +221,11 @@ bool move_table_line(Document& document, TableLine line, int distance, LineMove 
     TableLayout moved = table->layout;
     const bool changed = line.vertical ? move_vertical_line(moved, line.column, line.lineNo, distance, move)
                                        : move_horizontal_line(moved, line.lineNo, line.column, distance, move);
-    if (changed)
-        change_table(document, table->topLineNo, table->layout, moved, std::nullopt);
-    return changed;
+    if (!changed)
+        return false;
+    change_table(document, table->topLineNo, table->layout, moved, std::nullopt);
+    keep_mark_in_its_cell(document, table->layout, moved);
+    return true;
 }
 
 bool widen_current_field(int columns, LineMove move) {

@@ -1,5 +1,6 @@
 // `formtohtml` turns the table at the cursor into an HTML table in place; `jointhtml` gathers the text around it
 // into blocks. One undo takes back either.
+#include "StdLib/format.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/model/lines.h"
@@ -37,6 +38,8 @@ void replace_lines(Document& document, LineNo firstLineNo, LineNo count, const s
     shift_marks_for_deletion(document, firstLineNo + inserted, count);
 }
 
+constexpr std::size_t kFieldsPerProgress = 10;
+
 void cmd_formtohtml() {
     gError = 1;
     Document& document = *gCurrentDocument;
@@ -51,8 +54,12 @@ void cmd_formtohtml() {
     if (fields.empty())
         return;
     std::vector<CellLines> texts;
-    for (const FormField& field : fields)
+    for (const FormField& field : fields) {
+        if (texts.size() % kFieldsPerProgress == 0)
+            change_message(
+                formatted(get_message_text(L"FormToHtml/DoField"), std::ssize(texts) + 1, std::ssize(fields)));
         texts.push_back(field_lines(document, field));
+    }
     const auto html = form_to_html(fields, texts, gCopyFormDiv);
     if (!html) {
         gErrorKey = L"FormHtml/BrokenTable1";

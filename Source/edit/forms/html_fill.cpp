@@ -1,16 +1,19 @@
 // `GenNewForm`, and the filling behind it.
 #include "edit/forms/html_fill.h"
 
+#include "StdLib/format.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/lines.h"
+#include "docstore/settings/messages.h"
 #include "edit/cursor/cursor.h"
 #include "edit/drawing/box_chars.h"
 #include "edit/forms/field.h"
 #include "edit/marks/mark.h"
 #include "edit/reflow/fill.h"
 #include "macro/interpreter/command.h"
+#include "macro/ui/message_windows.h"
 
 #include <algorithm>
 #include <map>
@@ -18,6 +21,17 @@
 namespace {
 
 constexpr wchar_t kTableCorner = L'┌';
+constexpr int kCellsPerProgress = 10;
+
+// What a step is doing, and every tenth cell how far it has come.
+void show_step(std::wstring_view key) {
+    change_message(get_message_text(key));
+}
+
+void show_cell_progress(std::wstring_view formatKey, int cell, int cellCount) {
+    if (cell % kCellsPerProgress == 0)
+        change_message(formatted(get_message_text(formatKey), cell + 1, cellCount));
+}
 constexpr std::wstring_view kParagraphEnd = L"<p>";
 
 struct CellText {
@@ -107,6 +121,7 @@ std::wstring glyphs_only(std::wstring_view line) {
 void make_room(Document& document, std::vector<FormField>& cells,
                const std::map<int, std::vector<std::wstring>>& texts) {
     for (std::size_t k = 0; k < cells.size(); ++k) {
+        show_cell_progress(L"PasteFromHtml/AdjustFieldHeightFmt", static_cast<int>(k), std::ssize(cells));
         const auto text = texts.find(static_cast<int>(k));
         const LineNo needed = text == texts.end() ? 0 : static_cast<LineNo>(text->second.size());
         const LineNo missing = needed - cells[k].height();
@@ -138,10 +153,11 @@ void put_text_into_cell(Document& document, const FormField& cell, const std::ve
 void cmd_GenNewForm() {
     Document& document = *gCurrentDocument;
     const ScopedValue commandLine(document.inCommandLine, false);
-    const LineNo dataLineNo = document.currentLineNo;
-    if (!fill_form_from_data(document, dataLineNo))
+    // The cursor goes below the empty line after the table, where the next data would begin.
+    const std::optional<LineNo> emptyLineNo = fill_form_from_data(document, document.currentLineNo);
+    if (!emptyLineNo)
         return;
-    cursor_to_line(dataLineNo);
+    cursor_to_line(std::min(*emptyLineNo + 1, last_line_no(document)));
     cursor_to_column(0);
 }
 
@@ -162,30 +178,38 @@ std::optional<int> cell_header_number(std::wstring_view line) {
     return to_int(digits);
 }
 
-bool fill_form_from_data(Document& document, LineNo dataLineNo) {
+std::optional<LineNo> fill_form_from_data(Document& document, LineNo dataLineNo) {
     if (cell_header_number(line_text(document, dataLineNo)) != 0)
-        return false;
+        return std::nullopt;
     const std::optional<LineNo> tableLineNo = table_below(document, dataLineNo);
     if (!tableLineNo)
-        return false;
+        return std::nullopt;
+    show_step(L"PasteFromHtml/GetFormInfo");
     std::vector<FormField> cells = scan_table_cells(document, *tableLineNo);
     if (cells.empty())
-        return false;
-    const std::map<int, CellText> texts =
-        read_cell_texts(document, dataLineNo, *tableLineNo, static_cast<int>(cells.size()));
+        return std::nullopt;
+    const auto cellCount = static_cast<int>(cells.size());
+    const std::map<int, CellText> texts = read_cell_texts(document, dataLineNo, *tableLineNo, cellCount);
+    show_step(L"PasteFromHtml/ReflowText");
     std::map<int, std::vector<std::wstring>> wrapped;
-    for (const auto& [number, text] : texts)
+    for (const auto& [number, text] : texts) {
+        show_cell_progress(L"PasteFromHtml/ReflowTextFmt", number, cellCount);
         wrapped[number] = wrapped_cell_text(text, cells[static_cast<std::size_t>(number)].width());
+    }
+    show_step(L"PasteFromHtml/AdjustFieldHeight");
     make_room(document, cells, wrapped);
-    for (const auto& [number, text] : wrapped)
+    show_step(L"PasteFromHtml/MoveDataToForm");
+    for (const auto& [number, text] : wrapped) {
+        show_cell_progress(L"PasteFromHtml/MoveDataToFormFmt", number, cellCount);
         put_text_into_cell(document, cells[static_cast<std::size_t>(number)], text);
+    }
     const LineNo dataLines = *tableLineNo - dataLineNo;
     const LineNo belowLineNo = std::ranges::max(cells, {}, &FormField::bottom_line).bottom_line + 2;
     insert_line_at(document, belowLineNo, {});
     shift_marks_for_insertion(document, belowLineNo, 1);
     delete_lines(document, dataLineNo, dataLines);
     shift_marks_for_deletion(document, dataLineNo, dataLines);
-    return true;
+    return belowLineNo - dataLines;
 }
 
 void fill_forms_from_data(Document& document) {

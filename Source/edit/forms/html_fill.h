@@ -18,9 +18,10 @@
 // The cell number of a header line.
 std::optional<int> cell_header_number(std::wstring_view line);
 
-// Each cell's text is wrapped to its width, the rows grow to hold it, it is put in, and the data lines go. False,
-// with nothing changed, when the line is no header or no table follows.
-bool fill_form_from_data(Document& document, LineNo dataLineNo);
+// Each cell's text is wrapped to its width, the rows grow to hold it, it is put in, and the data lines go; an empty
+// line comes below the table, and its number is the result. Nothing, with nothing changed, when the line is no header
+// or no table follows.
+std::optional<LineNo> fill_form_from_data(Document& document, LineNo dataLineNo);
 
 // The same at every "[0]->" of the document.
 void fill_forms_from_data(Document& document);

@@ -1,5 +1,6 @@
 #include "edit/forms/table_drag.h"
 
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/lines.h"
@@ -13,6 +14,7 @@
 #include "macro/keys/dispatch.h"
 #include "screen/app/main_window.h"
 #include "screen/cells/cell_metrics.h"
+#include "screen/paint/display.h"
 #include "screen/paint/refresh.h"
 
 #include <algorithm>
@@ -20,12 +22,21 @@
 
 namespace {
 
+// How far a dragged line may go: not onto the lines beside it, and not so near that a cell loses its room.
+struct Limits {
+    std::optional<LONG> low;
+    std::optional<LONG> high;
+};
+
 struct Drag {
     std::optional<TableLine> vertical;
     std::optional<TableLine> horizontal;
     PanePoint start;
     bool alone = false;
-    POINT outline{}; // where the outline's dragged lines are now, in pixels of the whole line
+    POINT outline{};     // where the outline's dragged lines are now, in pixels of the whole line
+    Limits acrossLimits; // of x, for a vertical line
+    Limits downLimits;   // of y, for a horizontal line
+    bool lightBarWasOn = false;
 };
 
 std::optional<Drag> gDrag;
@@ -87,12 +98,87 @@ void move_outline_lines(TableGrid& grid, bool vertical, LONG from, LONG to, bool
     }
 }
 
+// The nearest lines of the same way on either side that share some of the dragged line's length, moved in by a gap.
+Limits limits_beside(const std::vector<GridSegment>& lines, const GridSegment& dragged, bool vertical, LONG gap) {
+    const auto along_of = [vertical](const POINT& point) { return vertical ? point.x : point.y; };
+    const auto across_of = [vertical](const POINT& point) { return vertical ? point.y : point.x; };
+    const LONG place = along_of(dragged.start);
+    Limits limits;
+    for (const GridSegment& line : lines) {
+        const bool overlaps =
+            across_of(line.start) < across_of(dragged.end) && across_of(dragged.start) < across_of(line.end);
+        const LONG other = along_of(line.start);
+        if (!overlaps || other == place)
+            continue;
+        if (other < place && (!limits.low || other + gap > *limits.low))
+            limits.low = other + gap;
+        if (other > place && (!limits.high || other - gap < *limits.high))
+            limits.high = other - gap;
+    }
+    return limits;
+}
+
+void set_drag_limits(Drag& drag, const TableGrid& grid, GridHitKind kind, int segment) {
+    const auto at = [](const std::vector<GridSegment>& lines, int index) -> const GridSegment* {
+        return index >= 0 && index < std::ssize(lines) ? &lines[static_cast<std::size_t>(index)] : nullptr;
+    };
+    const LONG twoGlyphs = 2 * kBoxGlyphColumns * column_width();
+    switch (kind) {
+    case GridHitKind::InnerDown:
+    case GridHitKind::RightBorder:
+        if (const GridSegment* line = at(grid.down, segment))
+            drag.acrossLimits = limits_beside(grid.down, *line, true, twoGlyphs);
+        break;
+    case GridHitKind::InnerAcross:
+    case GridHitKind::Bottom:
+        if (const GridSegment* line = at(grid.across, segment))
+            drag.downLimits =
+                limits_beside(grid.across, *line, false, kind == GridHitKind::InnerAcross ? row_pitch() : 0);
+        break;
+    case GridHitKind::Corner:
+        if (const GridSegment* line = at(grid.down, grid.rightLine))
+            drag.acrossLimits = limits_beside(grid.down, *line, true, 0);
+        if (const GridSegment* line = at(grid.across, grid.bottomLine))
+            drag.downLimits = limits_beside(grid.across, *line, false, 0);
+        break;
+    case GridHitKind::None: break;
+    }
+    // The border and the corner have nothing beyond them, and with the rest a line may go as far as it likes.
+    if (kind == GridHitKind::RightBorder || kind == GridHitKind::Corner || !drag.alone)
+        drag.acrossLimits.high.reset();
+    if (kind == GridHitKind::Bottom || kind == GridHitKind::Corner || !drag.alone)
+        drag.downLimits.high.reset();
+}
+
+// A place beyond a limit, as the nearest place within it.
+std::optional<LONG> held(LONG place, const Limits& limits) {
+    if (limits.low && place <= *limits.low)
+        return *limits.low + 1;
+    if (limits.high && place >= *limits.high)
+        return *limits.high - 1;
+    return std::nullopt;
+}
+
+// The pointer stays within the limits; it is put back when it goes beyond them. True when it was.
+bool hold_pointer(const PanePoint& point, int shift) {
+    const std::optional<LONG> x = gDrag->vertical ? held(point.x + shift, gDrag->acrossLimits) : std::nullopt;
+    const std::optional<LONG> y = gDrag->horizontal ? held(point.y, gDrag->downLimits) : std::nullopt;
+    if (!x && !y)
+        return false;
+    POINT back{x ? *x - shift : point.x, y ? *y : point.y};
+    ClientToScreen(gEditWindow, &back);
+    SetCursorPos(back.x, back.y);
+    return true;
+}
+
 // The outline follows the pointer while the button is down; the text changes only at the end.
 void follow_pointer(const PanePoint& point) {
     TableGrid* const grid = dragged_grid();
     if (!grid || !gCurrentDocument)
         return;
     const int shift = gCurrentDocument->firstShownColumn * column_width();
+    if (hold_pointer(point, shift))
+        return;
     draw_outline();
     if (gDrag->vertical) {
         move_outline_lines(*grid, true, gDrag->outline.x, point.x + shift, gDrag->alone);
@@ -135,8 +221,16 @@ bool start_table_drag(const PanePoint& point, bool alone) {
         drag.outline = lines[static_cast<std::size_t>(segment)].start;
     else
         return false;
+    set_drag_limits(drag, *grid, kind, segment);
+    // The row highlight would hide the outline where it crosses the cursor's row.
+    const int cursorRow = gCurrentDocument ? gCurrentDocument->row : -1;
+    drag.lightBarWasOn = gLightBar && cursorRow >= grid->topRow && cursorRow < grid->topRow + grid->height;
     gDrag = drag;
     gGridFrozen = true;
+    if (drag.lightBarWasOn) {
+        gLightBar = false;
+        refresh_screen();
+    }
     draw_outline();
     return true;
 }
@@ -145,13 +239,22 @@ bool table_drag_active() {
     return gDrag.has_value();
 }
 
-void end_table_drag(const PanePoint& point) {
+void end_table_drag(const PanePoint& released) {
     if (gDrag)
         draw_outline();
     const std::optional<Drag> drag = std::exchange(gDrag, std::nullopt);
     gGridFrozen = false;
     if (!drag || !gCurrentDocument)
         return;
+    if (drag->lightBarWasOn)
+        gLightBar = true;
+    // Let go beyond a limit, the line goes as far as it may.
+    const int shift = gCurrentDocument->firstShownColumn * column_width();
+    PanePoint point = released;
+    if (const std::optional<LONG> x = drag->vertical ? held(point.x + shift, drag->acrossLimits) : std::nullopt)
+        point.x = *x - shift;
+    if (const std::optional<LONG> y = drag->horizontal ? held(point.y, drag->downLimits) : std::nullopt)
+        point.y = *y;
     const int columns =
         static_cast<int>(std::lround(double(point.x - drag->start.x) / (2 * column_width()))) * kBoxGlyphColumns;
     const auto lines = static_cast<int>(std::lround(double(point.y - drag->start.y) / row_pitch()));
@@ -160,6 +263,8 @@ void end_table_drag(const PanePoint& point) {
     if (!widens && !heightens)
         return rebuild_table_grids();
     gUserActionStart = true;
+    const HCURSOR pointer = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    const ScopeExit restorePointer([pointer] { SetCursor(pointer); });
     if (is_read_only(*gCurrentDocument)) {
         gErrorKey = L"Process/ReadOnly";
     } else {
@@ -180,6 +285,8 @@ void cancel_table_drag() {
     if (!gDrag)
         return;
     draw_outline();
+    if (gDrag->lightBarWasOn)
+        gLightBar = true;
     gDrag.reset();
     gGridFrozen = false;
     rebuild_table_grids();

@@ -177,9 +177,12 @@ const Registration kOptionsRegistered(kGridOptions);
 } // namespace
 
 void rebuild_grids_from(LineNo firstLineNo) {
+    // The grid being dragged stays as the drag has moved it.
+    if (gGridFrozen)
+        return;
     gTableGrids.clear();
     Document* document = gCurrentDocument;
-    if (!gGridDragOn || !document || document->bigFile || gGridFrozen)
+    if (!gGridDragOn || !document || document->bigFile)
         return;
     find_tables(*document, std::max<LineNo>(firstLineNo, 0));
     for (TableGrid& grid : gTableGrids)

@@ -29,6 +29,31 @@ constexpr std::array<Arms, 11> kArmsOfPosition = {{
     {true, true, false, false}, // vertical
 }};
 
+bool across_is_double(int set) {
+    return set == 1 || set == 2 || set == 5;
+}
+
+bool down_is_double(int set) {
+    return set == 1 || set == 3 || set == 5;
+}
+
+// The set of lines that runs across and down in these styles; rounded corners stay rounded.
+int set_of_lines(bool acrossDouble, bool downDouble, int borderSet) {
+    const int set = acrossDouble ? (downDouble ? 1 : 2) : (downDouble ? 3 : 0);
+    if ((set == 0 && borderSet == 4) || (set == 1 && borderSet == 5))
+        return borderSet;
+    return set;
+}
+
+// A glyph on the border takes the border's style the way it runs along the border, and the inner lines' the other.
+int set_of_place(const TableStyle& style, bool onBorderAcross, bool onBorderDown) {
+    if (style.borderSet >= kDottedSet)
+        return style.borderSet;
+    const bool acrossDouble = onBorderAcross ? across_is_double(style.borderSet) : style.innerAcrossDouble;
+    const bool downDouble = onBorderDown ? down_is_double(style.borderSet) : style.innerDownDouble;
+    return set_of_lines(acrossDouble, downDouble, style.borderSet);
+}
+
 std::wstring glyph_of(const Arms& arms, int boxSet) {
     const auto position = std::ranges::find(kArmsOfPosition, arms);
     if (position != kArmsOfPosition.end())
@@ -96,7 +121,7 @@ void sort_cells(TableLayout& table) {
         return std::tie(table.cells[a].top_line, table.cells[a].left_column) <
                std::tie(table.cells[b].top_line, table.cells[b].left_column);
     });
-    TableLayout sorted{.boxSet = table.boxSet};
+    TableLayout sorted{.style = table.style};
     for (const std::size_t k : order) {
         sorted.cells.push_back(table.cells[k]);
         sorted.texts.push_back(std::move(table.texts[k]));
@@ -142,6 +167,32 @@ bool settle_texts(TableLayout& table, const std::vector<FormField>& before) {
     return true;
 }
 
+// The border's style from its top-left corner, the inner lines' from the first of their glyphs inside the border.
+TableStyle style_of(Document& document, const Bounds& bounds) {
+    const std::wstring_view top = line_text(document, bounds.topLineNo);
+    TableStyle style;
+    if (const auto corner = classify_box_char(unit_at(top, index_at_column(top, bounds.leftColumn))))
+        style.borderSet = corner->set;
+    std::optional<bool> acrossDouble, downDouble;
+    for (LineNo lineNo = bounds.topLineNo + 1; lineNo < bounds.bottomLineNo && !(acrossDouble && downDouble);
+         ++lineNo) {
+        const std::wstring_view line = line_text(document, lineNo);
+        for (int column = bounds.leftColumn + kBoxGlyphColumns; column < bounds.rightColumn;
+             column += kBoxGlyphColumns) {
+            const auto glyph = classify_box_char(unit_at(line, index_at_column(line, column)));
+            if (!glyph || glyph->set >= kDottedSet)
+                continue;
+            if (!acrossDouble && arms_of(glyph->position).left)
+                acrossDouble = across_is_double(glyph->set);
+            if (!downDouble && arms_of(glyph->position).up)
+                downDouble = down_is_double(glyph->set);
+        }
+    }
+    style.innerAcrossDouble = acrossDouble.value_or(across_is_double(style.borderSet));
+    style.innerDownDouble = downDouble.value_or(down_is_double(style.borderSet));
+    return style;
+}
+
 } // namespace
 
 TableBounds table_bounds(const TableLayout& table) {
@@ -158,10 +209,7 @@ std::optional<TableLayout> read_table_layout(Document& document, LineNo topLineN
             return std::nullopt;
         table.texts.push_back(field_lines(document, cell));
     }
-    const Bounds bounds = bounds_of(table.cells);
-    const std::wstring_view top = line_text(document, bounds.topLineNo);
-    if (const auto glyph = classify_box_char(unit_at(top, index_at_column(top, bounds.leftColumn))))
-        table.boxSet = glyph->set;
+    table.style = style_of(document, bounds_of(table.cells));
     return table;
 }
 
@@ -191,7 +239,8 @@ std::vector<std::wstring> draw_table(const TableLayout& table) {
     std::vector<std::wstring> lines(rows);
     for (std::size_t y = 0; y < rows; ++y)
         for (std::size_t x = 0; x < places; ++x)
-            lines[y] += glyph_of(arms[y][x], table.boxSet);
+            lines[y] +=
+                glyph_of(arms[y][x], set_of_place(table.style, y == 0 || y + 1 == rows, x == 0 || x + 1 == places));
     for (std::size_t k = 0; k < table.cells.size(); ++k) {
         const FormField& cell = table.cells[k];
         for (LineNo n = 0; n < cell.height() && n < std::ssize(table.texts[k]); ++n) {
@@ -269,7 +318,7 @@ bool merge_cells(TableLayout& table, const FormField& area) {
     if (rewrap)
         text = wrap_cell_text(text, whole.width());
     drop_blank_tail(text);
-    TableLayout result{.boxSet = table.boxSet};
+    TableLayout result{.style = table.style};
     for (std::size_t k = 0; k < table.cells.size(); ++k) {
         if (k == merged.front()) {
             result.cells.push_back(whole);

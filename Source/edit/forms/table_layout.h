@@ -9,10 +9,18 @@
 #include <string>
 #include <vector>
 
+// A table's border may be drawn in another style than the lines inside it, as in a double frame round single lines.
+// Each way, across and down, a line is single or double.
+struct TableStyle {
+    int borderSet = 0; // the set of the top-left corner, which also says whether corners are rounded
+    bool innerAcrossDouble = false;
+    bool innerDownDouble = false;
+};
+
 struct TableLayout {
     std::vector<FormField> cells;                 // in table order; every width is even
     std::vector<std::vector<std::wstring>> texts; // texts[k] belongs to cells[k], at most its width a line
-    int boxSet = 0;                               // the glyphs it is drawn with
+    TableStyle style;                             // the glyphs it is drawn with
 };
 
 // Where the table's borders are: the glyphs of the top and bottom lines, and the first columns of the glyphs of the

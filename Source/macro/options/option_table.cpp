@@ -6,7 +6,6 @@
 
 // These are stored, but have no OptionAction row yet. Take a name off when its row is written.
 // TODO(wire): MENUBAR (menus)
-// TODO(wire): RECENTFILE (listings)
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "screen/paint/refresh.h"
 
 #include "StdLib/scope.h"
+#include "edit/services.h"
 #include "macro/interpreter/command.h"
 #include "output/services.h"
 #include "screen/app/lifetime.h"
@@ -37,6 +38,7 @@ void refresh_screen(Repaint repaint) {
     set_scroll_bar_position();
     // Every move that changes the first line shown ends here: keys, the scroll bar, the mouse, pasting.
     sync_markdown_scroll();
+    rebuild_table_grids();
     invalidate_file_name_bar();
     update_toolbar_states();
 }

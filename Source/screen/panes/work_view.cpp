@@ -4,6 +4,7 @@
 #include "StdLib/path.h"
 #include "StdLib/registration.h"
 #include "StdLib/text.h"
+#include "docstore/browse/navigation.h"
 #include "docstore/files/file_commands.h"
 #include "docstore/files/open.h"
 #include "docstore/files/recent_files.h"
@@ -64,6 +65,8 @@ struct NetworkResource {
     std::vector<std::wstring> shares;
 };
 std::vector<NetworkResource> gNetworkList;
+
+int gRecentFileLimit = kMaxRecentFiles; // entries of the recent-file branch
 
 HTREEITEM root(Root which) {
     return gWorkViewRoots[which];
@@ -144,15 +147,9 @@ void fill_current_edit() {
         add_work_view_item(root(kCurrentEdit), document->fileName, false);
 }
 
-int recent_file_limit() {
-    const SettingEntry* setting = find_setting(L"RECENTFILE");
-    const int wanted = setting && !setting->value.empty() ? to_int(setting->value) : kMaxRecentFiles;
-    return std::clamp(wanted, 0, kMaxRecentFiles);
-}
-
 void fill_recent_edit() {
     delete_children(root(kRecentEdit));
-    const auto count = std::min<std::size_t>(gRecentFiles.size(), static_cast<std::size_t>(recent_file_limit()));
+    const auto count = std::min<std::size_t>(gRecentFiles.size(), static_cast<std::size_t>(gRecentFileLimit));
     for (std::size_t k = 0; k < count; ++k)
         add_work_view_item(root(kRecentEdit), gRecentFiles[k].path, false);
 }
@@ -287,6 +284,18 @@ NETRESOURCEW resource_of(NetworkResource& node) {
     return resource;
 }
 
+// A "\\server\share" path, or one inside it: the share found on that server, for the browser's way back to it.
+void remember_share_of(std::wstring_view path) {
+    const std::size_t serverEnd = path.find(L'\\', 2);
+    const NetworkResource* node =
+        serverEnd == std::wstring_view::npos ? nullptr : find_network_node(path.substr(0, serverEnd));
+    if (!node)
+        return;
+    for (const std::wstring& share : node->shares)
+        if (starts_with_ignoring_case(path, share) && (path.size() == share.size() || path[share.size()] == L'\\'))
+            return remember_share_root(share);
+}
+
 // A server that refuses asks the user to connect, through the system's own prompt.
 void add_shares(HTREEITEM parent, std::wstring_view server) {
     NetworkResource* node = find_network_node(server);
@@ -366,7 +375,8 @@ void activate_selected() {
         return;
     const std::wstring path = record->path;
     if (has_children_flag(selected) && !path.starts_with(L'[')) {
-        // TODO(wire): remember the share root of a "\\" path for the directory browser's root entry
+        if (path.starts_with(LR"(\\)"))
+            remember_share_of(path);
         if (!call_command(L"_dir", {path})) {
             gErrorKey = {};
             gErrorContext.clear();
@@ -737,7 +747,11 @@ constexpr SysVarEntry kWorkViewVariables[] = {
 };
 const Registration kVariablesRegistered(kWorkViewVariables);
 
-constexpr OptionAction kWorkViewOptions[] = {{L"WORKVIEW", set_work_view}};
+void set_recent_file_limit(const OptionValue& value) {
+    gRecentFileLimit = std::clamp(to_int(value.text), 0, kMaxRecentFiles);
+}
+
+constexpr OptionAction kWorkViewOptions[] = {{L"WORKVIEW", set_work_view}, {L"RECENTFILE", set_recent_file_limit}};
 const Registration kOptionsRegistered(kWorkViewOptions);
 
 constexpr ModelessWindow kWorkViewWindows[] = {{ModelessWindow::Rank::WorkView, [] { return gWorkViewTree; }}};

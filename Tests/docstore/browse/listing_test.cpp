@@ -1,4 +1,5 @@
 #include "docstore/browse/listing_test.h"
+#include "screen/app/environment.h"
 
 using namespace std::literals;
 
@@ -177,6 +178,12 @@ TEST_F(Listing, ADescriptionFileIsChosenAndKeptAsItWas) {
     make({{L"a.txt", 1}});
     write_file(folder_ + L"dir.doc", "a.txt from dir.doc\r\n");
     write_file(folder_ + L"descript.ion", "a.txt from descript.ion\r\n");
+    {
+        // That edition always keeps its descriptions in "dir.doc".
+        const ScopedValue edition(gEdition, Edition{.isOrlith = true});
+        list();
+        EXPECT_EQ(description_of(L"a.txt"), L"from dir.doc");
+    }
     list();
     EXPECT_EQ(description_of(L"a.txt"), L"from descript.ion");
     EXPECT_EQ(run(L"[save]"), L"");

@@ -136,11 +136,34 @@ TEST_F(Navigation, OnlyMarkedEntriesAreDeleted) {
     EXPECT_EQ(value(L"%NextDirMarkFile"), folder_ + L"x]y.txt");
     EXPECT_EQ(value(L"%NextDirMarkFile"), folder_ + L"甲 乙.txt");
     EXPECT_EQ(value(L"%NextDirMarkFile"), L"NULL");
+    // A description typed and not yet saved stays through the deletion.
+    go_to(L"keep");
+    run(L"[end line]");
+    type(L"note");
     EXPECT_EQ(run(L"[dir.delete]"), L"");
     EXPECT_EQ(value(L"%Error"), L"0");
     EXPECT_THAT(gRecycled, testing::ElementsAre(folder_ + L"100% x.txt", folder_ + L"x]y.txt", folder_ + L"甲 乙.txt"));
     EXPECT_THAT(names(), testing::ElementsAre(L"sub", L"keep"));
+    EXPECT_EQ(description_of(L"keep"), L"note");
+    EXPECT_EQ(cursor_name(), L"keep");
     EXPECT_EQ(value(L"%FirstDirMarkFile"), L"NULL");
+    EXPECT_FALSE(gCurrentDocument->modified);
+}
+
+bool refuse_to_delete(std::span<const std::wstring>) {
+    return false;
+}
+
+TEST_F(Navigation, AnEntryThatCouldNotBeDeletedStaysMarked) {
+    const ScopedValue recycling(gRecycleFiles, refuse_to_delete);
+    make({{L"a.txt", 1}, {L"b.txt", 1}});
+    list();
+    go_to(L"b.txt");
+    run(L"[dir.mark]");
+    EXPECT_EQ(run(L"[dir.delete]"), L"");
+    EXPECT_EQ(value(L"%Error"), L"1");
+    EXPECT_THAT(names(), testing::ElementsAre(L"a.txt", L"b.txt"));
+    EXPECT_EQ(value(L"%FirstDirMarkFile"), folder_ + L"b.txt");
 }
 
 TEST_F(Navigation, MarksRunFromTheLastMarkAndAreReset) {

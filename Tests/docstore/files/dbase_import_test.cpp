@@ -113,6 +113,14 @@ TEST_F(DbaseImport, WritesTheHeaderHeadingAndRecordsInFileOrder) {
     EXPECT_EQ(listed_records().front(), "1");
 }
 
+TEST_F(DbaseImport, TheYearOfTheLastUpdateIsWhole) {
+    for (const auto& [stored, shown] :
+         {std::pair{"\x7e", L"2026/12/31"}, {"\x1a", L"2026/12/31"}, {"\x55", L"1985/12/31"}}) {
+        ASSERT_EQ(run(concat(L"[loaddbf ", damaged(1, std::string(stored) + "\x0c\x1f"), L"]")), L"");
+        EXPECT_THAT(text(), testing::HasSubstr(concat(L"Last Update   = ", shown, L"\n"))) << printable(shown);
+    }
+}
+
 TEST_F(DbaseImport, ReportsOneRecordFieldByField) {
     ASSERT_EQ(run(concat(L"[loaddbf ", fixture(L"t.dbf"), L" #2]")), L"");
     EXPECT_EQ(current_name(), L"t.big5#2");

@@ -67,6 +67,8 @@ TEST_F(TableDrawing, EnlargingWidensOneColumnOrHeightensOneRow) {
         {kTwoByOne, L"[down][column 3][enlarge hgrid]", L"┌──┬─┐\n│    │  │\n└──┴─┘"},
         {kTwoByOne, L"[down][column 7][enlarge hgrid]", L"┌─┬──┐\n│  │    │\n└─┴──┘"},
         {kTwoByOne, L"[down][column 3][enlarge vgrid]", L"┌─┬─┐\n│  │  │\n│  │  │\n└─┴─┘"},
+        // From the command line, in form mode.
+        {kTwoByOne, L"[down][column 3][form][cursor command][enlarge vgrid]", L"┌─┬─┐\n│  │  │\n│  │  │\n└─┴─┘"},
         {kThreeByTwo, L"[column 3][enlarge vgrid]",
          L"┌──┬──┬──┐\n│    │    │    │\n│    │    │    │\n├──┼──┼──┤\n│    │    │    │\n└──┴──┴──┘"},
         {L"甲\n" + kTwoByOne, L"[enlarge hgrid][enlarge vgrid]", L"甲\n" + kTwoByOne},

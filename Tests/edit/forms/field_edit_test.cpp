@@ -6,6 +6,7 @@
 #include "edit/forms/table_grid.h"
 #include "screen/app/main_window.h"
 #include "screen/cells/cell_metrics.h"
+#include "screen/paint/display.h"
 #include "support/editor_test.h"
 
 #include <algorithm>
@@ -49,6 +50,20 @@ TEST_F(FieldEdit, MergingJoinsTheCellsUnderTheMarkAndKeepsTheirTexts) {
                   L"├────┬────┤\n"
                   L"│        │        │\n"
                   L"└────┴────┘"},
+        // A double frame round single lines keeps both styles.
+        {.before = L"╔════╤════╗\n"
+                   L"║甲      │乙      ║\n"
+                   L"╟────┼────╢\n"
+                   L"║        │        ║\n"
+                   L"╚════╧════╝",
+         .macro = L"[down][right][mark block][right 12][mark block][field merge]",
+         .after = L"╔═════════╗\n"
+                  L"║甲                ║\n"
+                  L"║                  ║\n"
+                  L"║乙                ║\n"
+                  L"╟────┬────╢\n"
+                  L"║        │        ║\n"
+                  L"╚════╧════╝"},
         // One above the other, with text longer than the cell: the table grows.
         {.before = L"┌────┬────┐\n"
                    L"│甲乙丙丁│x       │\n"
@@ -102,6 +117,12 @@ TEST_F(FieldEdit, SplittingDrawsALineThroughTheCellAndKeepsTheText) {
     });
 }
 
+TEST_F(FieldEdit, ASplitAcrossLeavesTheCursorOnItsLineInTheLeftPart) {
+    set_text(L"┌────┐\n│甲      │\n│乙      │\n└────┘");
+    EXPECT_EQ(run(L"[line 3][column 5][field vsplit]"), L"");
+    EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"3,3");
+}
+
 TEST_F(FieldEdit, MovingAColumnLineWrapsTheTextsOfTheCellsItChanges) {
     set_text(L"┌──────┬──┐\n"
              L"│一二三四五六│x   │\n"
@@ -122,6 +143,19 @@ TEST_F(FieldEdit, MovingAColumnLineWrapsTheTextsOfTheCellsItChanges) {
     // A row may not become too low for its text.
     EXPECT_FALSE(move_table_line(*gCurrentDocument, {.lineNo = 2, .column = 4}, -1, LineMove::WithTheRest));
     EXPECT_EQ(printable(text()), printable(before));
+}
+
+TEST_F(FieldEdit, ABlockMarkInACellMovesWithTheCell) {
+    set_text(L"┌──────┬──┐\n"
+             L"│一二三四五六│xy  │\n"
+             L"└──────┴──┘");
+    run(L"[line 2][column 17][mark block][column 18][mark block]");
+    ASSERT_TRUE(
+        move_table_line(*gCurrentDocument, {.lineNo = 1, .column = 14, .vertical = true}, -6, LineMove::WithTheRest));
+    const Mark& mark = *gCurrentMark;
+    ASSERT_EQ(mark.type, MarkType::Block);
+    EXPECT_EQ(std::tuple(mark.firstLineNo, mark.lastLineNo, mark.firstColumn, mark.lastColumn),
+              std::tuple(LineNo{1}, LineNo{1}, 10, 11));
 }
 
 TEST_F(FieldEdit, SetFieldWidthMovesTheRightBorderInForm) {
@@ -184,6 +218,18 @@ TEST_F(FieldEdit, ABlockTooWideForTheFieldOffersToWidenIt) {
     }
 }
 
+TEST_F(FieldEdit, MarkedLinesTooWideForTheFieldOfferToWidenIt) {
+    set_text(L"┌──┬──┐\n│甲乙│丙  │\n└──┴──┘\n一二三四五六");
+    run(L"[line 4][mark line][line 2][column 3][form]");
+    ASSERT_TRUE(in_form_mode());
+    expect_box(IDYES);
+    EXPECT_EQ(run(L"[copy mark]"), L"");
+    ASSERT_FALSE(boxes().empty());
+    EXPECT_EQ(boxes().back(), get_message_text(L"Edit/FieldTooNarrow"));
+    EXPECT_EQ(printable(std::wstring(line_text(*gCurrentDocument, 0))), printable(L"┌──────┬──┐"));
+    EXPECT_FALSE(find_broken_table_line(*gCurrentDocument));
+}
+
 TEST_F(FieldEdit, DraggingAColumnLineWithTheMouseRewrapsAndOneUndoTakesItBack) {
     const ScopedValue dragOn(gGridDragOn, true);
     const std::wstring before = L"┌────┬────┐\n│一二三四│[1]->   │\n└────┴────┘";
@@ -208,6 +254,30 @@ TEST_F(FieldEdit, DraggingAColumnLineWithTheMouseRewrapsAndOneUndoTakesItBack) {
     EXPECT_FALSE(gGridFrozen);
     press(L"c-z");
     EXPECT_EQ(printable(text()), printable(before));
+}
+
+TEST_F(FieldEdit, ADraggedLineStopsShortOfTheLineBesideIt) {
+    const ScopedValue dragOn(gGridDragOn, true);
+    const ScopedValue lightBar(gLightBar, true);
+    set_text(L"┌────┬────┐\n│一二三四│x       │\n└────┴────┘");
+    rebuild_table_grids();
+    const auto at = [](int column, int row) {
+        return MAKELPARAM((column + 1) * column_width(), gCellHeight / 2 + row * row_pitch());
+    };
+    SendMessageW(gEditWindow, WM_MOUSEMOVE, 0, at(10, 1));
+    ASSERT_EQ(gGridHit.kind, GridHitKind::InnerDown);
+    SendMessageW(gEditWindow, WM_LBUTTONDOWN, MK_LBUTTON, at(10, 1));
+    // The row highlight is off while the outline is shown.
+    EXPECT_FALSE(gLightBar);
+    SendMessageW(gEditWindow, WM_MOUSEMOVE, MK_LBUTTON, at(0, 1));
+    SendMessageW(gEditWindow, WM_LBUTTONUP, 0, at(0, 1));
+    EXPECT_TRUE(gLightBar);
+    EXPECT_EQ(printable(text()), printable(L"┌─┬────┐\n"
+                                           L"│一│x       │\n"
+                                           L"│二│        │\n"
+                                           L"│三│        │\n"
+                                           L"│四│        │\n"
+                                           L"└─┴────┘"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "edit/forms/table_checks.h"
 #include "edit/services.h"
 #include "support/editor_test.h"
 
@@ -96,3 +97,22 @@ TEST_F(FieldJobs, PastedLinesGoIntoTheFieldAndTheTableGrowsForThem) {
 }
 
 } // namespace
+
+TEST_F(FieldJobs, LongTextTypedIntoACellKeepsTheBordersStraight) {
+    for (const std::wstring_view into : {L"[down][right][form]", L"[down][end line][left][left][form]"})
+        for (const std::wstring_view typed :
+             {L"一二三四五六七八九十一二三四五", L"abc一二三四五六七def八九十ghijk", L"a一b二c三d四e五f六g七h八i九"}) {
+            SCOPED_TRACE(printable(concat(into, typed)));
+            set_text(kTable);
+            ASSERT_EQ(run(into), L"");
+            ASSERT_TRUE(in_form_mode());
+            type(typed);
+            EXPECT_FALSE(find_broken_table_line(*gCurrentDocument)) << printable(text());
+            const std::wstring all = text();
+            std::wstring kept;
+            for (const wchar_t unit : all)
+                if (!is_box_char(unit) && !contains(L" \n甲右下", unit))
+                    kept += unit;
+            EXPECT_TRUE(contains(kept, typed)) << printable(all);
+        }
+}

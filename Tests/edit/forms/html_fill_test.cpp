@@ -39,6 +39,14 @@ TEST_F(GenNewForm, CellTextsGoIntoTheirCellsInTableOrderAndRowsGrowForThem) {
     });
 }
 
+TEST_F(GenNewForm, TheCursorGoesBelowTheEmptyLineAfterTheTable) {
+    for (const auto& [after, line] : {std::pair{L"\n後", L"7"}, std::pair{L"", L"6"}}) {
+        set_text(concat(L"[0]->\n甲\n", kEmptyTable, after));
+        EXPECT_EQ(run(L"[GenNewForm]"), L"");
+        EXPECT_EQ(value(L"%Line"), line);
+    }
+}
+
 TEST_F(GenNewForm, NothingHappensOffAHeaderOrWithoutATable) {
     for (const std::wstring& before : {concat(L"說明 [0]-> 的寫法\n", kEmptyTable), std::wstring(L"[0]->\n甲\n乙")}) {
         set_text(before);

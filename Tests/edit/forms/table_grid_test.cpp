@@ -1,6 +1,7 @@
 #include "StdLib/scope.h"
 #include "edit/services.h"
 #include "screen/cells/cell_metrics.h"
+#include "screen/paint/refresh.h"
 #include "support/editor_test.h"
 
 namespace {
@@ -67,6 +68,14 @@ TEST_F(TableGrids, HoveringFreezesNothing) {
     run(L"[down][right][right]\"x\"");
     rebuild_table_grids();
     EXPECT_EQ(gTableGrids.size(), 1u);
+}
+
+// A file just opened, or a pane scrolled or resized, shows its tables without a key having been pressed.
+TEST_F(TableGrids, EveryScreenRefreshFindsTheTablesShown) {
+    set_text(kTable);
+    gTableGrids.clear();
+    refresh_screen();
+    EXPECT_EQ(hit_test_table_line(x_at(7), y_at(1)), GridHitKind::InnerDown);
 }
 
 } // namespace

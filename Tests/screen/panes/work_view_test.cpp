@@ -109,10 +109,14 @@ TEST_F(WorkView, TheOpenAndRecentBranchesFollowTheDocuments) {
     const ScopedValue<std::vector<RecentFileEntry>> recent(gRecentFiles, {});
     for (int k = 0; k < 12; ++k)
         gRecentFiles.push_back({.path = concat(L"C:\\recent", std::to_wstring(k), L".txt")});
-    ASSERT_EQ(run(L"[set recentfile 5]"), L"");
     const HTREEITEM recentEdit = top(L"Workview/RecentEdit");
-    TreeView_Expand(gWorkViewTree, recentEdit, TVE_EXPAND);
-    EXPECT_EQ(child_count(recentEdit), 5);
+    for (const auto& [value, shown] : {std::pair{L"5", 5}, {L"99", 12}, {L"0", 0}}) {
+        ASSERT_EQ(run(concat(L"[set recentfile ", value, L"]")), L"");
+        TreeView_Expand(gWorkViewTree, recentEdit, TVE_COLLAPSE | TVE_COLLAPSERESET);
+        TreeView_Expand(gWorkViewTree, recentEdit, TVE_EXPAND);
+        EXPECT_EQ(child_count(recentEdit), shown) << printable(value);
+    }
+    run(L"[set recentfile 60]");
 }
 
 TEST_F(WorkView, ClosingAsksTheDefaultOnce) {
