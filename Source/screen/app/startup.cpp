@@ -27,6 +27,7 @@
 #include "screen/app/instances.h"
 #include "screen/app/lifetime.h"
 #include "screen/app/main_window.h"
+#include "screen/app/message_loop.h"
 #include "screen/app/placement.h"
 #include "screen/bars/file_name_bar.h"
 #include "screen/bars/status_bar.h"
@@ -79,7 +80,8 @@ void InitApplication() {
     debug_trace(L"  viewer_launch ()\n");
     if (!gBatchMode && !gConvMode)
         create_side_show_window();
-    ime_set_native_mode(false);
+    // Waking the text services can take seconds, so the window comes first.
+    when_idle([] { ime_set_native_mode(false); });
 }
 
 void init_system() {
