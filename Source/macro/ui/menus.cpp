@@ -309,10 +309,12 @@ void cmd_popupmenu(const CommandArgs& args) {
     MenuBuilder builder(MenuKind::Popup, gPopupMenu, gPopupItems, kFirstPopupId, kPopupCapacity);
     if (!read_into(MenuKind::Popup, path, name, builder) || gBatchMode)
         return;
-    // TODO(wire): the editor pane's remembered mouse position, and resetting its button and drag state afterwards
+    // TODO(wire): the editor pane's remembered mouse position
     const POINT point = popup_point();
     const ScopedValue tracking(gPopupTracking, true);
     gTrackPopupMenuCall(gPopupMenu, TPM_LEFTALIGN | TPM_TOPALIGN, point.x, point.y, 0, gMainWindow, nullptr);
+    // The menu had the mouse: its button-up never reached the pane.
+    reset_mouse_buttons();
 }
 
 constexpr CommandEntry kMenuCommands[] = {
