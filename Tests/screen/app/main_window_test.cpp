@@ -1,4 +1,6 @@
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "aids/services.h"
 #include "docstore/files/open.h"
 #include "docstore/settings/ini.h"
 #include "docstore/settings/notices.h"
@@ -118,6 +120,23 @@ TEST_F(MainWindow, CloseBoxCanBeLeftToAMacro) {
     pump_messages();
     EXPECT_EQ(text(), L"kept");
     EXPECT_FALSE(window_closed());
+}
+
+TEST_F(MainWindow, AcrossLinesSearchIsKeptForTheNextRun) {
+    const ScopedValue keep(gCrossLineDefault, false);
+    for (const std::wstring_view ending : {L"[all quit]", L"[quit]"}) {
+        for (const bool across : {true, false}) {
+            SCOPED_TRACE(concat(ending, across ? L" on" : L" off"));
+            reset_editor();
+            run(concat(L"[set findcrossline ", across ? L"on" : L"off", L"]", ending));
+            pump_messages();
+            ASSERT_TRUE(window_closed());
+            EXPECT_EQ(ini_get_int({L"SET", L"FindCrossLine"}, -1), across ? 1 : 0);
+        }
+    }
+    ASSERT_TRUE(ini_write_int({L"SET", L"FindCrossLine"}, 1));
+    load_cross_line_default();
+    EXPECT_TRUE(gCrossLineDefault);
 }
 
 TEST_F(MainWindow, EndingStopsTheMacroAndClosesUnasked) {
