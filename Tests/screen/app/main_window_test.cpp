@@ -5,6 +5,8 @@
 #include "docstore/settings/ini.h"
 #include "docstore/settings/notices.h"
 #include "screen/app/instances.h"
+#include "screen/bars/file_name_bar.h"
+#include "screen/bars/toolbars.h"
 #include "screen/services.h"
 #include "support/macro_test.h"
 
@@ -42,12 +44,18 @@ TEST_F(MainWindow, WorksAtAnySize) {
 TEST_F(MainWindow, CleanScreenGivesTheTextEveryRowUntilToggledBack) {
     const HMENU menuBar = GetMenu(gMainWindow);
     ASSERT_TRUE(menuBar);
+    ASSERT_TRUE(gRebar);
+    ASSERT_TRUE(gFileNameBar && IsWindowVisible(gFileNameBar));
     run(L"[netscreen toggle]");
     EXPECT_GE(gTextRows, kTestRows);
     EXPECT_FALSE(GetMenu(gMainWindow));
+    EXPECT_FALSE(gRebar);
+    EXPECT_FALSE(IsWindowVisible(gFileNameBar));
     run(L"[netscreen toggle]");
     EXPECT_EQ(gTextRows, kTestRows - 2);
     EXPECT_EQ(GetMenu(gMainWindow), menuBar);
+    EXPECT_TRUE(gRebar);
+    EXPECT_TRUE(IsWindowVisible(gFileNameBar));
 }
 
 TEST_F(MainWindow, SymbolButtonsTypeUnlessTheDocumentIsReadOnly) {
