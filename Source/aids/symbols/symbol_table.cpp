@@ -294,7 +294,6 @@ void lay_out(HWND dialog) {
     const SymbolMetrics metrics = symbol_metrics();
     const int gridRight = metrics.column_x(kSymbolCells * 3) + 8;
     const int gridBottom = metrics.gridTop + kSymbolRows * metrics.rowHeight + 4;
-    MoveWindow(GetDlgItem(dialog, IDC_SYMBOL_FRAME), 2, 0, gridRight, gridBottom, FALSE);
     RECT button{};
     GetWindowRect(GetDlgItem(dialog, IDC_SYMBOL_CLOSE), &button);
     const int height = button.bottom - button.top;
@@ -312,6 +311,8 @@ void lay_out(HWND dialog) {
         MoveWindow(control, x, secondRow ? y + height + 4 : y, width, height, FALSE);
         x += width + 4;
     }
+    // The frame spans the row of buttons too, when that row is the wider.
+    MoveWindow(GetDlgItem(dialog, IDC_SYMBOL_FRAME), 2, 0, std::max(gridRight, x - 6), gridBottom, FALSE);
     RECT client{0, 0, std::max(gridRight + 6, x), y + 2 * height + 12};
     AdjustWindowRectEx(&client, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)));

@@ -42,8 +42,12 @@ void InitQxString() {
     debug_trace(L"InitQxString\n");
     gMessageFile = program_path(L"message.ini");
     debug_trace(L"Message INI=%s\n", gMessageFile);
-    if (get_message_text(L"System/Language") == L"CHS")
-        SetThreadUILanguage(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED));
+    if (get_message_text(L"System/Language") == L"CHS") {
+        // Windows picks a dialog's language by the thread's interface language, Wine by the thread's locale.
+        constexpr LANGID kSimplified = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
+        SetThreadUILanguage(kSimplified);
+        SetThreadLocale(MAKELCID(kSimplified, SORT_DEFAULT));
+    }
     gDialogTitle = get_message_text(L"Dialog/Title");
 }
 
