@@ -15,4 +15,5 @@
 #include "screen/cells/width_classes.h"
 #include "screen/paint/display.h"
 #include "screen/paint/refresh.h"
+#include "screen/panes/mouse.h"
 #include "screen/panes/pane.h"

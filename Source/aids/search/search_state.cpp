@@ -1,6 +1,7 @@
 #include "aids/search/search_state.h"
 
 #include "StdLib/text.h"
+#include "docstore/settings/ini.h"
 #include "edit/cursor/words.h"
 #include "macro/options/option.h"
 #include "macro/variables/results.h"
@@ -82,4 +83,15 @@ constexpr OptionAction kSearchOptions[] = {
 };
 const Registration kOptionsRegistered(kSearchOptions);
 
+constexpr IniKey kCrossLineKey{.section = L"SET", .key = L"FindCrossLine"};
+
 } // namespace
+
+void load_cross_line_default() {
+    gCrossLineDefault = ini_get_int(kCrossLineKey, 0) != 0;
+}
+
+void store_cross_line_default() {
+    // Leaving the program goes on whether or not the setting could be written.
+    std::ignore = ini_write_int(kCrossLineKey, gCrossLineDefault ? 1 : 0);
+}

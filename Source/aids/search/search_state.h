@@ -79,6 +79,10 @@ extern bool gFindNextRunning;   // the running command is `find next`
 extern bool gSearchMissed;      // the last search or replace found nothing; key repetition stops on it
 extern bool gCrossLineDefault;  // the dialogs' across-lines box, and the FINDCROSSLINE option
 
+// The across-lines default lasts from one run to the next, in QX.INI.
+void load_cross_line_default();
+void store_cross_line_default();
+
 // What the screen shows of the last hit until the cursor leaves it.
 enum class FoundHighlight { None, Search, Replace, FoundLine };
 extern FoundHighlight gFoundHighlight;

@@ -1,6 +1,7 @@
 #include "docstore/files/close.h"
 
 #include "StdLib/text.h"
+#include "aids/services.h"
 #include "docstore/browse/navigation.h"
 #include "docstore/files/file_groups.h"
 #include "docstore/files/file_names.h"
@@ -157,11 +158,11 @@ void close_document(Document& document) {
     free_document(document);
     if (!isLast)
         autosave_file(AutoSaveRun::ListOnly);
-    // TODO(wire): save_file_group when the file-name bar exists, and gFindCrossLine written to [SET] FindCrossLine,
-    // when it was the last
-    if (isLast)
+    // The file group is not saved here: with no document left it would be empty, and would wipe the user's group.
+    if (isLast) {
+        store_cross_line_default();
         exit_qx();
-    else if (wasCurrent)
+    } else if (wasCurrent)
         activate_document(*predecessor);
 }
 

@@ -26,7 +26,9 @@ Document* load_with_hook(std::wstring_view name, const std::optional<FileFormat>
     // An existing file that cannot be read has a good name: loading it tells what is wrong.
     if ((is_forbidden_name(name) || !path_exists(name)) && !check_file_name(name))
         return nullptr;
-    // TODO(wire): a format's fixedLength n sets the screen-reflow mode to n + 1
+    // Lines of a fixed length are shown wrapped at it.
+    if (format && format->fixedLength)
+        gScreenReflow = *format->fixedLength + 1;
     Document* document = load_document(name, format);
     if (document && document->aborted) {
         close_document(*document);

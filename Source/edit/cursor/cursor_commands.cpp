@@ -11,6 +11,7 @@
 #include "edit/cursor/text_lines.h"
 #include "edit/forms/form.h"
 #include "edit/reflow/margins.h"
+#include "edit/reflow/paragraph.h"
 #include "edit/reflow/soft_wrap.h"
 #include "edit/typing/line_editing.h"
 #include "edit/typing/typing.h"
@@ -159,13 +160,33 @@ void find_line_of_kind() {
         cursor_to_next_line_that_is(Kind);
 }
 
+enum class ParagraphPlace { Next, End };
+
+void cursor_to_paragraph(ParagraphPlace place) {
+    Document& document = *gCurrentDocument;
+    const LineNo next = find_paragraph_end(document, document.currentLineNo);
+    if (next < 0) {
+        gErrorKey = L"Edit/NotFoundSpecLine";
+        return;
+    }
+    if (place == ParagraphPlace::End)
+        return arrive_at_line(std::max<LineNo>(next - 1, 0));
+    arrive_at_line(next);
+    // The paragraph ended at blank lines or a ruling: the next begins at the text after them.
+    if (!is_text_line(document, next))
+        cursor_to_next_line_that_is(LineKind::NotEmpty);
+}
+
 void cmd_goto(const CommandArgs& args) {
     const std::wstring_view target = args.rest();
     if (target.starts_with(L"blank line"))
         cursor_to_next_line_that_is(LineKind::Empty);
     else if (target.starts_with(L"nonblank line"))
         cursor_to_next_line_that_is(LineKind::NotEmpty);
-    // TODO(wire): "next paragraph" and "end paragraph" (scan_paraheader_context, find_paragraph_end)
+    else if (target.starts_with(L"next paragraph"))
+        cursor_to_paragraph(ParagraphPlace::Next);
+    else if (target.starts_with(L"end paragraph"))
+        cursor_to_paragraph(ParagraphPlace::End);
 }
 
 constexpr CommandEntry kCursorCommands[] = {

@@ -13,6 +13,7 @@
 #include "macro/ui/command_line.h"
 #include "macro/ui/macro_dialogs.h"
 #include "macro/variables/system_variable.h"
+#include "screen/panes/mouse.h"
 
 #include <algorithm>
 #include <vector>
@@ -119,7 +120,8 @@ void run_entry_macro() {
     const FoundMarker found = marker_at_cursor();
     if (!found.marker)
         return auto_form();
-    // TODO(wire): reset the edit pane's drag state
+    // The marker's macro moves the cursor; a drag still under way would mark from there.
+    reset_mouse_buttons();
     cursor_to_index(found.startIndex);
     run_marker_macro(*found.marker);
 }

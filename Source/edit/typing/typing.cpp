@@ -194,7 +194,8 @@ void put_char_at_cursor(std::wstring_view character) {
     if (refuse_if_read_only())
         return;
     const FieldJob job;
-    // TODO(wire): gInEntryMarker (lower it)
+    // Typing leaves the marker; the marker search raises the flag again when the cursor lands on one.
+    gInEntryMarker = false;
     if (types_vertically())
         return put_char_down_column(character);
     if (!place_character(character, gTypingMode) || gCurrentDocument->inCommandLine)

@@ -57,7 +57,7 @@ void cmd_rundll(const CommandArgs& args) {
     // The function may have taken the caret or the mouse.
     if (!gCaretOff)
         set_caret_mode(gTypingMode);
-    // TODO(wire): reset the edit pane's mouse-button and drag state
+    reset_mouse_buttons();
 }
 
 constexpr CommandEntry kRundllCommands[] = {{L"rundll", cmd_rundll}};

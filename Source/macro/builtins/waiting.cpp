@@ -61,7 +61,8 @@ bool wait_pumping_messages(int ticks) {
         Sleep(milliseconds_of(ticks));
         return true;
     }
-    // TODO(wire): raise gKeyPeekOnly meanwhile, for update_toolbar_states
+    // Keys are only peeked at, and stay queued. The toolbar stays usable: only a command that reads keys itself
+    // (gCommandReadsKeys) disables it, and this wait is not one.
     const ULONGLONG end = GetTickCount64() + milliseconds_of(ticks);
     for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
         MSG message{};

@@ -177,9 +177,8 @@ void show_outcome() {
     if (!is_editor_running() || gPlaybackActive)
         return;
     open_profile_at_error();
-    // TODO(wire): refresh_other_pane, when the key changed the document that the other pane shows
     rebuild_table_grids();
-    // TODO(wire): update_toolbar_states
+    // Showing the message refreshes the screen: the other pane and the toolbar buttons follow from there.
     show_pending_message();
 }
 

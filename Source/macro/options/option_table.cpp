@@ -4,9 +4,6 @@
 
 #include <algorithm>
 
-// These are stored, but have no OptionAction row yet. Take a name off when its row is written.
-// TODO(wire): MENUBAR (menus)
-
 namespace {
 
 using Use = SettingEntry::Use;

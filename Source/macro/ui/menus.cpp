@@ -14,6 +14,7 @@
 #include "macro/interpreter/profile.h"
 #include "macro/interpreter/run.h"
 #include "macro/keys/dispatch.h"
+#include "macro/options/option.h"
 #include "macro/ui/message_windows.h"
 #include "macro/variables/system_variable.h"
 #include "screen/services.h"
@@ -309,10 +310,12 @@ void cmd_popupmenu(const CommandArgs& args) {
     MenuBuilder builder(MenuKind::Popup, gPopupMenu, gPopupItems, kFirstPopupId, kPopupCapacity);
     if (!read_into(MenuKind::Popup, path, name, builder) || gBatchMode)
         return;
-    // TODO(wire): the editor pane's remembered mouse position, and resetting its button and drag state afterwards
+    // TODO(wire): the editor pane's remembered mouse position
     const POINT point = popup_point();
     const ScopedValue tracking(gPopupTracking, true);
     gTrackPopupMenuCall(gPopupMenu, TPM_LEFTALIGN | TPM_TOPALIGN, point.x, point.y, 0, gMainWindow, nullptr);
+    // The menu had the mouse: its button-up never reached the pane.
+    reset_mouse_buttons();
 }
 
 constexpr CommandEntry kMenuCommands[] = {
@@ -320,6 +323,19 @@ constexpr CommandEntry kMenuCommands[] = {
     {L"pulldown", cmd_pulldown}, {L"setmenuitem", cmd_setmenuitem}, {L"popupmenu", cmd_popupmenu},
 };
 const Registration kCommandsRegistered(kMenuCommands);
+
+void set_menu_bar(const OptionValue& value) {
+    if (!gMainWindow)
+        return;
+    HMENU const wanted = value.word == Switch::Off ? nullptr : gMenuBar;
+    if (GetMenu(gMainWindow) == wanted)
+        return;
+    SetMenu(gMainWindow, wanted);
+    layout_main_window();
+}
+
+constexpr OptionAction kMenuOptions[] = {{L"MENUBAR", set_menu_bar}};
+const Registration kOptionsRegistered(kMenuOptions);
 
 constexpr SysVarEntry kMenuVariables[] = {{L"MenuFile", &gMenuFile, kHoldsPath}, {L"MenuText", &gMenuText}};
 const Registration kVariablesRegistered(kMenuVariables);

@@ -24,6 +24,8 @@ bool gLayingOut = false;
 struct ShownBars {
     bool statusRows = false;
     bool menuBar = false;
+    bool fileNameBar = false;
+    bool toolbar = false;
 };
 
 std::optional<ShownBars> gBarsToRestore;
@@ -55,18 +57,28 @@ void keep_cursor_in_view() {
 }
 
 ShownBars hide_bars() {
-    // TODO(wire): hide the file-name bar (file_name_bar_proc), switch the toolbar off (recreate_toolbar)
     const ShownBars shown{.statusRows = std::exchange(gCmdMsgVisible, false),
-                          .menuBar = GetMenu(gMainWindow) != nullptr};
+                          .menuBar = GetMenu(gMainWindow) != nullptr,
+                          .fileNameBar = gFileNameBar && IsWindowVisible(gFileNameBar),
+                          .toolbar = std::exchange(gToolbarOn, false)};
     SetMenu(gMainWindow, nullptr);
+    if (shown.fileNameBar)
+        ShowWindow(gFileNameBar, SW_HIDE);
+    if (shown.toolbar)
+        recreate_toolbar();
     return shown;
 }
 
 // The menu bar that comes back is the one of now: a menu file may have been loaded in the meantime.
 void show_bars(const ShownBars& shown) {
-    // TODO(wire): the file-name bar (file_name_bar_proc) and toolbar (recreate_toolbar) if shown
     if (shown.menuBar)
         SetMenu(gMainWindow, gMenuBar);
+    if (shown.fileNameBar && gFileNameBar)
+        ShowWindow(gFileNameBar, SW_SHOWNA);
+    if (shown.toolbar) {
+        gToolbarOn = true;
+        recreate_toolbar();
+    }
     gCmdMsgVisible |= shown.statusRows;
 }
 

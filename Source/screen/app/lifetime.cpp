@@ -1,6 +1,7 @@
 #include "screen/app/lifetime.h"
 
 #include "StdLib/scope.h"
+#include "aids/services.h"
 #include "docstore/files/close.h"
 #include "docstore/files/recent_files.h"
 #include "docstore/recovery/autosave.h"
@@ -49,7 +50,7 @@ void cmd_closeapp() {
 }
 
 void cmd_all_quit() {
-    // TODO(wire): gFindCrossLine, written to [SET] FindCrossLine
+    store_cross_line_default();
     exit_qx();
 }
 

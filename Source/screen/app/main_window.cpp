@@ -2,12 +2,14 @@
 
 #include "StdLib/scope.h"
 #include "docstore/files/open.h"
+#include "docstore/model/lines.h"
 #include "docstore/recovery/autosave.h"
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
 #include "macro/keys/dispatch.h"
 #include "macro/keys/key_queue.h"
 #include "macro/keys/keyboard.h"
+#include "macro/options/plain_options.h"
 #include "macro/ui/menus.h"
 #include "output/services.h"
 #include "screen/app/changed_files.h"
@@ -108,12 +110,39 @@ void on_command(int id) {
         execute_menu_macro(MacroText(*macro));
 }
 
+bool pointer_in_client_area() {
+    POINT pointer{};
+    RECT client{};
+    return GetCursorPos(&pointer) && ScreenToClient(gMainWindow, &pointer) && GetClientRect(gMainWindow, &client) &&
+           PtInRect(&client, pointer);
+}
+
+// The other pane scrolls as far as a turn of the wheel would scroll it, with its cursor on its top line.
+void scroll_other_pane_along(KeyCode key) {
+    EditPane* const other = other_pane();
+    if (!other || !other->document)
+        return;
+    constexpr LineNo kWheelLines = 3;
+    const LineNo top = other->cursor.lineNo - other->cursor.row;
+    other->cursor.lineNo = key == kMouseWheelAway ? std::max<LineNo>(top - kWheelLines, 0)
+                                                  : std::min(top + kWheelLines, last_line_no(*other->document));
+    other->cursor.row = 0;
+    other->cursor.column = 0;
+    other->charIndex = 0;
+    paint_other_pane(Repaint::Everything);
+}
+
 void on_wheel(int delta) {
     if (gImeCompositionOpen)
         return complete_open_composition();
     const KeyCode key = delta > 0 ? kMouseWheelAway : kMouseWheelToward;
-    // TODO(wire): under AUTOSYNC the other pane follows (refresh_other_pane), and with Ctrl find_next_instance
+    if (gAutoSync && pointer_in_client_area())
+        scroll_other_pane_along(key);
     PostMessageW(gMainWindow, UM_RUN_KEY, key, 0);
+    // Ctrl scrolls the next instance of the program too.
+    if (gAutoSync && GetKeyState(VK_CONTROL) < 0)
+        if (const HWND next = find_next_instance())
+            PostMessageW(next, UM_INSTANCE_KEY, key, 0);
 }
 
 void on_instance_key(KeyCode key) {

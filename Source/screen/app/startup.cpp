@@ -63,7 +63,7 @@ void trace_init_step(std::wstring_view name) {
 void InitApplication() {
     debug_trace(L"InitApplication\n");
     load_cell_sizes();
-    // TODO(wire): gFindCrossLine from [SET] FindCrossLine
+    load_cross_line_default();
     debug_trace(L"  Create Main Window\n");
     const WindowPlace place = stored_window_place();
     create_main_window(place.rectangle);

@@ -9,6 +9,7 @@
 #include "macro/interpreter/command.h"
 #include "macro/interpreter/definitions.h"
 #include "macro/interpreter/run.h"
+#include "macro/keys/key_macros.h"
 #include "macro/keys/key_queue.h"
 #include "macro/options/option.h"
 #include "screen/app/lifetime.h"
@@ -477,7 +478,7 @@ ButtonState state_of(int id) {
     case 1067: return {in_form_mode() && marked};
     case 1150: return {is_listing_document()};
     case 1121: return {.checked = gWorkView};
-    // TODO(wire): 1103 checked while keys are recorded (InRecord)
+    case 1103: return {.checked = gRecording};
     default:
         if ((id >= 1063 && id <= 1066) || (id >= 1068 && id <= 1072) || (id >= 1075 && id <= 1078))
             return {in_form_mode()};

@@ -14,7 +14,7 @@ void on_editor_mouse_move(int x, int y);
 // While a key runs: a mouse key takes the place and drag state of the moment it was posted, whatever came since.
 void take_posted_mouse_key(KeyCode key);
 
-// When the main window loses or gains the focus, no button is held any more.
+// No button is held and nothing is dragged any more: after the focus moves, or something else had the mouse.
 void reset_mouse_buttons();
 
 // The cell under the pointer, in columns and rows of the current pane. It may lie outside the pane while dragging.

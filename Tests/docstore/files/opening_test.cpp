@@ -1,6 +1,8 @@
 #include "docstore/files/files_test.h"
 
+#include "StdLib/scope.h"
 #include "docstore/model/working_line.h"
+#include "edit/services.h"
 
 namespace {
 
@@ -17,6 +19,17 @@ TEST_F(Opening, ANameIsNeverReadAsMacroText) {
     EXPECT_EQ(run(L"[%whole=%FullName][force quit][e \"%whole\"]"), L"");
     EXPECT_EQ(current_name(), name);
     EXPECT_EQ(gDocumentCount, 2);
+}
+
+TEST_F(Opening, AFixedLengthWrapsTheScreenThere) {
+    const ScopedValue reflow(gScreenReflow, 0);
+    write_file(L"plain.txt", "abc");
+    write_file(L"fixed.txt", "abc");
+    ASSERT_EQ(run(L"[e plain.txt /TAB=4]"), L"");
+    EXPECT_EQ(gScreenReflow, 0);
+    ASSERT_EQ(run(L"[e fixed.txt /FIXLEN=20]"), L"");
+    EXPECT_EQ(current_name(), L"fixed.txt");
+    EXPECT_EQ(gScreenReflow, 21);
 }
 
 TEST_F(Opening, EveryNameOfAnOpenFileOnlySwitchesToIt) {

@@ -101,6 +101,27 @@ TEST_F(Cursor, MovesThroughADocumentWithItsRow) {
     EXPECT_EQ(place(), L"3@3");
 }
 
+TEST_F(Cursor, GoesToTheNextParagraphOrTheEndOfThisOne) {
+    set_text(L"aa\nbb\n\n\ncc\ndd");
+    const struct {
+        LineNo from;
+        std::wstring_view macro;
+        std::wstring_view expected;
+    } cases[] = {
+        {0, L"[goto next paragraph]", L"4@4"},
+        {1, L"[goto end paragraph]", L"1@1"},
+        {0, L"[goto end paragraph]", L"1@1"},
+        {4, L"[goto next paragraph]", L"4@4Edit/NotFoundSpecLine"},
+        {5, L"[goto end paragraph]", L"5@5Edit/NotFoundSpecLine"},
+    };
+    for (const auto& [from, macro, expected] : cases) {
+        SCOPED_TRACE(std::wstring(macro));
+        cursor_to_line(from);
+        const std::wstring error = run(macro);
+        EXPECT_EQ(place() + error, expected);
+    }
+}
+
 TEST_F(Cursor, PassesOverProtectedLinesButNotOffTheText) {
     set_text(L"~a\nb\n~c\n~d\ne\n~f");
     EXPECT_EQ(run(L"[set protectword ~ red *][top]"), L"");

@@ -157,6 +157,15 @@ TEST_F(Menus, APopupMenuRunsItsItemsMacroAndIsFreedWhenChosen) {
     EXPECT_EQ(said(), L"local;");
 }
 
+TEST_F(Menus, TheMenuBarOptionTakesTheBarOffAndPutsItBack) {
+    ASSERT_TRUE(gMenuBar);
+    ASSERT_EQ(GetMenu(gMainWindow), gMenuBar);
+    EXPECT_EQ(run(L"[set menubar off]"), L"");
+    EXPECT_EQ(GetMenu(gMainWindow), nullptr);
+    EXPECT_EQ(run(L"[set menubar on]"), L"");
+    EXPECT_EQ(GetMenu(gMainWindow), gMenuBar);
+}
+
 TEST_F(Menus, AMissingFileIsReportedAndLeavesAnEmptyBar) {
     expect_box();
     expect_box();

@@ -1,8 +1,12 @@
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "aids/services.h"
 #include "docstore/files/open.h"
 #include "docstore/settings/ini.h"
 #include "docstore/settings/notices.h"
 #include "screen/app/instances.h"
+#include "screen/bars/file_name_bar.h"
+#include "screen/bars/toolbars.h"
 #include "screen/services.h"
 #include "support/macro_test.h"
 
@@ -40,12 +44,18 @@ TEST_F(MainWindow, WorksAtAnySize) {
 TEST_F(MainWindow, CleanScreenGivesTheTextEveryRowUntilToggledBack) {
     const HMENU menuBar = GetMenu(gMainWindow);
     ASSERT_TRUE(menuBar);
+    ASSERT_TRUE(gRebar);
+    ASSERT_TRUE(gFileNameBar && IsWindowVisible(gFileNameBar));
     run(L"[netscreen toggle]");
     EXPECT_GE(gTextRows, kTestRows);
     EXPECT_FALSE(GetMenu(gMainWindow));
+    EXPECT_FALSE(gRebar);
+    EXPECT_FALSE(IsWindowVisible(gFileNameBar));
     run(L"[netscreen toggle]");
     EXPECT_EQ(gTextRows, kTestRows - 2);
     EXPECT_EQ(GetMenu(gMainWindow), menuBar);
+    EXPECT_TRUE(gRebar);
+    EXPECT_TRUE(IsWindowVisible(gFileNameBar));
 }
 
 TEST_F(MainWindow, SymbolButtonsTypeUnlessTheDocumentIsReadOnly) {
@@ -118,6 +128,23 @@ TEST_F(MainWindow, CloseBoxCanBeLeftToAMacro) {
     pump_messages();
     EXPECT_EQ(text(), L"kept");
     EXPECT_FALSE(window_closed());
+}
+
+TEST_F(MainWindow, AcrossLinesSearchIsKeptForTheNextRun) {
+    const ScopedValue keep(gCrossLineDefault, false);
+    for (const std::wstring_view ending : {L"[all quit]", L"[quit]"}) {
+        for (const bool across : {true, false}) {
+            SCOPED_TRACE(concat(ending, across ? L" on" : L" off"));
+            reset_editor();
+            run(concat(L"[set findcrossline ", across ? L"on" : L"off", L"]", ending));
+            pump_messages();
+            ASSERT_TRUE(window_closed());
+            EXPECT_EQ(ini_get_int({L"SET", L"FindCrossLine"}, -1), across ? 1 : 0);
+        }
+    }
+    ASSERT_TRUE(ini_write_int({L"SET", L"FindCrossLine"}, 1));
+    load_cross_line_default();
+    EXPECT_TRUE(gCrossLineDefault);
 }
 
 TEST_F(MainWindow, EndingStopsTheMacroAndClosesUnasked) {

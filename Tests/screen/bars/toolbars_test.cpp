@@ -1,5 +1,7 @@
 #include "screen/bars/toolbars.h"
 
+#include "StdLib/scope.h"
+#include "macro/keys/key_macros.h"
 #include "screen/paint/refresh.h"
 #include "support/editor_test.h"
 
@@ -43,6 +45,18 @@ TEST_F(Toolbars, ButtonsFollowTheEditor) {
     press(L"x");
     EXPECT_TRUE(state_of(1012) & TBSTATE_ENABLED);
     EXPECT_TRUE(state_of(1287) & TBSTATE_ENABLED);
+}
+
+TEST_F(Toolbars, RecordButtonIsDownWhileKeysAreRecorded) {
+    ASSERT_EQ(run(L"[showtoolbar TBTool ON]"), L"");
+    ASSERT_TRUE(toolbar_window_of_command(1103));
+    EXPECT_FALSE(state_of(1103) & TBSTATE_CHECKED);
+    {
+        const ScopedValue recording(gRecording, true);
+        EXPECT_TRUE(state_of(1103) & TBSTATE_CHECKED);
+    }
+    EXPECT_FALSE(state_of(1103) & TBSTATE_CHECKED);
+    EXPECT_EQ(run(L"[showtoolbar TBTool OFF]"), L"");
 }
 
 TEST_F(Toolbars, ShowAndHideOneBar) {

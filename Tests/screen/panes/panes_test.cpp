@@ -63,6 +63,34 @@ TEST_F(Panes, EachPaneKeepsItsCursor) {
     EXPECT_EQ(text_of(a), L"a1\na2\nxa3");
 }
 
+TEST_F(Panes, UnderAutosyncTheWheelScrollsTheOtherPaneToo) {
+    std::wstring lines;
+    for (int i = 1; i <= 20; ++i)
+        lines += formatted(L"%d\n", i);
+    set_text(lines);
+    run(L"[split screen][next window]");
+    EditPane& other = *other_pane();
+    RECT client{};
+    GetClientRect(gMainWindow, &client);
+    POINT middle{client.right / 2, client.bottom / 2};
+    ClientToScreen(gMainWindow, &middle);
+    SetCursorPos(middle.x, middle.y);
+    const auto turn = [](int delta) {
+        SendMessageW(gMainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(0, 0));
+        pump_messages();
+    };
+    turn(-WHEEL_DELTA);
+    EXPECT_EQ(other.cursor.lineNo, 0); // AUTOSYNC is off
+    run(L"[set autosync on]");
+    turn(-WHEEL_DELTA);
+    EXPECT_EQ(other.cursor.lineNo, 3);
+    EXPECT_EQ(other.cursor.row, 0);
+    turn(WHEEL_DELTA);
+    turn(WHEEL_DELTA);
+    EXPECT_EQ(other.cursor.lineNo, 0);
+    run(L"[set autosync off]");
+}
+
 // The other pane's place may be gone after edits in this one, or its document closed.
 TEST_F(Panes, OtherPaneSurvivesLostLinesAndAClosedDocument) {
     write_file(L"b.txt", "b1\r\n");
