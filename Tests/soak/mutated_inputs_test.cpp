@@ -1,16 +1,20 @@
-// The file readers fed damaged files: cut, spliced, with stray line ends, NULs, byte-order marks and lead bytes of
-// the double-byte code pages. None may crash or hang, and what they make of a file must be sound.
+// The file readers (documents, profiles, menus, dBASE tables and indexes, phrase and word lists) fed damaged files:
+// cut, spliced, with stray line ends, NULs, byte-order marks and lead bytes of the double-byte code pages. None may
+// crash or hang, and what they make of a file must be sound.
 //
 // TAVOLEX_SOAK_INPUTS and TAVOLEX_SOAK_SEED choose how many and which (`./dev soak` feeds many); TAVOLEX_SOAK_TRACE
 // prints each input's number and reader.
 #include "StdLib/path.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "aids/phrases/phrase_file.h"
+#include "aids/suggest/word_list.h"
 #include "docstore/files/close.h"
 #include "docstore/files/open.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/notices.h"
 #include "macro/interpreter/profile.h"
+#include "macro/interpreter/run.h"
 #include "macro/ui/macro_dialogs.h"
 #include "macro/ui/menus.h"
 #include "screen/app/main_window.h"
@@ -134,6 +138,33 @@ void read_menu(const std::wstring& path) {
     free_menu_bar();
 }
 
+// A table of the dBASE fixtures that the build makes, damaged, with its good index; and the other way round.
+void read_dbase_table(const std::wstring& path) {
+    const std::wstring index = EditorTest::path(L"good.ntx");
+    EditorTest::write_file(index, EditorTest::read_file(program_path(L"dbase\\t.ntx")));
+    std::ignore = call_command(L"loaddbf", {path, index});
+}
+
+void read_dbase_index(const std::wstring& path) {
+    const std::wstring index = concat(path, L".ntx");
+    MoveFileExW(path.c_str(), index.c_str(), MOVEFILE_REPLACE_EXISTING);
+    const std::wstring table = EditorTest::path(L"good.dbf");
+    EditorTest::write_file(table, EditorTest::read_file(program_path(L"dbase\\t.dbf")));
+    std::ignore = call_command(L"loaddbf", {table, index});
+}
+
+void read_phrases(const std::wstring& path) {
+    PhraseBook book = read_phrase_files(path, find_list_file);
+    index_phrase_keys(book);
+    std::ignore = find_phrase_key(book, L"hi", false);
+}
+
+void read_suggested_words(const std::wstring& path) {
+    const SuggestWordList list = SuggestWordList::read(path);
+    for (const SuggestWordEntry& entry : list.entries())
+        ASSERT_FALSE(entry.word.empty());
+}
+
 TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
     const ScopedValue answerBoxes(gMessageBoxCall, answer_no);
     const ScopedValue closeDialogs(gMacroDialogShown, std::function<void(HWND)>(close_dialog));
@@ -141,6 +172,10 @@ TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
         {"document", document_samples(), read_document},
         {"profile", {shipped(L"QX.PRO")}, read_profile},
         {"menu", {shipped(L"QX.MENU"), shipped(L"edit.pop")}, read_menu},
+        {"dBASE table", {shipped(L"dbase\\t.dbf")}, read_dbase_table},
+        {"dBASE index", {shipped(L"dbase\\t.ntx"), shipped(L"dbase\\t.ndx")}, read_dbase_index},
+        {"phrase list", {shipped(L"phrase.dat")}, read_phrases},
+        {"suggested words", {shipped(L"SuggestWords.txt")}, read_suggested_words},
     };
     const unsigned seed = soak_seed();
     Mutator mutator(seed);
