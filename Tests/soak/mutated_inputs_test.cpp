@@ -15,6 +15,8 @@
 #include "docstore/settings/notices.h"
 #include "macro/interpreter/profile.h"
 #include "macro/interpreter/run.h"
+#include "macro/keys/dispatch.h"
+#include "macro/keys/key_queue.h"
 #include "macro/ui/macro_dialogs.h"
 #include "macro/ui/menus.h"
 #include "screen/app/main_window.h"
@@ -128,8 +130,12 @@ void read_document(const std::wstring& path) {
     close_document(*document);
 }
 
+// A profile's lines are macro text, and a damaged one may come to run a command that waits for keys, as `draw`
+// does: an Esc is there for it, as the user would press one.
 void read_profile(const std::wstring& path) {
+    stuff_key(kKeyEsc);
     std::ignore = load_profile(path);
+    discard_queued_keys();
     std::erase_if(gLoadedProfiles, [&](const LoadedProfile& profile) { return profile.file_name() == path; });
 }
 
