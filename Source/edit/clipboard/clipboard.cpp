@@ -2,10 +2,13 @@
 
 #include "StdLib/handles.h"
 #include "StdLib/scope.h"
+#include "StdLib/text.h"
 #include "docstore/model/lines.h"
 #include "docstore/settings/messages.h"
 #include "edit/blocks/blocks.h"
 #include "edit/blocks/marked_text.h"
+#include "edit/reflow/margins.h"
+#include "edit/reflow/paragraph.h"
 #include "macro/interpreter/command.h"
 #include "macro/variables/system_variable.h"
 #include "screen/app/main_window.h"
@@ -122,9 +125,31 @@ UINT html_clipboard_format() {
     return format;
 }
 
+// Within the margins, a character mark inside one paragraph is copied as the paragraph's text, without the breaks
+// and the indentation that the margins made. Empty when the mark is no such mark.
+std::optional<std::wstring> paragraph_text_of_mark(const Mark& mark) {
+    if (!gMarginsOn || mark.type != MarkType::Character || mark.firstLineNo == mark.lastLineNo)
+        return std::nullopt;
+    Document& document = *mark.document;
+    const LineNo end = find_paragraph_end(document, mark.firstLineNo);
+    if (end >= 0 && end <= mark.lastLineNo)
+        return std::nullopt;
+    std::wstring text;
+    for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo) {
+        const std::wstring_view line = line_text(document, lineNo);
+        const int firstNonBlank = length_of(line) - length_of(trim_start(line));
+        const int from = std::max(firstNonBlank, lineNo == mark.firstLineNo ? mark.firstIndex : 0);
+        const int to = lineNo == mark.lastLineNo ? std::min(mark.lastIndex + 1, length_of(line)) : length_of(line);
+        if (from < to)
+            text += line.substr(from, to - from);
+    }
+    return text;
+}
+
 ClipText clip_text_of_mark() {
     const Mark& mark = *gCurrentMark;
-    // TODO(wire): reflow_range (soft_char_mark_text: within margins, characters of one paragraph go without breaks)
+    if (std::optional<std::wstring> paragraph = paragraph_text_of_mark(mark))
+        return {.text = std::move(*paragraph), .type = mark.type};
     ClipText clip{.text = {}, .type = mark.type};
     for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo) {
         clip.text += marked_piece(mark, lineNo);

@@ -1,5 +1,7 @@
 #include "edit/clipboard/paste.h"
 
+#include "StdLib/scope.h"
+
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/line_store.h"
@@ -14,7 +16,9 @@
 #include "edit/cursor/entry_markers.h"
 #include "edit/drawing/box_chars.h"
 #include "edit/forms/field_job.h"
+#include "edit/marks/mark.h"
 #include "edit/reflow/margins.h"
+#include "edit/reflow/paragraph.h"
 #include "edit/reflow/soft_wrap.h"
 #include "edit/typing/line_editing.h"
 #include "edit/typing/typing.h"
@@ -106,8 +110,10 @@ std::optional<WrapAt> choose_wrapping(const Lines& lines) {
                             message_box(get_message_text(L"Clipboard/LineTooLong"), MB_YESNO) == IDYES;
         return agreed ? std::optional(WrapAt::Width) : std::nullopt;
     }
-    // TODO(wire): reflow_paragraph takes the place of breaking while the margins are on
-    const int ends = gMarginsOn ? 0 : 1;
+    // Within the margins the pasted paragraphs are reflowed afterwards (reflow_overflowing_lines) instead.
+    if (gMarginsOn)
+        return std::nullopt;
+    const int ends = 1;
     const bool overflows =
         std::ssize(lines) > 2 * ends && std::any_of(lines.begin() + ends, lines.end() - ends, is_too_wide);
     return overflows ? std::optional(WrapAt::WordBreak) : std::nullopt;
@@ -122,6 +128,25 @@ Lines wrapped(const Lines& lines, WrapAt at, int headUnits) {
             pieces.push_back(line);
     }
     return pieces;
+}
+
+// Each pasted line wider than the paste allows is reflowed into the margins, as `reflow` on that marked line would. The
+// lines below the paste stay as they are counted from the end; the cursor goes back to where the paste began.
+void reflow_overflowing_lines(const TextPoint& start, LineNo lastLineNo) {
+    Document& document = *gCurrentDocument;
+    const LineNo linesBelow = document.totalLines - 1 - lastLineNo;
+    for (LineNo lineNo = start.lineNo; lineNo < document.totalLines - linesBelow; ++lineNo) {
+        if (!is_too_wide(std::wstring(line_text(document, lineNo))))
+            continue;
+        select_line(lineNo);
+        push_mark();
+        const ScopeExit popMark([] { pop_mark(); });
+        mark_line();
+        reflow_paragraph(ReflowMode::Command);
+        if (error_pending())
+            break;
+    }
+    move_cursor_to(start.lineNo, start);
 }
 
 // A break at the very end of the text opens no empty line.
@@ -161,6 +186,8 @@ bool paste_characters(Lines lines) {
     move_cursor_to(start.lineNo, end);
     if (leavesEmptyLine)
         drop_empty_cursor_line();
+    if (gMarginsOn && std::ranges::any_of(lines, is_too_wide))
+        reflow_overflowing_lines(start, end.lineNo);
     return true;
 }
 

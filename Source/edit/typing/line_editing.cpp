@@ -11,6 +11,7 @@
 #include "edit/forms/field_job.h"
 #include "edit/marks/mark.h"
 #include "edit/reflow/margins.h"
+#include "edit/reflow/paragraph.h"
 #include "edit/reflow/soft_wrap.h"
 #include "edit/undo/undo.h"
 #include "macro/keys/dispatch.h"
@@ -62,9 +63,7 @@ int indent_after_split() {
     const int indent = gCurrentDocument->currentLine->indent;
     if (!gMarginsOn)
         return indent;
-    // TODO(wire): line_margins gives the paragraph's own two margins
-    const int left = gLeftMargin;
-    const int first = gParaMargin;
+    const auto [left, first] = line_margins(*gCurrentDocument, gCurrentDocument->currentLineNo);
     const bool byEnter = gCurrentKey == kKeyEnter || gCurrentKey == kKeyPadEnter;
     if (byEnter && (indent >= first || gLineBuf.empty()))
         return first;

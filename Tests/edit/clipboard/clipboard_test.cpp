@@ -99,6 +99,15 @@ TEST_F(Clipboard, LongLinesAreBrokenAtThePasteWidth) {
     check_paste(L"abc def ghi", {L"", L"", L"abc def ghi|"});
 }
 
+TEST_F(Clipboard, WithinTheMarginsAParagraphFlowsAndIsCopiedWithoutItsBreaks) {
+    run(L"[set margins 1 10][set marginquery off][set margins on]");
+    check_paste(L"aaaa bbbb cccc dddd\nx\n", {L"end", L"", L"|aaaa bbbb\ncccc dddd\nx\nend"});
+    check_edits({{L"abc def\nghi jk\n\nend",
+                  L"[right 4][mark char][down][right 1][mark char][copy clipboard][unmark]"
+                  L"[bottom][end line][paste clipboard]",
+                  L"abc def\nghi jk\n\nenddefghi jk"}});
+}
+
 TEST_F(Clipboard, PastedAndDeletedTextIsWrappedAgainOnScreen) {
     set_text(L"x");
     offer(L"一二三四五六七八九\n");

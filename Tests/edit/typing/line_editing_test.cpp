@@ -24,7 +24,8 @@ TEST_F(LineEditing, SplittingIndentsTheNewLine) {
 TEST_F(LineEditing, SplittingWithinMarginsLosesNoText) {
     check_edits({
         {L"  abcd", LR"([set margins 1 20 3]"\6\6\6\n|")", L"  a\n|bcd"},
-        {L"abcdef", LR"([set margins 5 20 1]"\6\6\n|")", L"ab\n    |cdef"},
+        // A paragraph of one line keeps its own indentation, whatever the document's margins.
+        {L"abcdef", LR"([set margins 5 20 1]"\6\6\n|")", L"ab\n|cdef"},
     });
     const ScopedValue byEnter(gCurrentKey, kKeyEnter);
     check_edits({{L"  abcd", LR"([set margins 1 20 3]"\6\6\6"[split]"|")", L"  a\n  |bcd"}});
