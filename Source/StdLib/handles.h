@@ -57,3 +57,21 @@ private:
     HDC dc_;
     HGDIOBJ previous_;
 };
+
+// Holds one reference to a COM interface, released at the end of its scope. `put` and `put_void` are for the
+// functions that hand one out.
+template <class Face>
+struct ComRef {
+    Face* face = nullptr;
+    ComRef() = default;
+    ComRef(const ComRef&) = delete;
+    ComRef& operator=(const ComRef&) = delete;
+    ~ComRef() {
+        if (face)
+            face->Release();
+    }
+    Face** put() { return &face; }
+    void** put_void() { return reinterpret_cast<void**>(&face); }
+    explicit operator bool() const { return face != nullptr; }
+    Face* operator->() const { return face; }
+};

@@ -1,5 +1,7 @@
 #include "aids/ime/native_mode.h"
 
+#include "StdLib/handles.h"
+
 #include "macro/interpreter/command.h"
 #include "macro/options/option.h"
 #include "macro/variables/system_variable.h"
@@ -20,37 +22,17 @@ constexpr GUID kCompartmentMgrInterface = {
 constexpr GUID kConversionCompartment = {0xccf05dd8, 0x4a87, 0x11d7, {0xa6, 0xe2, 0x00, 0x06, 0x5b, 0x84, 0x43, 0x5c}};
 constexpr DWORD kNativeMode = 1; // TF_CONVERSIONMODE_NATIVE
 
-template <class Interface>
-class ComPointer {
-public:
-    ComPointer() = default;
-    ~ComPointer() {
-        if (pointer_)
-            pointer_->Release();
-    }
-    ComPointer(const ComPointer&) = delete;
-    ComPointer& operator=(const ComPointer&) = delete;
-
-    Interface* operator->() const { return pointer_; }
-    Interface** out() { return &pointer_; }
-    void** out_void() { return reinterpret_cast<void**>(&pointer_); }
-    explicit operator bool() const { return pointer_ != nullptr; }
-
-private:
-    Interface* pointer_ = nullptr;
-};
-
 // The thread manager, activated for as long as it lives, and the conversion-mode compartment.
 class ConversionCompartment {
 public:
     ConversionCompartment() {
         if (FAILED(CoCreateInstance(kThreadMgrClass, nullptr, CLSCTX_INPROC_SERVER, kThreadMgrInterface,
-                                    threads_.out_void())))
+                                    threads_.put_void())))
             return;
-        ComPointer<ITfCompartmentMgr> manager;
-        if (FAILED(threads_->QueryInterface(kCompartmentMgrInterface, manager.out_void())))
+        ComRef<ITfCompartmentMgr> manager;
+        if (FAILED(threads_->QueryInterface(kCompartmentMgrInterface, manager.put_void())))
             return;
-        if (FAILED(manager->GetCompartment(kConversionCompartment, compartment_.out())))
+        if (FAILED(manager->GetCompartment(kConversionCompartment, compartment_.put())))
             return;
         active_ = SUCCEEDED(threads_->Activate(&client_));
     }
@@ -84,8 +66,8 @@ public:
     }
 
 private:
-    ComPointer<ITfThreadMgr> threads_;
-    ComPointer<ITfCompartment> compartment_;
+    ComRef<ITfThreadMgr> threads_;
+    ComRef<ITfCompartment> compartment_;
     TfClientId client_ = 0;
     bool active_ = false;
 };

@@ -208,12 +208,12 @@ void joint_glyph_at(Stroke stroke) {
     }
 }
 
-DrawingFrame::DrawingFrame(Afterwards afterwards)
+DrawingFrame::DrawingFrame(Afterwards afterwards, Form form)
     : document_(gCurrentDocument), wasInCommandLine_(document_->inCommandLine), marginsOn_(gMarginsOn),
       documentMarginsOn_(document_->marginsOn), verticalTyping_(gVerticalTyping),
       documentVerticalTyping_(document_->vTyping), typingMode_(gTypingMode), afterwards_(afterwards) {
-    // Out of the command line the fields would catch the glyphs: the table is drawn on as plain text.
-    if (wasInCommandLine_ && document_->formMode) {
+    // The table is drawn on as plain text.
+    if ((wasInCommandLine_ || form == Form::Leave) && document_->formMode) {
         leave_form();
         leftForm_ = true;
     }

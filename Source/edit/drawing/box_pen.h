@@ -38,12 +38,16 @@ inline void redo_cell() {
 }
 
 // For the length of a drawing command: the cursor is out of the command line, margins and vertical typing are off,
-// and typing replaces. All of it is put back at the end, the typing mode unless the command keeps replacing.
+// and typing replaces. All of it is put back at the end, the typing mode unless the command keeps replacing. Form
+// mode is left for the command when it came from the command line, where the fields would catch the glyphs, and
+// for a command that reshapes the whole table.
 class [[nodiscard]] DrawingFrame {
 public:
     enum class Afterwards { RestoreTypingMode, KeepReplacing };
+    enum class Form { LeaveFromCommandLine, Leave };
 
-    explicit DrawingFrame(Afterwards afterwards = Afterwards::RestoreTypingMode);
+    explicit DrawingFrame(Afterwards afterwards = Afterwards::RestoreTypingMode,
+                          Form form = Form::LeaveFromCommandLine);
     ~DrawingFrame();
     DrawingFrame(const DrawingFrame&) = delete;
     DrawingFrame& operator=(const DrawingFrame&) = delete;

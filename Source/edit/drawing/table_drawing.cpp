@@ -10,7 +10,6 @@
 #include "edit/cursor/cursor.h"
 #include "edit/drawing/box_lines.h"
 #include "edit/drawing/box_pen.h"
-#include "edit/forms/form.h"
 #include "edit/marks/mark.h"
 #include "macro/interpreter/command.h"
 #include "macro/ui/command_line.h"
@@ -245,26 +244,6 @@ std::optional<std::vector<std::pair<LineNo, std::wstring>>> widened_table(Docume
     return widened;
 }
 
-// Changing a table's lines through form mode would keep each change inside one field. The fields are found again
-// in the table as it has become.
-class OutsideForm {
-public:
-    // From the command line too: once the drawing frame takes the cursor out of it, the fields would catch the glyphs.
-    OutsideForm() : wasInForm_(gCurrentDocument->formMode) {
-        if (wasInForm_)
-            leave_form();
-    }
-    ~OutsideForm() {
-        if (wasInForm_)
-            reenter_form();
-    }
-    OutsideForm(const OutsideForm&) = delete;
-    OutsideForm& operator=(const OutsideForm&) = delete;
-
-private:
-    const bool wasInForm_;
-};
-
 } // namespace
 
 void enlarge_vgrid() {
@@ -272,8 +251,7 @@ void enlarge_vgrid() {
     if (!line_has_box_joint(gLineBuf))
         return;
     const ScopedValue drawing(gBoxDrawDepth, gBoxDrawDepth + 1);
-    const DrawingFrame frame;
-    const OutsideForm outsideForm; // once the frame has left the command line, where form mode is never on
+    const DrawingFrame frame(DrawingFrame::Afterwards::RestoreTypingMode, DrawingFrame::Form::Leave);
     const std::optional<LineNo> separatorNo = next_row_separator(document, document.currentLineNo);
     if (!separatorNo || *separatorNo == 0)
         return;
@@ -289,8 +267,7 @@ void enlarge_hgrid() {
     if (!line_has_box_joint(gLineBuf))
         return;
     const ScopedValue drawing(gBoxDrawDepth, gBoxDrawDepth + 1);
-    const DrawingFrame frame;
-    const OutsideForm outsideForm; // once the frame has left the command line, where form mode is never on
+    const DrawingFrame frame(DrawingFrame::Afterwards::RestoreTypingMode, DrawingFrame::Form::Leave);
     const std::optional<std::vector<std::pair<LineNo, std::wstring>>> widened =
         widened_table(document, document.column);
     if (!widened) {

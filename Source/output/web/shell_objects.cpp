@@ -1,4 +1,6 @@
 // `shortcut.create`, which writes a shortcut file that the shell reads, and `ttstest`, which speaks a text with the
+
+#include "StdLib/handles.h"
 // system's Chinese voice.
 #include "StdLib/text.h"
 #include "docstore/settings/messages.h"
@@ -15,20 +17,6 @@ namespace {
 
 constexpr std::wstring_view kVoices = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Speech\\Voices";
 constexpr std::wstring_view kChineseVoice = L"name=Microsoft Yating";
-
-template <class Face>
-struct ComRef {
-    Face* face = nullptr;
-    ComRef() = default;
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    ~ComRef() {
-        if (face)
-            face->Release();
-    }
-    void** put() { return reinterpret_cast<void**>(&face); }
-    Face* operator->() const { return face; }
-};
 
 // For a call of its own: COM is ready on the main thread, but a balanced pair costs nothing.
 class ScopedCom {
@@ -48,10 +36,10 @@ private:
 bool save_shortcut(const std::wstring& target, const std::wstring& linkName, const std::wstring& description) {
     const ScopedCom com;
     ComRef<IShellLinkW> link;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put())))
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put_void())))
         return false;
     ComRef<IPersistFile> file;
-    if (FAILED(link->QueryInterface(IID_IPersistFile, file.put())) || FAILED(link->SetPath(target.c_str())))
+    if (FAILED(link->QueryInterface(IID_IPersistFile, file.put_void())) || FAILED(link->SetPath(target.c_str())))
         return false;
     if (!description.starts_with(L'.') && FAILED(link->SetDescription(description.c_str())))
         return false;
@@ -103,11 +91,11 @@ void cmd_ttstest(const CommandArgs& args) {
     if (!text)
         return;
     ComRef<ISpVoice> voice;
-    if (FAILED(CoCreateInstance(__uuidof(SpVoice), nullptr, CLSCTX_ALL, __uuidof(ISpVoice), voice.put())))
+    if (FAILED(CoCreateInstance(__uuidof(SpVoice), nullptr, CLSCTX_ALL, __uuidof(ISpVoice), voice.put_void())))
         return;
     ComRef<ISpObjectTokenCategory> category;
     if (FAILED(CoCreateInstance(__uuidof(SpObjectTokenCategory), nullptr, CLSCTX_ALL, __uuidof(ISpObjectTokenCategory),
-                                category.put())) ||
+                                category.put_void())) ||
         FAILED(category->SetId(std::wstring(kVoices).c_str(), FALSE)))
         return;
     ComRef<IEnumSpObjectTokens> tokens;

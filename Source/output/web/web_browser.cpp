@@ -1,5 +1,7 @@
 #include "output/web/web_browser.h"
 
+#include "StdLib/handles.h"
+
 #include "docstore/settings/notices.h"
 
 #include <mshtml.h>
@@ -14,22 +16,6 @@ constexpr OLECMDID kOpticalZoom = static_cast<OLECMDID>(63);
 constexpr LCID kSystemLocale = 0x0800;
 constexpr RECT kFirstPlace{-300, -300, 300, 300};
 constexpr int kHimetricPerInch = 2540;
-
-// Releases an interface at the end of a scope.
-template <class Face>
-struct ComRef {
-    Face* face = nullptr;
-    ComRef() = default;
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    ~ComRef() {
-        if (face)
-            face->Release();
-    }
-    Face** put() { return &face; }
-    explicit operator bool() const { return face != nullptr; }
-    Face* operator->() const { return face; }
-};
 
 template <class Face>
 void release(Face*& face) {
