@@ -143,7 +143,7 @@ bool replace_plain(Document& document) {
         // The hit ends in the next line, behind its leading blanks.
         const int inNextLine = patternLength - (length_of(line) - at);
         std::wstring next(line_text(document, lineNo + 1));
-        const int indent = static_cast<int>(std::min(next.find_first_not_of(L' '), next.size()));
+        const int indent = leading_blanks(next);
         next.erase(indent, std::min<std::size_t>(inNextLine, next.size() - indent));
         if (at + length_of(replacement) > kMaxLineUnits) {
             gErrorKey = L"Edit/LineTooLong";

@@ -16,6 +16,9 @@ constexpr int kDefaultTabWidth = 8;
 // TABEXPAND until the next `e`, and 0 keeps tabs.
 extern std::optional<int> gLoadTabWidth;
 
+// The indent that a line's node keeps: its leading blanks, and 0 for a line of blanks only.
+int line_indent(std::wstring_view text);
+
 // Replaces each tab by blanks up to the next display column that is a multiple of the load tab width.
 std::wstring expand_tabs(std::wstring_view text);
 

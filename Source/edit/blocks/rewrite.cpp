@@ -119,7 +119,7 @@ void fill_mark_body(std::wstring_view pattern) {
             return;
         }
         if (mark.type == MarkType::Character && lineNo > mark.firstLineNo)
-            span.first = std::min(length_of(line) - length_of(trim_start(line)), span.end);
+            span.first = std::min(leading_blanks(line), span.end);
         fill_span(line, span, pattern);
     });
 }

@@ -36,10 +36,6 @@ bool on_last_line() {
     return gCurrentDocument->currentLineNo == last_line_no(*gCurrentDocument);
 }
 
-int leading_blanks(std::wstring_view text) {
-    return length_of(text) - length_of(trim_start(text));
-}
-
 void move_current_line(LineNo count) {
     move_lines(*gCurrentDocument, count);
     settle_cursor_after_move(count);
