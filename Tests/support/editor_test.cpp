@@ -49,12 +49,6 @@ void answer_dialog(HWND dialog) {
 
 } // namespace
 
-std::wstring window_text(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
-    return text;
-}
-
 void send_key(WPARAM key) {
     const HWND focus = GetFocus();
     SendMessageW(focus, WM_KEYDOWN, key, 0);

@@ -1,5 +1,6 @@
 #include "screen/panes/tree_view.h"
 
+#include "StdLib/dialog_items.h"
 #include "StdLib/registration.h"
 #include "StdLib/text.h"
 #include "docstore/encoding/text_file.h"
@@ -191,7 +192,7 @@ void close_tree(HWND dialog, INT_PTR result) {
 
 void choose_tree_item(HWND dialog) {
     gString = item_text(gTreeSelected);
-    const bool autoClose = IsDlgButtonChecked(dialog, IDC_TREE_AUTOCLOSE) == BST_CHECKED;
+    const bool autoClose = ticked(dialog, IDC_TREE_AUTOCLOSE);
     if (!is_modeless()) {
         EndDialog(dialog, 0); // the pick is the command's result
         return;
