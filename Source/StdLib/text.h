@@ -108,6 +108,11 @@ std::wstring concat(const Pieces&... pieces) {
     return joined;
 }
 
+// Between double quotes, and nothing inside escaped: for words that only this program reads back.
+inline std::wstring quoted(std::wstring_view text) {
+    return concat(L'"', text, L'"');
+}
+
 // Numbers
 
 // The decimal number that the text begins with, after blanks and a sign; 0 without one. Saturates.

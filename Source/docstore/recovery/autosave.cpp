@@ -70,12 +70,6 @@ void claim_folder() {
     gFolderClaim.reset(CreateMutexW(nullptr, FALSE, autosave_claim_name(gAutoSaveDir).c_str()));
 }
 
-std::wstring without_trailing_backslash(std::wstring_view folder) {
-    while (folder.size() > 1 && folder.back() == L'\\')
-        folder.remove_suffix(1);
-    return std::wstring(folder);
-}
-
 std::wstring list_path(std::wstring_view folder) {
     return join_path(folder, kRecoveryListName);
 }
@@ -127,10 +121,6 @@ bool write_copy(Document& document) {
     if (!gLastAutoSaveDir.empty())
         CopyFileW(copy.c_str(), join_path(gLastAutoSaveDir, file_name_of(copy)).c_str(), FALSE);
     return true;
-}
-
-std::wstring quoted(std::wstring_view text) {
-    return concat(L'"', text, L'"');
 }
 
 // "a.txt" gives "a.BAK", "a" gives "a.BAK" too.
@@ -237,7 +227,7 @@ void configure(const OptionValue& value, std::wstring_view word) {
     std::wstring folder;
     for (int number = gAutoSaveInstance;; ++number) {
         const std::wstring suffix = number > 1 ? std::to_wstring(number - 1) : L"";
-        folder = join_path(without_trailing_backslash(base), concat(kFolderName, suffix));
+        folder = join_path(base, concat(kFolderName, suffix));
         if (!is_claimed_by_another(folder))
             break;
     }

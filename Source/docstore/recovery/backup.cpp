@@ -40,12 +40,6 @@ bool gSettingsRead = false;
 int gSuspensions = 0;
 BackupType gTypeBeforeSuspension = BackupType::None;
 
-std::wstring without_trailing_backslash(std::wstring_view folder) {
-    while (folder.size() > 1 && folder.back() == L'\\' && !(folder.size() == 3 && folder[1] == L':'))
-        folder.remove_suffix(1);
-    return std::wstring(folder);
-}
-
 std::wstring stamp_of(const SYSTEMTIME& time) {
     return formatted(L"%04d-%02d-%02d-%02d%02d%02d", time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute,
                      time.wSecond);

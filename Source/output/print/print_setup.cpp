@@ -270,10 +270,6 @@ void fill_print_setup(HWND dialog) {
     tick(dialog, IDC_SETUP_66LINE, setting.on(L"66LINE"));
 }
 
-std::wstring quoted(std::wstring_view text) {
-    return concat(L"\"", text, L"\"");
-}
-
 // A page number needs room: a margin of 0 on its side becomes 2.
 void make_room_for_page_number(HWND dialog) {
     const std::vector<std::wstring> positions = load_page_positions();
