@@ -2,6 +2,7 @@
 #include "StdLib/format.h"
 #include "StdLib/handles.h"
 #include "StdLib/path.h"
+#include "StdLib/registry.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/browse/descriptions.h"
@@ -83,14 +84,6 @@ void sort_entries(std::vector<DirEntry>& entries) {
     });
 }
 
-std::wstring registry_default(HKEY root, const std::wstring& key) {
-    wchar_t value[kTypeValueBytes / sizeof(wchar_t)] = {};
-    DWORD bytes = sizeof value;
-    if (RegGetValueW(root, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value, &bytes) != ERROR_SUCCESS)
-        return {};
-    return value;
-}
-
 // What the system calls this kind of file, or the extension and a word for "file".
 std::wstring type_text(const DirEntry& entry) {
     if (entry.is_folder())
@@ -98,8 +91,9 @@ std::wstring type_text(const DirEntry& entry) {
     const std::wstring_view extension = extension_of(entry.name);
     if (extension.empty() || extension.size() > 10)
         return get_message_text(L"Dir/FileType");
-    const std::wstring fileClass = registry_default(HKEY_CLASSES_ROOT, concat(L'.', extension));
-    if (const std::wstring described = fileClass.empty() ? L"" : registry_default(HKEY_CLASSES_ROOT, fileClass);
+    const std::wstring fileClass = registry_text(HKEY_CLASSES_ROOT, concat(L'.', extension), nullptr, kTypeValueBytes);
+    if (const std::wstring described =
+            fileClass.empty() ? L"" : registry_text(HKEY_CLASSES_ROOT, fileClass, nullptr, kTypeValueBytes);
         !described.empty())
         return described;
     return concat(to_upper(extension), L' ', get_message_text(L"Dir/FileType"));
