@@ -118,34 +118,6 @@ constexpr CommandEntry kLineCommands[] = {
 };
 const Registration kCommandsRegistered(kLineCommands);
 
-bool is_soft_row(const TextLine* line) {
-    return line && (line->flags & kSoftRow);
-}
-
-bool is_soft_head(const TextLine* line) {
-    return line && (line->flags & kSoftHead);
-}
-
-const TextLine* line_below_cursor(LineNo count) {
-    return gCurrentDocument ? find_line(*gCurrentDocument, gCurrentDocument->currentLineNo + count) : nullptr;
-}
-
-bool var_IsSoftLine() {
-    return is_soft_row(line_below_cursor(0));
-}
-
-bool var_IsSoftLineTail() {
-    const TextLine* next = line_below_cursor(1);
-    return (!is_soft_row(next) || is_soft_head(next)) && var_IsSoftLine();
-}
-
-constexpr SysVarEntry kSoftLineVariables[] = {
-    {L"IsSoftLine", var_IsSoftLine},
-    {L"IsSoftLineHead", +[] { return is_soft_head(line_below_cursor(0)); }},
-    {L"IsSoftLineTail", var_IsSoftLineTail},
-};
-const Registration kVariablesRegistered(kSoftLineVariables);
-
 } // namespace
 
 TextEdit::TextEdit()
