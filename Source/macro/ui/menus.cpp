@@ -337,7 +337,9 @@ void set_menu_bar(const OptionValue& value) {
 constexpr OptionAction kMenuOptions[] = {{L"MENUBAR", set_menu_bar}};
 const Registration kOptionsRegistered(kMenuOptions);
 
-constexpr SysVarEntry kMenuVariables[] = {{L"MenuFile", &gMenuFile, kHoldsPath}, {L"MenuText", &gMenuText}};
+// MenuSelect is kept for old macros that read it; a chosen item is told by MenuText.
+constexpr SysVarEntry kMenuVariables[] = {
+    {L"MenuFile", &gMenuFile, kHoldsPath}, {L"MenuText", &gMenuText}, {L"MenuSelect", +[] { return 0; }}};
 const Registration kVariablesRegistered(kMenuVariables);
 
 void run_entry(const MenuItemEntry& entry, MenuTable table, int index) {

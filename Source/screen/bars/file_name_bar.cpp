@@ -13,6 +13,7 @@
 #include "macro/interpreter/run.h"
 #include "macro/keys/dispatch.h"
 #include "macro/options/option.h"
+#include "macro/variables/system_variable.h"
 #include "output/services.h"
 #include "screen/app/lifetime.h"
 #include "screen/app/main_window.h"
@@ -395,6 +396,10 @@ void set_file_name_bar(const OptionValue& value) {
 
 constexpr OptionAction kBarOptions[] = {{L"FILENAMEBAR", set_file_name_bar}};
 const Registration kOptionsRegistered(kBarOptions);
+
+// Whether the program has the bar at all, shown or hidden.
+constexpr SysVarEntry kBarVariables[] = {{L"Navigator", +[] { return gFileNameBar != nullptr; }}};
+const Registration kVariablesRegistered(kBarVariables);
 
 } // namespace
 
