@@ -111,6 +111,11 @@ const Registration kOptionsRegistered(kStoreOptions);
 
 } // namespace
 
+void join_nodes(Document& document, TextLine* upper, TextLine* lower) {
+    (upper ? upper->next : document.firstLine) = lower;
+    (lower ? lower->prev : document.lastLine) = upper;
+}
+
 int line_indent(std::wstring_view text) {
     const int blanks = leading_blanks(text);
     return blanks == length_of(text) ? 0 : blanks;

@@ -24,6 +24,9 @@ std::wstring expand_tabs(std::wstring_view text);
 
 // The rest is for model/ and the readers. Everyone else uses lines.h.
 
+// Makes two nodes neighbours; null stands for the start or the end of the document.
+void join_nodes(Document& document, TextLine* upper, TextLine* lower);
+
 // An empty, unlinked node. Released nodes are used again, the oldest first.
 TextLine* alloc_text_line();
 void release_text_line(TextLine* line);
