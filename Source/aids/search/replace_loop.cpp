@@ -123,8 +123,7 @@ bool replace_in_field(Document& document, const FormField& field) {
         gErrorKey = L"Form/FieldFull";
         return false;
     }
-    part.append(width - display_width(part), L' ');
-    line = concat(slice(line, 0, start), part, slice(line, end));
+    line = concat(slice(line, 0, start), padded_to_width(part, width), slice(line, end));
     store_line();
     if (!gSearchState.upward)
         document.charIndex = at + length_of(gSearchState.replacement);

@@ -102,11 +102,6 @@ std::wstring type_text(const DirEntry& entry) {
     return concat(to_upper(extension), L' ', get_message_text(L"Dir/FileType"));
 }
 
-std::wstring pad_to_columns(std::wstring text, int columns) {
-    text.append(std::max(0, columns - display_width(text)), L' ');
-    return text;
-}
-
 // "<HR>" and the like, right-aligned in the six cells of the time.
 std::wstring attribute_tag(DWORD attributes) {
     std::wstring letters;
@@ -136,9 +131,9 @@ std::wstring fixed_part(const DirEntry& entry) {
 
 std::wstring entry_line(const DirEntry& entry, const ListingLayout& layout, const std::wstring& type,
                         std::wstring_view description) {
-    std::wstring line = pad_to_columns(entry.name, layout.nameColumns) + fixed_part(entry);
+    std::wstring line = padded_to_width(entry.name, layout.nameColumns) + fixed_part(entry);
     if (layout.typeColumns)
-        line += pad_to_columns(type, layout.typeColumns + 1);
+        line += padded_to_width(type, layout.typeColumns + 1);
     line.back() = kDescriptionMark;
     line += truncated(description, std::max(0, kMaxLineUnits - length_of(line)));
     return std::wstring(trim_end(line));
@@ -155,7 +150,7 @@ std::wstring rule_line(const ListingLayout& layout) {
 }
 
 std::wstring top_line(const ListingLayout& layout) {
-    return concat(pad_to_columns(LR"(\\)", layout.nameColumns + 1), L"<TOP>      0000/00/00 00:00A",
+    return concat(padded_to_width(LR"(\\)", layout.nameColumns + 1), L"<TOP>      0000/00/00 00:00A",
                   std::wstring(layout.description_column() - layout.nameColumns - 29, L' '),
                   get_message_text(L"Dir/MyComputer"));
 }
