@@ -49,6 +49,10 @@ void answer_dialog(HWND dialog) {
 
 } // namespace
 
+void click(HWND dialog, int control) {
+    SendMessageW(GetDlgItem(dialog, control), BM_CLICK, 0, 0);
+}
+
 void send_key(WPARAM key) {
     const HWND focus = GetFocus();
     SendMessageW(focus, WM_KEYDOWN, key, 0);

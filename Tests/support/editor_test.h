@@ -62,6 +62,7 @@ protected:
 
 // What a user does in a dialog: a key to the control with the focus, or characters typed into it.
 void send_key(WPARAM key);
+void click(HWND dialog, int control);
 void send_text(std::wstring_view text);
 
 // For SCOPED_TRACE and failure texts, which are UTF-8.
