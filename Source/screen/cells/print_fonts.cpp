@@ -157,8 +157,7 @@ std::wstring auto_print_font(int letter, const std::vector<std::wstring>& chines
     // A mainland system spells three of the patterns in Simplified characters: 隶书, 幼圆, 华文彩艺.
     constexpr std::wstring_view kTraditional = L"藝隸圓", kSimplified = L"艺隶圆";
     const std::size_t respelt = kTraditional.find(pattern);
-    const std::wstring_view simplified =
-        respelt == std::wstring_view::npos ? pattern : kSimplified.substr(respelt, 1);
+    const std::wstring_view simplified = respelt == std::wstring_view::npos ? pattern : kSimplified.substr(respelt, 1);
     for (const std::wstring& face : chineseFaces)
         if ((contains(face, pattern) || contains(face, simplified)) && !contains(face, L"-ExtB"))
             return face;

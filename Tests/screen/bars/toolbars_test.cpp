@@ -77,11 +77,13 @@ std::wstring shown_buttons(int firstId) {
 
 TEST_F(Toolbars, ButtonsWithoutAMacroStayOffTheBar) {
     ASSERT_EQ(run(L"[showtoolbar TBTable ON][showtoolbar TBTool ON][showtoolbar TBAdvance ON]"), L"");
-    const ScopeExit hide([this] { run(L"[showtoolbar TBTable OFF][showtoolbar TBTool OFF][showtoolbar TBAdvance OFF]"); });
+    const ScopeExit hide(
+        [this] { run(L"[showtoolbar TBTable OFF][showtoolbar TBTool OFF][showtoolbar TBAdvance OFF]"); });
     EXPECT_EQ(shown_buttons(1034), L"1034 | 1038 1039 | 1120 1272 | 1123 1150 | 1101 1102 1274");
     EXPECT_EQ(shown_buttons(1060), L"1060 1061 | 1067 1068 1069 | 1070 | 1075 1078");
     EXPECT_EQ(shown_buttons(1090), L"1090 1091 | 1094 1047 | 1099 | 1101 1102 1103");
-    EXPECT_EQ(shown_buttons(1121), L"1120 1121 1122 1123 1124 1125 | 1126 1127 1128 | 1130 | 1131 1132 1133 | 1134 1135");
+    EXPECT_EQ(shown_buttons(1121),
+              L"1120 1121 1122 1123 1124 1125 | 1126 1127 1128 | 1130 | 1131 1132 1133 | 1134 1135");
 
     // A macro defined later, as in MY.PRO, brings its button back when the bars are made again.
     run(L"[def icon_insert_row=[%text=\"插入列\"][null]][def icon_delete_column=[null]][set toolbar on]");
