@@ -81,7 +81,7 @@ TEST_F(Toolbars, ButtonsWithoutAMacroStayOffTheBar) {
         [this] { run(L"[showtoolbar TBTable OFF][showtoolbar TBTool OFF][showtoolbar TBAdvance OFF]"); });
     EXPECT_EQ(shown_buttons(1034), L"1034 | 1038 1039 | 1120 1272 | 1123 1150 | 1101 1102 1274");
     EXPECT_EQ(shown_buttons(1060), L"1060 1061 | 1067 1068 1069 | 1070 | 1075 1078");
-    EXPECT_EQ(shown_buttons(1090), L"1090 1091 | 1094 1047 | 1099 | 1101 1102 1103");
+    EXPECT_EQ(shown_buttons(1090), L"1090 1091 | 1094 1047 | 1099 1100 | 1101 1102 1103");
     EXPECT_EQ(shown_buttons(1121),
               L"1120 1121 1122 1123 1124 1125 | 1126 1127 1128 | 1130 | 1131 1132 1133 | 1134 1135");
 
