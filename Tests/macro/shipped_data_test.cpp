@@ -115,4 +115,16 @@ TEST_F(ShippedData, DefinesEachMacroOnce) {
     EXPECT_THAT(twice, testing::IsEmpty());
 }
 
+// A question box shows only the first 80 characters of its text, so a longer one loses its end.
+TEST_F(ShippedData, QuestionBoxTextsFitTheBox) {
+    std::vector<std::string> cut;
+    for (const DefMacro& macro : gDefMacros.all())
+        for (const std::wstring& command : commands_of(macro.body.view()))
+            for (const std::wstring_view word : {L"message_ok ", L"message_ok2 ", L"message_yn "})
+                if (command.starts_with(word) && command.find(L'%') == std::wstring::npos &&
+                    command.size() - word.size() > 80)
+                    cut.push_back(printable(concat(macro.name, L": ", command)));
+    EXPECT_THAT(cut, testing::IsEmpty());
+}
+
 } // namespace
