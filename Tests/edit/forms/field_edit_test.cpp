@@ -196,6 +196,7 @@ void retype(std::wstring_view text) {
 }
 
 TEST_F(FieldEdit, TheTableDialogsDrawAndWidenFromWhatIsTyped) {
+    const ScopeExit forget([this] { run(L"[resetdialog 畫表格][resetdialog 輸入]"); });
     set_text(L"");
     expect_dialog([](HWND) {
         retype(L"2"); // across

@@ -5,7 +5,11 @@
 
 namespace {
 
-using MenuDialogs = EditorTest;
+// The dialogs stay described after they end: each test takes away those that it made.
+class MenuDialogs : public EditorTest {
+protected:
+    ~MenuDialogs() override { run(L"[resetdialog 輸入][resetdialog 設定邊界]"); }
+};
 
 // Types over the focused field, as a user who selects its text first.
 void retype(std::wstring_view text) {

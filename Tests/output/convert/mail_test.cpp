@@ -122,7 +122,10 @@ TEST_F(MailRun, AFailedMailLeavesTheBodyAsItWas) {
 // The toolbar's button: the recipient is asked for, and a copy of the document goes as the body.
 TEST_F(MailRun, TheSendButtonMailsACopyOfTheDocumentToTheOneAsked) {
     const std::wstring settings = user_path(L"Email\\email.ini");
-    const ScopeExit removeSettings([&settings] { DeleteFileW(settings.c_str()); });
+    const ScopeExit removeSettings([this, &settings] {
+        DeleteFileW(settings.c_str());
+        run(L"[resetdialog 輸入][writeini QX.INI,EMAIL,LastTo,NULL]");
+    });
     expect_box(); // no settings yet: the box says where they go
     ASSERT_EQ(run(L"[icon_filetomail]"), L"");
     EXPECT_THAT(printable(boxes().back()), testing::HasSubstr("Email\\email.ini"));
