@@ -1,5 +1,6 @@
 #include "aids/search/many_files.h"
 
+#include "StdLib/handles.h"
 #include "StdLib/path.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
@@ -43,20 +44,18 @@ struct FolderEntries {
 FolderEntries list_folder(const std::wstring& folder, std::wstring_view pattern) {
     FolderEntries entries;
     WIN32_FIND_DATAW data{};
-    if (const HANDLE find = FindFirstFileW(join_path(folder, pattern).c_str(), &data); find != INVALID_HANDLE_VALUE) {
+    if (const FindHandle find(null_if_invalid(FindFirstFileW(join_path(folder, pattern).c_str(), &data))); find) {
         do {
             if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
                 entries.files.emplace_back(data.cFileName);
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
+        } while (FindNextFileW(find.get(), &data));
     }
-    if (const HANDLE find = FindFirstFileW(join_path(folder, L"*.*").c_str(), &data); find != INVALID_HANDLE_VALUE) {
+    if (const FindHandle find(null_if_invalid(FindFirstFileW(join_path(folder, L"*.*").c_str(), &data))); find) {
         do {
             const std::wstring_view name = data.cFileName;
             if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
                 entries.folders.emplace_back(name);
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
+        } while (FindNextFileW(find.get(), &data));
     }
     return entries;
 }
