@@ -118,7 +118,7 @@ DialogMemory& memory_of(DialogKind kind) {
     return kind == DialogKind::Search ? gSearchMemory : gReplaceMemory;
 }
 
-// The open dialog.
+// One search or replace dialog is open at a time.
 struct OpenDialog {
     const DialogLayout* layout = nullptr;
     std::optional<std::size_t> selected; // the history entry that the fields still equal
