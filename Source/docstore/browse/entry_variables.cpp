@@ -1,7 +1,7 @@
 // What macros read of the entry under the cursor of a listing, and the file-name array of `dir.getarray`.
-#include "StdLib/format.h"
 #include "StdLib/path.h"
 #include "StdLib/text.h"
+#include "StdLib/time_text.h"
 #include "docstore/browse/listing.h"
 #include "docstore/browse/top_dir.h"
 #include "docstore/files/file_names.h"
@@ -90,19 +90,17 @@ std::optional<SYSTEMTIME> entry_time() {
 
 std::wstring var_DirFileDateTime() {
     const auto t = entry_time();
-    return t ? formatted(L"%4d/%02d/%02d %02d:%02d:%02d", t->wYear, t->wMonth, t->wDay, t->wHour, t->wMinute,
-                         t->wSecond)
-             : L"";
+    return t ? date_time_text(*t) : L"";
 }
 
 std::wstring var_DirFileDate() {
     const auto t = entry_time();
-    return t ? formatted(L"%4d/%02d/%02d", t->wYear, t->wMonth, t->wDay) : L"";
+    return t ? date_text(*t) : L"";
 }
 
 std::wstring var_DirFileTime() {
     const auto t = entry_time();
-    return t ? formatted(L"%02d:%02d:%02d", t->wHour, t->wMinute, t->wSecond) : L"";
+    return t ? time_text(*t) : L"";
 }
 
 bool var_IsDir() {

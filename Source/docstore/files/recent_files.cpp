@@ -3,6 +3,7 @@
 #include "StdLib/format.h"
 #include "StdLib/path.h"
 #include "StdLib/text.h"
+#include "StdLib/time_text.h"
 #include "docstore/encoding/code_pages.h"
 #include "docstore/encoding/text_file.h"
 #include "docstore/files/recent_file_ids.h"
@@ -31,8 +32,7 @@ constexpr int kNotChosen = -2;
 std::wstring local_time_text() {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    return formatted(L"%04d/%02d/%02d %02d:%02d:%02d", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
-                     now.wSecond);
+    return date_time_text(now);
 }
 
 std::wstring log_path() {
