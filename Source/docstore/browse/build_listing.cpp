@@ -1,6 +1,6 @@
 // Building a listing from a pattern, and the commands that list and change folders.
+#include "StdLib/file.h"
 #include "StdLib/format.h"
-#include "StdLib/handles.h"
 #include "StdLib/path.h"
 #include "StdLib/registry.h"
 #include "StdLib/scope.h"
@@ -58,16 +58,11 @@ bool is_kept(std::wstring_view name, std::wstring_view pattern) {
 
 std::vector<DirEntry> find_entries(const std::wstring& pattern) {
     std::vector<DirEntry> entries;
-    WIN32_FIND_DATAW found;
-    const FindHandle search(null_if_invalid(FindFirstFileW(pattern.c_str(), &found)));
-    if (!search)
-        return entries;
-    do {
-        if (!is_kept(found.cFileName, pattern))
-            continue;
-        entries.push_back({found.cFileName, found.dwFileAttributes,
-                           (std::uint64_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow, entry_time(found)});
-    } while (FindNextFileW(search.get(), &found));
+    for_each_found(pattern, [&](const WIN32_FIND_DATAW& found) {
+        if (is_kept(found.cFileName, pattern))
+            entries.push_back({found.cFileName, found.dwFileAttributes,
+                               (std::uint64_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow, entry_time(found)});
+    });
     return entries;
 }
 

@@ -1,4 +1,5 @@
 // What macros read of the entry under the cursor of a listing, and the file-name array of `dir.getarray`.
+#include "StdLib/file.h"
 #include "StdLib/path.h"
 #include "StdLib/text.h"
 #include "StdLib/time_text.h"
@@ -122,19 +123,15 @@ void build_file_name_array(const std::wstring& pattern, bool noExtension, bool f
     gFileNameArray.clear();
     const std::wstring folder(trim_end(slice(pattern, 0, static_cast<int>(pattern.find_last_of(L"\\:") + 1)), L"\\"));
     const bool withFolders = pattern.ends_with(L'.');
-    WIN32_FIND_DATAW found;
-    const FindHandle search(null_if_invalid(FindFirstFileW(pattern.c_str(), &found)));
-    if (!search)
-        return;
-    do {
+    for_each_found(pattern, [&](const WIN32_FIND_DATAW& found) {
         const std::wstring_view name = found.cFileName;
         if (name == L"." || name == L".." || ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !withFolders))
-            continue;
+            return;
         std::wstring entry = fullPath ? concat(folder, L'\\', name) : std::wstring(name);
         if (noExtension)
             entry = entry.substr(0, std::min(entry.rfind(L'.'), entry.size()));
         gFileNameArray.push_back(std::move(entry));
-    } while (FindNextFileW(search.get(), &found));
+    });
 }
 
 void cmd_dir_getarray(const CommandArgs& args) {

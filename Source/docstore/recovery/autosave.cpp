@@ -88,15 +88,12 @@ bool is_autosave_folder_name(std::wstring_view name) {
 std::vector<std::wstring> orphaned_folders() {
     std::vector<std::wstring> folders;
     const std::wstring base(folder_of(gAutoSaveDir));
-    WIN32_FIND_DATAW found{};
-    const FindHandle search(
-        null_if_invalid(FindFirstFileW(join_path(base, concat(kFolderName, L"*")).c_str(), &found)));
-    for (bool more = search != nullptr; more; more = FindNextFileW(search.get(), &found)) {
+    for_each_found(join_path(base, concat(kFolderName, L"*")), [&](const WIN32_FIND_DATAW& found) {
         const std::wstring folder = join_path(base, found.cFileName);
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && is_autosave_folder_name(found.cFileName) &&
             !is_claimed_by_another(folder))
             folders.push_back(folder);
-    }
+    });
     return folders;
 }
 
@@ -201,16 +198,14 @@ void recover_folder(std::wstring_view folder) {
 }
 
 void empty_folder(const std::wstring& folder, std::wstring_view trace) {
-    WIN32_FIND_DATAW found{};
-    const FindHandle search(null_if_invalid(FindFirstFileW(join_path(folder, L"*").c_str(), &found)));
-    for (bool more = search != nullptr; more; more = FindNextFileW(search.get(), &found)) {
+    for_each_found(join_path(folder, L"*"), [&](const WIN32_FIND_DATAW& found) {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            continue;
+            return;
         const std::wstring file = join_path(folder, found.cFileName);
         debug_trace(trace, file);
         if (!DeleteFileW(file.c_str()))
             debug_trace(L"Delete %s Error!\n", file);
-    }
+    });
     RemoveDirectoryW(folder.c_str());
 }
 

@@ -1,7 +1,6 @@
 #include "screen/panes/work_view.h"
 
 #include "StdLib/file.h"
-#include "StdLib/handles.h"
 #include "StdLib/path.h"
 #include "StdLib/registration.h"
 #include "StdLib/text.h"
@@ -176,16 +175,11 @@ void list_folder(HTREEITEM parent, std::wstring_view folder) {
     if (folder.empty())
         return;
     const std::wstring pattern = join_path(folder, L"*.*");
-    WIN32_FIND_DATAW found{};
-    const FindHandle search(null_if_invalid(FindFirstFileW(pattern.c_str(), &found)));
-    if (!search)
-        return;
-    do {
+    for_each_found(pattern, [&](const WIN32_FIND_DATAW& found) {
         const std::wstring_view name = found.cFileName;
-        if (name == L"." || name == L".." || (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN))
-            continue;
-        add_work_view_item(parent, join_path(folder, name), found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    } while (FindNextFileW(search.get(), &found));
+        if (name != L"." && name != L".." && !(found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN))
+            add_work_view_item(parent, join_path(folder, name), found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    });
     sort_folder_children(parent);
 }
 
