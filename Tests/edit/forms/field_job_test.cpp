@@ -92,6 +92,9 @@ TEST_F(FieldJobs, MarkLineInAFieldStartsAtTheCursorsLineAndGrowsWhenRepeated) {
     // A mark in another field is not extended there: marking begins again.
     ASSERT_EQ(run(L"[next field][mark line]"), L"");
     EXPECT_EQ(mark_span(), L"1-1:10-13 field");
+    // Brought back in another field, it keeps its height and takes that field's width.
+    ASSERT_EQ(run(L"[unmark][prev field][remark]"), L"");
+    EXPECT_EQ(mark_span(), L"1-1:2-7 field");
 }
 
 TEST_F(FieldJobs, MarkLineInAFieldCopiesOnlyTheMarkedLinesOfIt) {
