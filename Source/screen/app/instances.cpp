@@ -199,7 +199,8 @@ POINT near_caret_point(CaretPlace place) {
     const Document& document = *gCurrentDocument;
     POINT point{(document.column - document.firstShownColumn + 3) * gCellWidth / 2,
                 gCellHeight / 2 + (document.row + 2) * rowPitch};
-    ClientToScreen(gMainWindow, &point);
+    // The row counts from the top of the editor pane, below the toolbar and the file-name bar.
+    ClientToScreen(gEditWindow ? gEditWindow : gMainWindow, &point);
     return point;
 }
 
