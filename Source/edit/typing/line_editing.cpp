@@ -20,6 +20,7 @@
 #include "screen/paint/color_rules.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -48,9 +49,12 @@ void add_line_below(std::wstring_view text) {
 }
 
 void remove_line_keeping_text(LineNo lineNo) {
-    shift_marks_for_deletion(*gCurrentDocument, lineNo, 1);
-    gKeptLine = line_text(*gCurrentDocument, lineNo);
-    delete_lines(*gCurrentDocument, lineNo, 1);
+    Document& document = *gCurrentDocument;
+    shift_marks_for_deletion(document, lineNo, 1);
+    gKeptLine = line_text(document, lineNo);
+    delete_lines(document, lineNo, 1);
+    if (lineNo + 1 <= document.nonReflowLine)
+        --document.nonReflowLine;
 }
 
 // Splitting
@@ -117,6 +121,20 @@ constexpr CommandEntry kLineCommands[] = {
     {L"join", cmd_join, kChangesDocument},
 };
 const Registration kCommandsRegistered(kLineCommands);
+
+int var_NonReflowLine() {
+    return gCurrentDocument ? gCurrentDocument->nonReflowLine : 0;
+}
+
+void set_NonReflowLine(std::int64_t lineNumber) {
+    if (gCurrentDocument)
+        gCurrentDocument->nonReflowLine = static_cast<int>(std::clamp<std::int64_t>(lineNumber, INT_MIN, INT_MAX));
+}
+
+constexpr SysVarEntry kLineVariables[] = {
+    {.name = L"NonReflowLine", .source = var_NonReflowLine, .assign = set_NonReflowLine},
+};
+const Registration kVariablesRegistered(kLineVariables);
 
 } // namespace
 
