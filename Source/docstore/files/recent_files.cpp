@@ -23,7 +23,6 @@ bool gAutoPosition = false;
 namespace {
 
 constexpr std::wstring_view kLogName = L"FILES.LOG";
-constexpr std::wstring_view kUnknownTime = L"0000/00/00 00:00:00";
 constexpr int kListedEntries = 36;
 constexpr int kNamePadding = 16;
 constexpr std::wstring_view kPlaceSection = L"Filelog";
