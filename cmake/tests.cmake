@@ -14,6 +14,11 @@ foreach(source IN LISTS stand_in_sources)
     set_target_properties(stand_in_${name} PROPERTIES OUTPUT_NAME ${name})
     target_include_directories(stand_in_${name} PRIVATE Tests)
     tavolex_precompile(stand_in_${name} system.h)
+    # The outside programs that it plays are started as a user's would be, shown; a console window of its own would
+    # take the focus from the editor at a moment that no test can wait for.
+    if(name STREQUAL outside_program)
+        set_target_properties(stand_in_${name} PROPERTIES WIN32_EXECUTABLE TRUE)
+    endif()
     add_dependencies(stand_ins stand_in_${name})
 endforeach()
 
