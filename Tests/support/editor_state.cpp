@@ -11,6 +11,7 @@
 #include "docstore/files/open.h"
 #include "docstore/model/line_store.h"
 #include "docstore/model/lines.h"
+#include "docstore/recovery/backup.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/ini.h"
 #include "docstore/settings/message_row.h"
@@ -55,7 +56,13 @@ void clear_shown_texts() {
     show_notice({});
 }
 
-constexpr TestReset kResets[] = {{clear_shown_texts}, {free_user_variables}};
+// The backup settings are read once from QX.INI, which each test begins without.
+void read_default_backup_settings() {
+    ini_delete_section(L"AUTOBACKUP");
+    load_backup_settings();
+}
+
+constexpr TestReset kResets[] = {{clear_shown_texts}, {free_user_variables}, {read_default_backup_settings}};
 const Registration kResetsRegistered(kResets);
 
 std::wstring test_folder(std::wstring_view name) {
