@@ -26,6 +26,14 @@ std::uint32_t test_clock() {
     return gNow;
 }
 
+// Stands for any command that a name in the list might smuggle in.
+bool gSmuggledCommandRan = false;
+void cmd_smuggled(const CommandArgs&) {
+    gSmuggledCommandRan = true;
+}
+constexpr CommandEntry kTestCommands[] = {{L"test.smuggled", cmd_smuggled}};
+const Registration kCommandsRegistered(kTestCommands);
+
 class AutoSave : public FilesTest {
 protected:
     AutoSave() {
@@ -131,6 +139,39 @@ TEST_F(AutoSave, RecoversDocumentsOfTheSameNameEachWithItsOwnText) {
     EXPECT_EQ(gDocumentCount, 5); // with the blank one
     // Until the next copies, a second kill loses nothing either.
     EXPECT_TRUE(contains(list_text(), L"README"));
+}
+
+// The list names files in the words of the command language, where brackets, quotes and percent signs mean something.
+TEST_F(AutoSave, ANameInTheListIsAFileNameAndNothingElse) {
+    const std::wstring_view names[] = {
+        L"x][test.smuggled][e other.txt].txt",
+        L"[test.smuggled]",
+        L"it's 100% 'done'.txt",
+        L"%Line %@IsQxRecover=2 %1.txt",
+        L"a ;; b [q] [force quit].txt",
+        L"sub [test.smuggled]\\inner].txt",
+        L"NONAME][test.smuggled].txt",
+    };
+    gSmuggledCommandRan = false;
+    for (const std::wstring_view name : names)
+        edit(name, "on disk", concat(L"text of ", name));
+    autosave_file(AutoSaveRun::WriteCopies);
+    const std::wstring list = list_text();
+    for (const std::wstring_view name : names)
+        EXPECT_TRUE(contains(list, concat(L"[n \"", path(name), L"\"]"))) << printable(name);
+
+    kill();
+    expect_box(IDYES);
+    ASSERT_TRUE(check_autosave_recovery());
+    for (const std::wstring_view name : names) {
+        const Document* document = find_document(path(name));
+        ASSERT_NE(document, nullptr) << printable(name);
+        EXPECT_EQ(printable(text_of(*find_document(path(name)))), printable(concat(L"text of ", name)));
+    }
+    EXPECT_FALSE(gSmuggledCommandRan);
+    EXPECT_EQ(find_document(path(L"other.txt")), nullptr);
+    EXPECT_EQ(gDocumentCount, std::ssize(names) + 1);
+    EXPECT_FALSE(gExitDone);
 }
 
 TEST_F(AutoSave, ListsOnlyCopiesNewerThanTheirFile) {
