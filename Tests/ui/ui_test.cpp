@@ -3,9 +3,11 @@
 #include "StdLib/dialog_items.h"
 #include "StdLib/text.h"
 #include "support/console_run.h"
+#include "support/editor_test.h"
 
 #include <shlobj.h>
 
+#include <cstdio>
 #include <ranges>
 
 namespace {
@@ -72,12 +74,27 @@ bool RunningProgram::shows_title(std::wstring_view beginning) const {
 }
 
 bool RunningProgram::takes_keys_under(std::wstring_view titleBeginning) const {
-    return shows_title(titleBeginning) && eventually([this] {
-               GUITHREADINFO input{.cbSize = sizeof input};
-               const HWND main = window();
-               return GetForegroundWindow() == main &&
-                      GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &input) && input.hwndFocus == main;
-           });
+    const bool takesKeys = shows_title(titleBeginning) && eventually([this] {
+                               GUITHREADINFO input{.cbSize = sizeof input};
+                               const HWND main = window();
+                               return GetForegroundWindow() == main &&
+                                      GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &input) &&
+                                      input.hwndFocus == main;
+                           });
+    if (!takesKeys) {
+        // Whoever has the keys instead is the lead to follow.
+        const HWND foreground = GetForegroundWindow();
+        DWORD foregroundProcess = 0;
+        GetWindowThreadProcessId(foreground, &foregroundProcess);
+        const std::wstring className = system_text([foreground](wchar_t* buffer, DWORD size) {
+            return static_cast<DWORD>(GetClassNameW(foreground, buffer, static_cast<int>(size)));
+        });
+        std::fprintf(stderr, "The title is \"%s\"; the keys go to \"%s\" of class %s, in %s process\n",
+                     printable(title()).c_str(), printable(window_text(foreground)).c_str(),
+                     printable(className).c_str(),
+                     foregroundProcess == GetProcessId(process_.get()) ? "its own" : "another");
+    }
+    return takesKeys;
 }
 
 bool RunningProgram::ends() const {
