@@ -226,10 +226,9 @@ void configure(const OptionValue& value, std::wstring_view word) {
         if (!is_claimed_by_another(folder))
             break;
     }
-    if (!equals_ignoring_case(folder, gAutoSaveDir)) {
-        gAutoSaveDir = folder;
-        claim_folder();
-    }
+    // Claimed again even when unchanged, so that the claim always names the folder in use.
+    gAutoSaveDir = folder;
+    claim_folder();
     debug_trace(L"　set Autosave = %s\n", list_path(gAutoSaveDir));
     const int minutes = to_int(word);
     gAutoSaveInterval =
