@@ -1,11 +1,17 @@
 // Every menu item, key, button and macro of the shipped data names a command or a macro that exists.
 #include "StdLib/path.h"
+#include "StdLib/registration.h"
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "aids/search/search_expressions.h"
 #include "docstore/encoding/text_file.h"
+#include "docstore/model/document.h"
 #include "docstore/settings/folders.h"
+#include "docstore/settings/notices.h"
 #include "macro/interpreter/command_table.h"
 #include "macro/interpreter/definitions.h"
+#include "macro/options/option_table.h"
+#include "macro/variables/system_variable.h"
 #include "macro/ui/menus.h"
 #include "screen/bars/toolbars.h"
 #include "support/editor_test.h"
@@ -112,6 +118,56 @@ TEST_F(ShippedData, DefinesEachMacroOnce) {
             twice.push_back(printable(name));
     EXPECT_FALSE(definitions.empty());
     EXPECT_THAT(twice, testing::IsEmpty());
+}
+
+int WINAPI ignore_box(HWND, LPCWSTR, LPCWSTR, UINT) {
+    return IDOK;
+}
+
+// The word that `contexthelp` is given, and how the line it stops on begins when it has found the entry.
+struct HelpLookup {
+    std::wstring word;
+    std::wstring entryStart;
+    bool family = false; // the entry's name goes on, as in "%CheckBox編號"
+};
+
+std::vector<HelpLookup> help_lookups() {
+    std::vector<HelpLookup> lookups;
+    for (const HashedCommand& command : command_table())
+        lookups.push_back({std::wstring(command.entry.name), std::wstring(command.entry.name)});
+    // A family such as %CheckBox1 is explained once, under its prefix.
+    for (const SysVarEntry& variable : registered_rows<SysVarEntry>()) {
+        const std::wstring name = concat(L"%", trim_start(variable.name, L"^"));
+        lookups.push_back({name, name, variable.name.starts_with(L'^')});
+    }
+    for (const SettingEntry& setting : gSettingTable) {
+        const std::wstring name = concat(to_lower(setting.name), setting.numbered ? L"1" : L"");
+        lookups.push_back({concat(L"set ", name, L" on"), concat(L". set ", name)});
+    }
+    return lookups;
+}
+
+// The entry is found at the start of its own line, and not inside a longer name.
+bool is_entry_of(std::wstring_view line, const HelpLookup& lookup) {
+    if (!starts_with_ignoring_case(line, lookup.entryStart))
+        return false;
+    const std::wstring_view rest = line.substr(lookup.entryStart.size());
+    return lookup.family || rest.empty() || rest.starts_with(L' ') || rest.starts_with(L'、') || rest.starts_with(L'|');
+}
+
+TEST_F(ShippedData, HelpExplainsEveryCommandVariableAndOption) {
+    const ScopedValue<decltype(gMessageBoxCall)> quiet(gMessageBoxCall, ignore_box);
+    std::string missing;
+    for (const HelpLookup& lookup : help_lookups()) {
+        reset_documents();
+        set_text(L"");
+        (void)run(concat(L"[contexthelp ", lookup.word, L"]"));
+        Document& shown = *gCurrentDocument;
+        if (!equals_ignoring_case(file_name_of(shown.fileName), L"QX.TXT") ||
+            !is_entry_of(line_text(shown, shown.currentLineNo), lookup))
+            missing += printable(concat(lookup.word, L"\n"));
+    }
+    EXPECT_EQ(missing, "") << "has no entry that contexthelp finds";
 }
 
 } // namespace
