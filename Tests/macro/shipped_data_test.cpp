@@ -11,8 +11,8 @@
 #include "macro/interpreter/command_table.h"
 #include "macro/interpreter/definitions.h"
 #include "macro/options/option_table.h"
-#include "macro/variables/system_variable.h"
 #include "macro/ui/menus.h"
+#include "macro/variables/system_variable.h"
 #include "screen/bars/toolbars.h"
 #include "support/editor_test.h"
 
