@@ -126,33 +126,57 @@ int WINAPI ignore_box(HWND, LPCWSTR, LPCWSTR, UINT) {
 
 // The word that `contexthelp` is given, and how the line it stops on begins when it has found the entry.
 struct HelpLookup {
+    enum class Kind { Command, Variable, Family, Option };
+
     std::wstring word;
     std::wstring entryStart;
-    bool family = false; // the entry's name goes on, as in "%CheckBox編號"
+    Kind kind;
 };
 
+// What other tests register for themselves, and the program does not have.
+bool is_tests_own(std::wstring_view name) {
+    return name.starts_with(L"test.") || name.starts_with(L"^Probe");
+}
+
 std::vector<HelpLookup> help_lookups() {
+    using enum HelpLookup::Kind;
     std::vector<HelpLookup> lookups;
     for (const HashedCommand& command : command_table())
-        lookups.push_back({std::wstring(command.entry.name), std::wstring(command.entry.name)});
+        if (!is_tests_own(command.entry.name))
+            lookups.push_back({std::wstring(command.entry.name), std::wstring(command.entry.name), Command});
     // A family such as %CheckBox1 is explained once, under its prefix.
     for (const SysVarEntry& variable : registered_rows<SysVarEntry>()) {
+        if (is_tests_own(variable.name))
+            continue;
         const std::wstring name = concat(L"%", trim_start(variable.name, L"^"));
-        lookups.push_back({name, name, variable.name.starts_with(L'^')});
+        lookups.push_back({name, name, variable.name.starts_with(L'^') ? Family : Variable});
     }
     for (const SettingEntry& setting : gSettingTable) {
-        const std::wstring name = concat(to_lower(setting.name), setting.numbered ? L"1" : L"");
-        lookups.push_back({concat(L"set ", name, L" on"), concat(L". set ", name)});
+        const std::wstring name = to_lower(setting.name);
+        lookups.push_back({concat(L"set ", name, setting.numbered ? L"3" : L"", L" on"), concat(L". set ", name), Option});
     }
     return lookups;
 }
 
-// The entry is found at the start of its own line, and not inside a longer name.
+// The entry is found at the start of its own line, and not as part of a longer name.
 bool is_entry_of(std::wstring_view line, const HelpLookup& lookup) {
     if (!starts_with_ignoring_case(line, lookup.entryStart))
         return false;
     const std::wstring_view rest = line.substr(lookup.entryStart.size());
-    return lookup.family || rest.empty() || rest.starts_with(L' ') || rest.starts_with(L'、') || rest.starts_with(L'|');
+    switch (lookup.kind) {
+    case HelpLookup::Kind::Command: {
+        // "left bracket" is no entry of "left".
+        const CommandEntry* named = find_builtin_command(command_hash(line), line);
+        return named && equals_ignoring_case(named->name, lookup.entryStart);
+    }
+    case HelpLookup::Kind::Variable:
+        return rest.empty() || rest.starts_with(L' ') || rest.starts_with(L'、');
+    case HelpLookup::Kind::Family:
+        return true;
+    case HelpLookup::Kind::Option:
+        return rest.empty() || !is_letter_or_digit(rest.front());
+    }
+    return false;
 }
 
 TEST_F(ShippedData, HelpExplainsEveryCommandVariableAndOption) {
