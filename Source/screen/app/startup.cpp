@@ -226,13 +226,14 @@ void update_print_codes_once() {
     ini_write_int(kDone, 1);
 }
 
-// A handed-over command line brings only the group that it names.
+// A handed-over command line brings only the group that it names, and a user profile named with "/U=" none.
 void load_startup_file_group() {
     gStartupFileGroup = gProgramArguments.fileGroup;
     if (!gStartupFileGroup.empty()) {
         debug_trace(L"LoadGroup from command line\n");
         load_file_group(gStartupFileGroup, gCommandLineDocument);
-    } else if (gAutoLoadGroup && gNewInstance && gInstanceNdx == 1) {
+    } else if (gAutoLoadGroup && gFileNameBar && gNewInstance && gInstanceNdx == 1 &&
+               gProgramArguments.userProfile == L"NULL") {
         debug_trace(L"LoadGroup\n");
         load_file_group(std::nullopt, gCommandLineDocument);
     }
