@@ -153,7 +153,8 @@ std::vector<HelpLookup> help_lookups() {
     }
     for (const SettingEntry& setting : gSettingTable) {
         const std::wstring name = to_lower(setting.name);
-        lookups.push_back({concat(L"set ", name, setting.numbered ? L"3" : L"", L" on"), concat(L". set ", name), Option});
+        lookups.push_back(
+            {concat(L"set ", name, setting.numbered ? L"3" : L"", L" on"), concat(L". set ", name), Option});
     }
     return lookups;
 }
@@ -169,12 +170,9 @@ bool is_entry_of(std::wstring_view line, const HelpLookup& lookup) {
         const CommandEntry* named = find_builtin_command(command_hash(line), line);
         return named && equals_ignoring_case(named->name, lookup.entryStart);
     }
-    case HelpLookup::Kind::Variable:
-        return rest.empty() || rest.starts_with(L' ') || rest.starts_with(L'、');
-    case HelpLookup::Kind::Family:
-        return true;
-    case HelpLookup::Kind::Option:
-        return rest.empty() || !is_letter_or_digit(rest.front());
+    case HelpLookup::Kind::Variable: return rest.empty() || rest.starts_with(L' ') || rest.starts_with(L'、');
+    case HelpLookup::Kind::Family: return true;
+    case HelpLookup::Kind::Option: return rest.empty() || !is_letter_or_digit(rest.front());
     }
     return false;
 }
