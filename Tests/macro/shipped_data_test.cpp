@@ -1,4 +1,5 @@
-// Every menu item, key, button and macro of the shipped data names a command or a macro that exists.
+// Every menu item, key, button and macro of the shipped data names a command or a macro that exists, and the help
+// explains every command, system variable and option.
 #include "StdLib/path.h"
 #include "StdLib/registration.h"
 #include "StdLib/scope.h"

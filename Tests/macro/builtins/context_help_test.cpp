@@ -41,6 +41,23 @@ TEST_F(ContextHelp, FindsTheEntryOfTheWordAtTheCursor) {
     }
 }
 
+// The help text also holds "end mark" and "set coloremoji", and lines of explanation that begin with a name.
+TEST_F(ContextHelp, StopsOnlyAtTheEntryOfTheWholeName) {
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {L"[contexthelp end]", L"end"},
+        {L"[contexthelp clear char]", L"clear char"},
+        {L"[contexthelp set color text white black]", L". set color 區域 文字色 底色"},
+        {L"[contexthelp set userhint3 x]", L". set userhint 值"},
+    };
+    for (const auto& [macro, entry] : cases) {
+        SCOPED_TRACE(printable(macro));
+        reset_documents();
+        set_text(L"");
+        EXPECT_EQ(run(macro), L"");
+        EXPECT_EQ(current_line(), entry);
+    }
+}
+
 TEST_F(ContextHelp, UserCommandsAndGlobalsAreFoundInTheProfileThatDefinesThem) {
     const std::pair<std::wstring, std::wstring> cases[] = {
         {L"[right 2][contexthelp]", L"def cc="},
