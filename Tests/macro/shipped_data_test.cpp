@@ -13,6 +13,7 @@
 #include "macro/interpreter/definitions.h"
 #include "macro/options/option_table.h"
 #include "macro/ui/menus.h"
+#include "macro/variables/system_table.h"
 #include "macro/variables/system_variable.h"
 #include "screen/bars/toolbars.h"
 #include "support/editor_test.h"
@@ -125,6 +126,11 @@ int WINAPI ignore_box(HWND, LPCWSTR, LPCWSTR, UINT) {
     return IDOK;
 }
 
+// A variable's name ends at a character that is none of these, such as the "編號" of "%CheckBox編號".
+bool is_variable_char(wchar_t unit) {
+    return (unit < 0x80 && is_letter_or_digit(unit)) || unit == L'_' || unit == L'@';
+}
+
 // The word that `contexthelp` is given, and how the line it stops on begins when it has found the entry.
 struct HelpLookup {
     enum class Kind { Command, Variable, Family, Option };
@@ -191,6 +197,38 @@ TEST_F(ShippedData, HelpExplainsEveryCommandVariableAndOption) {
             missing += printable(concat(lookup.word, L"\n"));
     }
     EXPECT_EQ(missing, "") << "has no entry that contexthelp finds";
+}
+
+// An entry begins at the margin: a command and its arguments, ". set" and an option, or a variable. Everything that
+// the help explains exists, so that it describes no command that was renamed or taken out.
+TEST_F(ShippedData, HelpExplainsOnlyWhatExists) {
+    const std::wstring text = read_text_file(join_path(gProgramDir, L"QX.TXT")).value_or(L"");
+    const std::wstring firstHeading = get_message_text(L"Errmsg/ContextHelpCmd");
+    std::string unknown;
+    bool inEntries = false;
+    for (const std::wstring_view written : split(text, L'\n')) {
+        const std::wstring_view line = trim_end(written, L"\r");
+        inEntries = inEntries || line.starts_with(firstHeading);
+        if (!inEntries || line.empty())
+            continue;
+        bool known = true;
+        if (line.starts_with(L". set ")) {
+            const std::wstring_view option = line.substr(6);
+            known = find_setting(option.substr(0, option.find(L' '))) != nullptr;
+        } else if (line.starts_with(L'%')) {
+            const std::wstring_view rest = line.substr(1);
+            const std::wstring_view name =
+                rest.substr(0, std::ranges::find_if_not(rest, is_variable_char) - rest.begin());
+            // A global that begins with "@" is the profile's own.
+            known = name.empty() || is_digit(name.front()) || name.front() == L'@' || find_system_variable(name);
+        } else if (line.front() < 0x80 && is_letter_or_digit(line.front())) {
+            known = names_something(line);
+        }
+        if (!known)
+            unknown += printable(concat(line, L"\n"));
+    }
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(unknown, "") << "is in the help, but the program has no such thing";
 }
 
 } // namespace
