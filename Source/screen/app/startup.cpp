@@ -31,6 +31,7 @@
 #include "screen/app/placement.h"
 #include "screen/bars/file_name_bar.h"
 #include "screen/bars/status_bar.h"
+#include "screen/bars/toolbars.h"
 #include "screen/cells/fonts.h"
 #include "screen/cells/print_fonts.h"
 #include "screen/cells/screen_model.h"
@@ -130,6 +131,9 @@ bool load_startup_profile() {
         return false;
     gErrorKey = {};
     load_colour_profile();
+    // The bars were made while the profiles were read, before all the buttons' macros were defined.
+    if (gToolbarOn)
+        recreate_toolbar();
     show_pending_message();
     return true;
 }
