@@ -16,6 +16,7 @@
 #include "macro/variables/variables.h"
 #include "screen/services.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -77,20 +78,29 @@ void close_unless(bool wasOpen) {
         (void)run_text(MacroText(L"[q]"));
 }
 
-// A command's entry is a line that begins with its name, at the margin: neither "end mark" nor an indented line of
-// explanation that begins with "end" is the entry of `end`.
-bool is_entry_line(std::wstring_view command) {
-    const std::wstring_view line = line_text(*gCurrentDocument, gCurrentDocument->currentLineNo);
-    const CommandEntry* named = find_builtin_command(command_hash(line), line);
-    return named && equals_ignoring_case(named->name, command);
+// Whether the line that a search stopped on is the entry sought; empty when any hit is.
+using EntryTest = std::function<bool(std::wstring_view line)>;
+
+// An entry of the help text begins at the margin; its explanation is indented, and may begin with a name too.
+bool begins_at_margin(std::wstring_view line) {
+    return !line.empty() && line.front() != L' ';
 }
 
-// Searches on from each hit that is not the command's entry.
-bool search_entry(std::wstring_view search, std::wstring_view command) {
+// Neither "end mark" nor an indented line that begins with "end" is the entry of `end`.
+EntryTest command_entry(std::wstring_view command) {
+    return [command](std::wstring_view line) {
+        const CommandEntry* named = find_builtin_command(command_hash(line), line);
+        return begins_at_margin(line) && named && equals_ignoring_case(named->name, command);
+    };
+}
+
+// Searches on from each hit that is not the entry.
+bool search_entry(std::wstring_view search, const EntryTest& isEntry) {
     if (!search_found(search))
         return false;
     const std::wstring next = concat(L"[l/", kPatternReference, L"/]");
-    for (LineNo hitLineNo = gCurrentDocument->currentLineNo; !command.empty() && !is_entry_line(command);) {
+    const auto hit_line = [] { return line_text(*gCurrentDocument, gCurrentDocument->currentLineNo); };
+    for (LineNo hitLineNo = gCurrentDocument->currentLineNo; isEntry && !isEntry(hit_line());) {
         if (!search_found(next) || gCurrentDocument->currentLineNo <= hitLineNo)
             return false;
         hitLineNo = gCurrentDocument->currentLineNo;
@@ -98,20 +108,19 @@ bool search_entry(std::wstring_view search, std::wstring_view command) {
     return true;
 }
 
-// Opens the document and searches it; true, with the message run, when the search finds. With a command, only its
-// entry counts as found.
+// Opens the document and searches it; true, with the message run, when the search finds an entry.
 bool search_in(std::wstring_view file, std::wstring_view search, MessageKey foundMessage,
-               std::wstring_view pattern = {}, std::wstring_view command = {}) {
+               std::wstring_view pattern = {}, const EntryTest& isEntry = {}) {
     const bool wasOpen = find_document(file) != nullptr;
     if (!pattern.empty())
         set_search_pattern(concat(pattern, L" "));
-    bool found = call_command(L"e", {file}) && search_entry(search, command);
+    bool found = call_command(L"e", {file}) && search_entry(search, isEntry);
     // An entry's first line is its name, then a blank, nothing, or "、" and the next name: "e" is not "elseif".
     for (const std::wstring_view end : {L"$", L"、", L""}) {
         if (found || pattern.empty())
             break;
         set_search_pattern(concat(pattern, end));
-        found = search_entry(search, command);
+        found = search_entry(search, isEntry);
     }
     if (!found) {
         close_unless(wasOpen);
@@ -148,7 +157,7 @@ void help_on_command(std::wstring_view text) {
     }
     std::wstring search;
     std::wstring pattern;
-    std::wstring_view command;
+    EntryTest isEntry = begins_at_margin;
     if (starts_with_ignoring_case(text, L"set ")) {
         const std::wstring_view option = trim_start(text.substr(4));
         const std::size_t blank = option.find(L' ');
@@ -162,11 +171,11 @@ void help_on_command(std::wstring_view text) {
         search = concat(L"[l/", kPatternReference, L"/^a]");
     } else {
         pattern = concat(L"^", builtin->name);
-        command = builtin->name;
+        isEntry = command_entry(builtin->name);
         search = concat(L"[l/", get_message_text(L"Errmsg/ContextHelpCmd"), L"/a][if %Found][l/", kPatternReference,
                         L"/][end]");
     }
-    if (!search_in(program_path(kHelpFile), search, L"Errmsg/ContextHelpMsg", pattern, command))
+    if (!search_in(program_path(kHelpFile), search, L"Errmsg/ContextHelpMsg", pattern, isEntry))
         help_box(L"Errmsg/ContextHelpCmdNotFound");
 }
 
@@ -185,7 +194,7 @@ void help_on_variable(std::wstring_view name) {
     }
     const std::wstring search =
         concat(L"[l/", get_message_text(L"Errmsg/ContextHelpVar"), L"/a][if %Found][l/", kPatternReference, L"/][end]");
-    if (!search_in(program_path(kHelpFile), search, L"Errmsg/ContextHelpMsg", concat(L"^", name)))
+    if (!search_in(program_path(kHelpFile), search, L"Errmsg/ContextHelpMsg", concat(L"^", name), begins_at_margin))
         help_box(L"Errmsg/ContextHelpVarNotFound");
 }
 
