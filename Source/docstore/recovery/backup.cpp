@@ -276,6 +276,8 @@ void make_backup(std::wstring_view fullName) {
     if (uses_folder(settings.type) && !make_folder(settings.folder))
         return;
     const std::wstring target = backup_name(fullName, settings, gBackupClock());
+    // The copy takes the file's attributes, so the backup of a write-protected file would refuse the next one.
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (!CopyFileW(std::wstring(fullName).c_str(), target.c_str(), FALSE)) {
         show_system_error();
         return;
