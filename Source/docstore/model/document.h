@@ -125,6 +125,10 @@ struct Document {
     bool vTyping = false;
     bool joinSoftWraps = false; // holds soft-wrapped rows, which are written as the lines they came from
 
+    // A line number, counted from 1, that macros keep here as %NonReflowLine. It goes up one when `delete line` or
+    // joining takes that line or one above it; nothing else reads or moves it.
+    int nonReflowLine = 0;
+
     // A big file: its first residentLineCount lines are always in memory, the others in blocks (model/big_file.h).
     std::vector<BigFileBlock> blocks;
     BigFileSource bigSource;

@@ -20,6 +20,7 @@
 #include "screen/paint/color_rules.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -52,9 +53,12 @@ void add_line_below(std::wstring_view text) {
 }
 
 void remove_line_keeping_text(LineNo lineNo) {
-    shift_marks_for_deletion(*gCurrentDocument, lineNo, 1);
-    gKeptLine = line_text(*gCurrentDocument, lineNo);
-    delete_lines(*gCurrentDocument, lineNo, 1);
+    Document& document = *gCurrentDocument;
+    shift_marks_for_deletion(document, lineNo, 1);
+    gKeptLine = line_text(document, lineNo);
+    delete_lines(document, lineNo, 1);
+    if (lineNo + 1 <= document.nonReflowLine)
+        --document.nonReflowLine;
 }
 
 // Splitting
@@ -143,12 +147,22 @@ bool var_IsSoftLineTail() {
     return (!is_soft_row(next) || is_soft_head(next)) && var_IsSoftLine();
 }
 
-constexpr SysVarEntry kSoftLineVariables[] = {
+int var_NonReflowLine() {
+    return gCurrentDocument ? gCurrentDocument->nonReflowLine : 0;
+}
+
+void set_NonReflowLine(std::int64_t lineNumber) {
+    if (gCurrentDocument)
+        gCurrentDocument->nonReflowLine = static_cast<int>(std::clamp<std::int64_t>(lineNumber, INT_MIN, INT_MAX));
+}
+
+constexpr SysVarEntry kLineVariables[] = {
     {L"IsSoftLine", var_IsSoftLine},
     {L"IsSoftLineHead", +[] { return is_soft_head(line_below_cursor(0)); }},
     {L"IsSoftLineTail", var_IsSoftLineTail},
+    {.name = L"NonReflowLine", .source = var_NonReflowLine, .assign = set_NonReflowLine},
 };
-const Registration kVariablesRegistered(kSoftLineVariables);
+const Registration kVariablesRegistered(kLineVariables);
 
 } // namespace
 
