@@ -34,6 +34,11 @@ struct TextLine {
     std::wstring_view view() const { return {text, static_cast<std::size_t>(length)}; }
 };
 
+// A soft-wrapped row after the first of its line. False for no line.
+inline bool continues_soft_line(const TextLine* line) {
+    return line && (line->flags & (kSoftRow | kSoftHead)) == kSoftRow;
+}
+
 // A line together with its number.
 struct LinePlace {
     TextLine* line = nullptr;

@@ -37,10 +37,6 @@ bool on_last_line() {
     return gCurrentDocument->currentLineNo == last_line_no(*gCurrentDocument);
 }
 
-int leading_blanks(std::wstring_view text) {
-    return length_of(text) - length_of(trim_start(text));
-}
-
 void move_current_line(LineNo count) {
     move_lines(*gCurrentDocument, count);
     settle_cursor_after_move(count);
@@ -126,27 +122,6 @@ constexpr CommandEntry kLineCommands[] = {
 };
 const Registration kCommandsRegistered(kLineCommands);
 
-bool is_soft_row(const TextLine* line) {
-    return line && (line->flags & kSoftRow);
-}
-
-bool is_soft_head(const TextLine* line) {
-    return line && (line->flags & kSoftHead);
-}
-
-const TextLine* line_below_cursor(LineNo count) {
-    return gCurrentDocument ? find_line(*gCurrentDocument, gCurrentDocument->currentLineNo + count) : nullptr;
-}
-
-bool var_IsSoftLine() {
-    return is_soft_row(line_below_cursor(0));
-}
-
-bool var_IsSoftLineTail() {
-    const TextLine* next = line_below_cursor(1);
-    return (!is_soft_row(next) || is_soft_head(next)) && var_IsSoftLine();
-}
-
 int var_NonReflowLine() {
     return gCurrentDocument ? gCurrentDocument->nonReflowLine : 0;
 }
@@ -157,9 +132,6 @@ void set_NonReflowLine(std::int64_t lineNumber) {
 }
 
 constexpr SysVarEntry kLineVariables[] = {
-    {L"IsSoftLine", var_IsSoftLine},
-    {L"IsSoftLineHead", +[] { return is_soft_head(line_below_cursor(0)); }},
-    {L"IsSoftLineTail", var_IsSoftLineTail},
     {.name = L"NonReflowLine", .source = var_NonReflowLine, .assign = set_NonReflowLine},
 };
 const Registration kVariablesRegistered(kLineVariables);

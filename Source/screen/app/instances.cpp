@@ -60,7 +60,7 @@ bool hand_over(HWND instance, std::wstring_view commandLine) {
     if (commandLine.empty())
         return true;
     // Reading drops one pair of quotes, which must not be the line's own.
-    if (!ini_write_string(kHandedOverLine, concat(L"\"", with_full_file_name(commandLine), L"\"")))
+    if (!ini_write_string(kHandedOverLine, quoted(with_full_file_name(commandLine))))
         return false;
     SendMessageW(instance, UM_NEW_COMMAND_LINE, 0, 0);
     return true;
