@@ -12,7 +12,13 @@ using testing::HasSubstr;
 
 const KeptGlobals kKept(gCurrentKey, gPreviousKey, gPlaybackActive, gRepeatCount, gRepeatArmed, gSoundOn, gSettingTable,
                         gCommandHistory);
-constexpr TestReset kResets[] = {{discard_queued_keys}, {reset_keyboard_state}, {close_message}};
+// A stuffed key that nothing read would end the next test's key loop at once; stuffing no key clears them.
+void discard_stuffed_keys() {
+    replace_stuffed_keys(kNoKey);
+}
+
+constexpr TestReset kResets[] = {
+    {discard_queued_keys}, {discard_stuffed_keys}, {reset_keyboard_state}, {close_message}};
 const Registration kResetsRegistered(kResets);
 
 using Dispatch = KeysTest;
