@@ -3,9 +3,14 @@
 #include "StdLib/scope.h"
 #include "macro/builtins/sound.h"
 #include "screen/services.h"
+#include "support/editor_state.h"
 #include "support/macro_test.h"
 
 namespace {
+
+// A dialog is kept by its title to be shown again, and no test may find one that an earlier test described.
+constexpr TestReset kResets[] = {{destroy_macro_dialogs}};
+const Registration kResetsRegistered(kResets);
 
 using MacroDialogs = MacroTest;
 
