@@ -232,9 +232,19 @@ void read_recovery_list(const std::wstring& path, const Snapshot& unchanging) {
         ASSERT_TRUE(EditorTest::read_file(file) == bytes) << "recovery changed " << printable(file);
 }
 
+// A damaged profile may come to open a menu or a dialog while it loads, and wait there for the user.
+TEST_F(MutatedInputs, AProfileThatOpensMenusAndDialogsLeavesNoReaderWaiting) {
+    const ScopedValue answerBoxes(gMessageBoxCall, answer_no);
+    const ClosingEveryWindow closer;
+    write_file(L"opens.pro", "[help]\r\n[popupmenu edit.pop]\r\n[search]\r\n[autobackupdlg]\r\n[filedlg]\r\n");
+    read_profile(path(L"opens.pro"));
+    EXPECT_EQ(closer.closed_count(), 5);
+}
+
 TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
     const ScopedValue answerBoxes(gMessageBoxCall, answer_no);
     const ScopedValue closeDialogs(gMacroDialogShown, std::function<void(HWND)>(close_dialog));
+    const ClosingEveryWindow closeTheRest;
     Snapshot unchangedByRecovery;
     const std::string recoveryList = recovery_list_sample(unchangedByRecovery);
     const std::vector<Reader> readers = {

@@ -302,6 +302,7 @@ void check_undo_and_redo(const std::string& context) {
 TEST_F(RandomEditing, ThroughKeysDocumentsAndPanesLeavesEverythingSound) {
     const ScopedValue answerBoxes(gMessageBoxCall, answer_no);
     const ScopedValue closeDialogs(gMacroDialogShown, std::function<void(HWND)>(close_dialog));
+    const ClosingEveryWindow closeTheRest;
     RandomSession session;
     session.open_documents();
     const int steps = soak_count("TAVOLEX_SOAK_STEPS", 500);
