@@ -82,8 +82,9 @@ TEST_F(ShippedData, NamesOnlyCommandsAndMacrosThatExist) {
         collect_unknown(macro.body.view(), concat(L"def ", macro.name), unknown);
     for (const KeyDefEntry& key : gKeyTable)
         collect_unknown(key.text.view(), concat(L"key ", key.name), unknown);
+    // A button whose macro the profile does not define is left off its bar, so it names nothing.
     for (int id = 1000; id < 1400; ++id)
-        if (const auto macro = toolbar_button_macro(id))
+        if (const auto macro = toolbar_button_macro(id); macro && toolbar_button_shown(id))
             collect_unknown(*macro, concat(L"button ", std::to_wstring(id)), unknown);
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(gProgramDir))) {
         const std::wstring name = entry.path().filename().wstring();
@@ -112,6 +113,18 @@ TEST_F(ShippedData, DefinesEachMacroOnce) {
             twice.push_back(printable(name));
     EXPECT_FALSE(definitions.empty());
     EXPECT_THAT(twice, testing::IsEmpty());
+}
+
+// A question box shows only the first 80 characters of its text, so a longer one loses its end.
+TEST_F(ShippedData, QuestionBoxTextsFitTheBox) {
+    std::vector<std::string> cut;
+    for (const DefMacro& macro : gDefMacros.all())
+        for (const std::wstring& command : commands_of(macro.body.view()))
+            for (const std::wstring_view word : {L"message_ok ", L"message_ok2 ", L"message_yn "})
+                if (command.starts_with(word) && command.find(L'%') == std::wstring::npos &&
+                    command.size() - word.size() > 80)
+                    cut.push_back(printable(concat(macro.name, L": ", command)));
+    EXPECT_THAT(cut, testing::IsEmpty());
 }
 
 } // namespace

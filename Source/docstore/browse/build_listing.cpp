@@ -24,6 +24,9 @@
 
 namespace {
 
+// Of the listing made last (DirDoc).
+std::wstring gDescriptionFileName(kDirDocName);
+
 constexpr std::wstring_view kAllFiles = L"*.*";
 constexpr std::wstring_view kUnsortedOption = L"/O";
 constexpr int kTypeValueBytes = 80;
@@ -264,6 +267,7 @@ std::optional<PlannedListing> plan_listing(const std::wstring& pattern, bool sor
     const std::wstring folder(folder_part(pattern));
     const DescriptionFile descriptionFile = choose_description_file(folder);
     layout.descriptionFile = descriptionFile.name;
+    gDescriptionFileName = descriptionFile.name;
     layout.hiddenDescriptions = descriptionFile.hidden;
     layout.firstEntryLineNo = gDirTop ? 3 : 2;
     const Descriptions descriptions = read_descriptions(concat(folder, descriptionFile.name));
@@ -358,7 +362,13 @@ constexpr OptionAction kListingOptions[] = {
 };
 const Registration kOptionsRegistered(kListingOptions);
 
-constexpr SysVarEntry kListingVariables[] = {{L"DirFileType", &gDirFileType}};
+// DirPath and DirFileNo are kept for old macros that read them; nothing sets them.
+constexpr SysVarEntry kListingVariables[] = {
+    {L"DirFileType", &gDirFileType},
+    {L"DirDoc", &gDescriptionFileName, kHoldsPath},
+    {L"DirPath", +[] { return std::wstring(); }, kHoldsPath},
+    {L"DirFileNo", +[] { return 0; }},
+};
 const Registration kVariablesRegistered(kListingVariables);
 
 } // namespace

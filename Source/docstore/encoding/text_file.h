@@ -60,6 +60,8 @@ public:
     // Adds the line end. False when the code page lacks a character, which became "?".
     bool write_text_line(std::wstring_view text);
     void write_bytes(std::string_view bytes) { file_.write(bytes); }
+    // A write has failed, and commit() will too.
+    bool failed() const { return file_.failed(); }
     std::int64_t size() const { return file_.size(); }
     [[nodiscard]] bool commit() { return file_.commit(); }
 

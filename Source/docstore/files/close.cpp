@@ -153,12 +153,13 @@ void close_document(Document& document) {
     gOnlyPseudoLeft = isLast && is_pseudo_document(document);
     if (wasCurrent)
         leave_form();
-    // TODO(wire): DocumentObserver rows for the panes
+    // Saved while the last document is still open: a group saved after it would be empty and wipe the user's group.
+    if (isLast && gFileNameBar && belongs_in_file_group(document))
+        save_file_group();
     quit_listing(document);
     free_document(document);
     if (!isLast)
         autosave_file(AutoSaveRun::ListOnly);
-    // The file group is not saved here: with no document left it would be empty, and would wipe the user's group.
     if (isLast) {
         store_cross_line_default();
         exit_qx();
@@ -187,8 +188,8 @@ bool confirm_close_all() {
         show_pending_message();
         return false;
     }
-    // TODO(wire): also only with the file-name bar shown and no user profile named at start
-    if (gAutoLoadGroup && !gOnlyPseudoLeft)
+    // A user profile named at start ("/U=") keeps its own set of files.
+    if (gAutoLoadGroup && !gOnlyPseudoLeft && file_name_bar_shown() && gProgramArguments.userProfile == L"NULL")
         save_file_group(gStartupFileGroup.empty() ? std::nullopt : std::optional<std::wstring_view>(gStartupFileGroup));
     return true;
 }

@@ -35,11 +35,6 @@ bool is_help_text_alone() {
     return gDocumentCount == 1 && equals_ignoring_case(gCurrentDocument->fileName, program_path(L"QX.TXT"));
 }
 
-bool belongs_in_group(const Document& document) {
-    return !contains(to_upper(document.fileName), L"NONAME") && !document.fileName.starts_with(L'.') &&
-           !document.bigFile;
-}
-
 // A bare name other than the one in use becomes the one in use.
 void take_as_group_in_use(std::wstring_view name, std::wstring_view inUse) {
     if (is_bare(name) && !equals_ignoring_case(name, inUse))
@@ -74,9 +69,9 @@ std::wstring file_to_load(std::optional<std::wstring_view> name) {
 // The current document, or the nearest before it that the group holds.
 const Document* current_in_group() {
     const Document* document = gCurrentDocument;
-    for (int step = 0; step < gDocumentCount && !belongs_in_group(*document); ++step)
+    for (int step = 0; step < gDocumentCount && !belongs_in_file_group(*document); ++step)
         document = document->prev;
-    return belongs_in_group(*document) ? document : nullptr;
+    return belongs_in_file_group(*document) ? document : nullptr;
 }
 
 // "[line 12][column 5]", as it was written: the two numbers and nothing else are taken from it.
@@ -160,6 +155,11 @@ std::wstring file_group_path(std::wstring_view name) {
     return is_bare(name) ? join_path(group_folder(), concat(name, L".fg")) : std::wstring(name);
 }
 
+bool belongs_in_file_group(const Document& document) {
+    return !contains(to_upper(document.fileName), L"NONAME") && !document.fileName.starts_with(L'.') &&
+           !document.bigFile;
+}
+
 void save_file_group(std::optional<std::wstring_view> name) {
     if (!gCurrentDocument || is_help_text_alone())
         return;
@@ -172,7 +172,7 @@ void save_file_group(std::optional<std::wstring_view> name) {
     group.remove_section(kSection);
     int count = 0;
     for (const Document* document : open_documents()) {
-        if (!belongs_in_group(*document))
+        if (!belongs_in_file_group(*document))
             continue;
         ++count;
         group.set(kSection, formatted(L"FILE%d", count), document->fileName);

@@ -10,6 +10,9 @@
 // Without a name, the group in use ([SET] FILEGROUP), or the default one when none is.
 void save_file_group(std::optional<std::wstring_view> name = std::nullopt);
 
+// Unnamed documents, pseudo-documents and big files are left out of a group.
+bool belongs_in_file_group(const Document& document);
+
 // Opens the group's files at their places. The document named on the command line, if any, stays current.
 void load_file_group(std::optional<std::wstring_view> name = std::nullopt, Document* commandLineDocument = nullptr);
 

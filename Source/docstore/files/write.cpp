@@ -59,7 +59,11 @@ bool write_big_file(Document& document, const WriteOptions& options, LineWriter&
     const bool raw = actual_code_page(options.encoding.codePage) == actual_code_page(source.codePage) &&
                      options.lineEnd == source.lineEnd && !options.fixedLength;
     return save_big_file_blocks(document, {.write_line = write_line,
-                                           .write_bytes = [&](std::string_view bytes) { writer.write_bytes(bytes); },
+                                           .write_bytes =
+                                               [&](std::string_view bytes) {
+                                                   writer.write_bytes(bytes);
+                                                   return !writer.failed();
+                                               },
                                            .position = [&] { return writer.size(); },
                                            .raw = raw});
 }

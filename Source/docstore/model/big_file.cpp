@@ -567,7 +567,11 @@ bool save_big_file_blocks(Document& document, const BigFileWriter& writer) {
                             get_message_text(L"BigFile/LoadBlockTitle"));
                 return false;
             }
-            writer.write_bytes(bytes);
+            if (!writer.write_bytes(bytes)) {
+                message_box(format_message(L"BigFile/SaveFileMBWriteError", index), MB_OK | MB_ICONEXCLAMATION,
+                            get_message_text(L"BigFile/LoadBlockTitle"));
+                return false;
+            }
         } else {
             const LineNo start = block_start(document, index);
             for (LineNo lineNo = start; lineNo < start + document.blocks[index].lineCount; ++lineNo) {

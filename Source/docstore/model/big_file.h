@@ -44,10 +44,11 @@ bool load_block(Document& document, int index);
 void unload_block(Document& document, int index);
 
 // How a save goes on after the resident lines. `write_line` writes one line as the document holds it;
-// `write_bytes` copies raw bytes. False when a read failed or the user cancelled, and the save must not go ahead.
+// `write_bytes` copies raw bytes, false once the file could take no more. False when a read or a write failed or the
+// user cancelled, and the save must not go ahead.
 struct BigFileWriter {
     std::function<bool(LineNo, std::wstring_view)> write_line;
-    std::function<void(std::string_view)> write_bytes;
+    std::function<bool(std::string_view)> write_bytes;
     std::function<std::int64_t()> position; // the bytes written so far
     bool raw = false; // the save keeps the source's code page and line ends, so unchanged blocks are copied
 };

@@ -186,7 +186,8 @@ bool paste_characters(Lines lines) {
     move_cursor_to(start.lineNo, end);
     if (leavesEmptyLine)
         drop_empty_cursor_line();
-    if (gMarginsOn && std::ranges::any_of(lines, is_too_wide))
+    // A user who was asked has decided: a No keeps the lines as they came.
+    if (gMarginsOn && !gPasteWrap && std::ranges::any_of(lines, is_too_wide))
         reflow_overflowing_lines(start, end.lineNo);
     return true;
 }

@@ -14,6 +14,7 @@
 
 bool gCaretOff = false;
 std::optional<int> gShortCaretHeight;
+std::optional<POINT> gPopupMousePoint;
 
 namespace {
 
@@ -122,7 +123,8 @@ std::wstring cursor_position_text() {
 }
 
 POINT caret_screen_point() {
-    // TODO(wire): the pane's last mouse position instead, for a popup that the mouse or the file-name bar opens
+    if (gPopupMousePoint)
+        return *gPopupMousePoint;
     constexpr int kRowsAboveCommandLine = 3;
     Document& document = *gCurrentDocument;
     const int rowPitch = gCellHeight + gLineGap;

@@ -35,5 +35,9 @@ void show_cursor_position();
 std::wstring cursor_mode_text();
 std::wstring cursor_position_text();
 
-// Where a popup opens, in screen coordinates: just below the caret.
+// Where a popup opens, in screen coordinates: just below the caret, or at gPopupMousePoint while that is set.
 POINT caret_screen_point();
+
+// A popup menu that the mouse opened, and what it shows, start where the mouse chose instead of at the caret: the
+// pane's last mouse position, or the edge of the file-name bar's clicked tab. Screen coordinates; set while it opens.
+extern std::optional<POINT> gPopupMousePoint;

@@ -394,6 +394,8 @@ constexpr SysVarEntry kHeaderVariables[] = {
     {L"ParaHeader", var_ParaHeader},
     {L"ParaHeaderNum", var_ParaHeaderNum},
     {L"IsSingleParaHeader", var_IsSingleParaHeader},
+    // Kept for old macros that read it: no command sets a line that reflow is to leave alone.
+    {L"NonReflowLine", +[] { return 0; }},
 };
 const Registration kVariablesRegistered(kHeaderVariables);
 

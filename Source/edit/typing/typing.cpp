@@ -172,7 +172,11 @@ constexpr CommandEntry kDeletingCommands[] = {
 };
 const Registration kCommandsRegistered(kDeletingCommands);
 
-constexpr SysVarEntry kTypingVariables[] = {{L"ReplaceMode", +[] { return gTypingMode == TypingMode::Replace; }}};
+// Typing lowers InEntryField, and nothing in this program raises it: it is kept for old macros that read it.
+constexpr SysVarEntry kTypingVariables[] = {
+    {L"ReplaceMode", +[] { return gTypingMode == TypingMode::Replace; }},
+    {L"InEntryField", +[] { return false; }},
+};
 const Registration kVariablesRegistered(kTypingVariables);
 
 } // namespace

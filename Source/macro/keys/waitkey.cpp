@@ -90,7 +90,8 @@ void cmd_waitkey(const CommandArgs& args) {
     if (gMainWindow)
         SetFocus(gMainWindow);
     show_pending_message();
-    // TODO(wire): the caret back on its cell
+    // Whatever the wait let through (a focus change, a box) may have moved or removed the caret.
+    const ScopeExit caretBack(update_caret);
     // The keys waited for are letters, not Chinese: the mode comes back as it was however the wait ends.
     const bool wasNative = !ime_native_mode_off();
     if (wasNative)

@@ -114,7 +114,7 @@ SettingTable built_in_settings() {
         {L"BIGFILE"},
         {L"COLOREMOJI"},
         {L"EOL"},
-        {L"DLLTYPE"},
+        {L"DLLTYPE", Use::StoredOnly}, // x64 has one calling convention: rundll's switches both mean it
         {L"FILENAMEBAR"},
         {L"MENUBAR"},
         {L"CMDMSGLINE"},

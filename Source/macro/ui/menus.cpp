@@ -10,6 +10,7 @@
 #include "docstore/settings/folders.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
+#include "edit/services.h"
 #include "macro/interpreter/command.h"
 #include "macro/interpreter/profile.h"
 #include "macro/interpreter/run.h"
@@ -294,10 +295,9 @@ std::wstring find_popup_file(std::wstring_view name) {
     return find_data_file(name, AsGiven::Accept);
 }
 
-// At the mouse, where the click or the key that opened it left it.
-POINT popup_point() {
-    const DWORD position = GetMessagePos();
-    return {static_cast<short>(LOWORD(position)) + kPopupOffsetPixels, static_cast<short>(HIWORD(position))};
+// At the mouse: where the file-name bar's click put it, else where the pointer last was over the pane.
+POINT popup_mouse_point() {
+    return gPopupMousePoint.value_or(remembered_mouse_screen_point());
 }
 
 void cmd_popupmenu(const CommandArgs& args) {
@@ -310,10 +310,10 @@ void cmd_popupmenu(const CommandArgs& args) {
     MenuBuilder builder(MenuKind::Popup, gPopupMenu, gPopupItems, kFirstPopupId, kPopupCapacity);
     if (!read_into(MenuKind::Popup, path, name, builder) || gBatchMode)
         return;
-    // TODO(wire): the editor pane's remembered mouse position
-    const POINT point = popup_point();
+    const ScopedValue atMouse(gPopupMousePoint, popup_mouse_point());
     const ScopedValue tracking(gPopupTracking, true);
-    gTrackPopupMenuCall(gPopupMenu, TPM_LEFTALIGN | TPM_TOPALIGN, point.x, point.y, 0, gMainWindow, nullptr);
+    gTrackPopupMenuCall(gPopupMenu, TPM_LEFTALIGN | TPM_TOPALIGN, gPopupMousePoint->x + kPopupOffsetPixels,
+                        gPopupMousePoint->y, 0, gMainWindow, nullptr);
     // The menu had the mouse: its button-up never reached the pane.
     reset_mouse_buttons();
 }
@@ -337,7 +337,9 @@ void set_menu_bar(const OptionValue& value) {
 constexpr OptionAction kMenuOptions[] = {{L"MENUBAR", set_menu_bar}};
 const Registration kOptionsRegistered(kMenuOptions);
 
-constexpr SysVarEntry kMenuVariables[] = {{L"MenuFile", &gMenuFile, kHoldsPath}, {L"MenuText", &gMenuText}};
+// MenuSelect is kept for old macros that read it; a chosen item is told by MenuText.
+constexpr SysVarEntry kMenuVariables[] = {
+    {L"MenuFile", &gMenuFile, kHoldsPath}, {L"MenuText", &gMenuText}, {L"MenuSelect", +[] { return 0; }}};
 const Registration kVariablesRegistered(kMenuVariables);
 
 void run_entry(const MenuItemEntry& entry, MenuTable table, int index) {

@@ -25,6 +25,8 @@ namespace {
 
 constexpr IniKey kNewsHost{L"SET", L"NewsHost"};
 constexpr std::wstring_view kNewsPath = L"pell/news.php";
+// Under the program's key in HKEY_CURRENT_USER, which the program never creates: without it nothing is kept.
+constexpr std::wstring_view kLastRunSubkey = L"reg";
 constexpr std::wstring_view kLastRunValue = L"LastRun";
 constexpr DWORD kLastRunBytes = 80;
 constexpr std::size_t kMaxFormBytes = 4095;
@@ -89,8 +91,8 @@ SYSTEMTIME local_now() {
 // The time of the previous start, or of this one when none is known; this start's is stored for the next.
 std::wstring swap_last_run(const std::wstring& now) {
     HKEY opened = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, get_message_text(L"System/ProgramKey").c_str(), 0, KEY_WRITE | KEY_QUERY_VALUE,
-                      &opened) != ERROR_SUCCESS)
+    const std::wstring keyPath = concat(get_message_text(L"System/ProgramKey"), L"\\", kLastRunSubkey);
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_WRITE | KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
         return now;
     const RegistryKey key(opened);
     std::array<wchar_t, kLastRunBytes / sizeof(wchar_t)> stored{};

@@ -69,9 +69,14 @@ std::wstring edition_title() {
 }
 
 constexpr SysVarEntry kReleaseVariables[] = {
-    {L"ReleaseVersion", var_ReleaseVersion}, {L"ReleaseBuild", var_ReleaseBuild},
-    {L"IsOrlith", &gEdition.isOrlith},       {L"IsKDZ", &gEdition.isKdz},
+    {L"ReleaseVersion", var_ReleaseVersion},
+    {L"ReleaseBuild", var_ReleaseBuild},
+    {L"IsOrlith", &gEdition.isOrlith},
+    {L"IsKDZ", &gEdition.isKdz},
     {L"IsConv", &gEdition.isConv},
+    // Neither the shared-editing edition nor the old extension fonts exist in this build.
+    {L"InCowork", +[] { return false; }},
+    {L"IsCMEXFont", +[] { return false; }},
 };
 const Registration kVariablesRegistered(kReleaseVariables);
 

@@ -6,6 +6,7 @@
 #include "docstore/model/document.h"
 #include "docstore/recovery/autosave.h"
 #include "docstore/settings/ini.h"
+#include "edit/services.h"
 #include "macro/interpreter/command.h"
 #include "macro/ui/command_line.h"
 #include "macro/variables/results.h"
@@ -18,6 +19,7 @@
 #include "screen/app/startup.h"
 #include "screen/cells/cell_metrics.h"
 #include "screen/paint/refresh.h"
+#include "screen/panes/mouse.h"
 
 int gInstanceNdx = 1;
 
@@ -190,6 +192,27 @@ void run_handed_over_line(std::wstring_view commandLine) {
 constexpr SysVarEntry kInstanceVariables[] = {{L"InstanceNdx", &gInstanceNdx}, {L"InstanceCnt", count_instances}};
 const Registration kVariablesRegistered(kInstanceVariables);
 
+// The top left corner, in screen coordinates: two rows below the cursor's cell or the mouse's.
+POINT near_caret_point(CaretPlace place) {
+    if (place == CaretPlace::Setting)
+        place = gPopupMousePoint ? CaretPlace::Mouse : CaretPlace::Cursor;
+    const Document& document = *gCurrentDocument;
+    const int rowPitch = gCellHeight + gLineGap;
+    if (place == CaretPlace::Cursor) {
+        POINT point{(document.column - document.firstShownColumn + 3) * gCellWidth / 2,
+                    gCellHeight / 2 + (document.row + 2) * rowPitch};
+        ClientToScreen(gMainWindow, &point);
+        return point;
+    }
+    if (gPopupMousePoint)
+        return {gPopupMousePoint->x, gPopupMousePoint->y + gCellHeight / 2 + rowPitch};
+    const POINT pixel = remembered_mouse_pixel();
+    const int row = rowPitch > 0 && pixel.y >= 0 ? pixel.y / rowPitch : 0;
+    POINT point{pixel.x, gCellHeight / 2 + (row + 2) * rowPitch};
+    ClientToScreen(gMainWindow, &point);
+    return point;
+}
+
 } // namespace
 
 HWND find_next_instance() {
@@ -214,17 +237,11 @@ std::vector<HWND> find_instances_by_file(std::wstring_view fileName) {
 }
 
 void place_near_caret(HWND window, CaretPlace place) {
-    // TODO(wire): CaretPlace::Setting follows caret_screen_point's position source, and CaretPlace::Mouse the
-    // remembered mouse position, once the pane keeps them; until then both take the text cursor.
-    std::ignore = place;
-    const Document& document = *gCurrentDocument;
     RECT rect{};
     GetWindowRect(window, &rect);
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    POINT point{(document.column - document.firstShownColumn + 3) * gCellWidth / 2,
-                gCellHeight / 2 + (document.row + 2) * (gCellHeight + gLineGap)};
-    ClientToScreen(gMainWindow, &point);
+    POINT point = near_caret_point(place);
     RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     point.x = std::min<LONG>(point.x, area.right - width);

@@ -20,9 +20,10 @@ HWND find_next_instance();
 // compared whole, any other name with the file names. At most 127.
 std::vector<HWND> find_instances_by_file(std::wstring_view fileName);
 
+// Setting: at the mouse while a popup that the mouse opened is shown (gPopupMousePoint), else at the cursor.
 enum class CaretPlace { Setting, Cursor, Mouse };
 
-// Moves a small popup window next to the cursor, within the screen.
+// Moves a small popup window next to the cursor or the mouse, within the screen.
 void place_near_caret(HWND window, CaretPlace place);
 
 // Restores the window if it is minimised, and brings it to the front.

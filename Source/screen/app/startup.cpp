@@ -31,6 +31,7 @@
 #include "screen/app/placement.h"
 #include "screen/bars/file_name_bar.h"
 #include "screen/bars/status_bar.h"
+#include "screen/bars/toolbars.h"
 #include "screen/cells/fonts.h"
 #include "screen/cells/print_fonts.h"
 #include "screen/cells/screen_model.h"
@@ -130,6 +131,9 @@ bool load_startup_profile() {
         return false;
     gErrorKey = {};
     load_colour_profile();
+    // The bars were made while the profiles were read, before all the buttons' macros were defined.
+    if (gToolbarOn)
+        recreate_toolbar();
     show_pending_message();
     return true;
 }
@@ -226,13 +230,14 @@ void update_print_codes_once() {
     ini_write_int(kDone, 1);
 }
 
-// A handed-over command line brings only the group that it names.
+// A handed-over command line brings only the group that it names, and a user profile named with "/U=" none.
 void load_startup_file_group() {
     gStartupFileGroup = gProgramArguments.fileGroup;
     if (!gStartupFileGroup.empty()) {
         debug_trace(L"LoadGroup from command line\n");
         load_file_group(gStartupFileGroup, gCommandLineDocument);
-    } else if (gAutoLoadGroup && gNewInstance && gInstanceNdx == 1) {
+    } else if (gAutoLoadGroup && gFileNameBar && gNewInstance && gInstanceNdx == 1 &&
+               gProgramArguments.userProfile == L"NULL") {
         debug_trace(L"LoadGroup\n");
         load_file_group(std::nullopt, gCommandLineDocument);
     }

@@ -2,15 +2,18 @@
 
 #include "StdLib/handles.h"
 #include "StdLib/path.h"
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/browse/listing.h"
 #include "docstore/files/open.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
+#include "edit/services.h"
 #include "macro/interpreter/run.h"
 #include "macro/keys/dispatch.h"
 #include "macro/options/option.h"
+#include "macro/variables/system_variable.h"
 #include "output/services.h"
 #include "screen/app/lifetime.h"
 #include "screen/app/main_window.h"
@@ -56,6 +59,7 @@ struct BarState {
     std::vector<Document*> documents; // of the tabs, as last painted
     TabLayout layout;
     int firstShown = 0;
+    int clickedTabLeft = 0; // of the tab last clicked, for the context menu that a right click opens there
     std::array<Button, 4> buttons{{{UpButton}, {LeftButton}, {RightButton}, {CloseButton}}};
     std::wstring lookShown; // what the tabs said when they were last painted
     const Document* currentShown = nullptr;
@@ -292,6 +296,7 @@ void switch_to_tab(int x) {
         const TabLayout::Tab& tab = gBar.layout.tabs[index];
         if (tab.width == 0 || x < tab.left || x > tab.left + tab.width)
             continue;
+        gBar.clickedTabLeft = tab.left;
         Document* document = gBar.documents[index];
         if (!is_open(document) || document == gCurrentDocument)
             return;
@@ -327,7 +332,10 @@ void on_right_click(int x) {
         return layout_main_window();
     }
     on_click(x, false);
-    // TODO(wire): the popup opens at the clicked tab's left edge (caret_screen_point, from the mouse)
+    // Just below the names, at the clicked tab's left edge.
+    POINT point{gBar.clickedTabLeft, bar_height() + bar_height() / 5};
+    ClientToScreen(gFileNameBar, &point);
+    const ScopedValue atTab(gPopupMousePoint, point);
     execute_menu_macro(MacroText(L"[popupmenu file.pop]"));
 }
 
@@ -389,6 +397,10 @@ void set_file_name_bar(const OptionValue& value) {
 constexpr OptionAction kBarOptions[] = {{L"FILENAMEBAR", set_file_name_bar}};
 const Registration kOptionsRegistered(kBarOptions);
 
+// Whether the program has the bar at all, shown or hidden.
+constexpr SysVarEntry kBarVariables[] = {{L"Navigator", +[] { return gFileNameBar != nullptr; }}};
+const Registration kVariablesRegistered(kBarVariables);
+
 } // namespace
 
 void create_file_name_bar(HWND mainWindow) {
@@ -411,8 +423,12 @@ void create_file_name_bar(HWND mainWindow) {
     make_tooltip();
 }
 
+bool file_name_bar_shown() {
+    return gFileNameBar && IsWindowVisible(gFileNameBar);
+}
+
 RECT place_file_name_bar(RECT area) {
-    if (!gFileNameBar || !IsWindowVisible(gFileNameBar) || IsIconic(gMainWindow))
+    if (!file_name_bar_shown() || IsIconic(gMainWindow))
         return area;
     const int height = std::min<int>(bar_height(), std::max<int>(area.bottom - area.top, 0));
     MoveWindow(gFileNameBar, area.left, area.top, area.right - area.left, height, TRUE);
@@ -421,7 +437,7 @@ RECT place_file_name_bar(RECT area) {
 }
 
 void invalidate_file_name_bar() {
-    if (!gFileNameBar || !IsWindowVisible(gFileNameBar))
+    if (!file_name_bar_shown())
         return;
     std::wstring look = tabs_look();
     if (look == gBar.lookShown)

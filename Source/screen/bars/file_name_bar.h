@@ -6,8 +6,11 @@
 
 #include <vector>
 
-// Null in a batch run, in a conversion run, and while the bar is hidden.
+// Null in a batch run and in a conversion run.
 extern HWND gFileNameBar;
+
+// FILENAMEBAR, the clean screen and its own close button hide it.
+bool file_name_bar_shown();
 
 void create_file_name_bar(HWND mainWindow);
 

@@ -284,13 +284,39 @@ HIMAGELIST make_disabled_image_list(const ToolbarEntry& toolbar, int size) {
     return images;
 }
 
+// A button whose macro the profiles leave undefined would do nothing, so it is left off the bar; defining the macro
+// in MY.PRO brings it back. A separator goes with the group before it when nothing is shown on one of its sides.
+std::vector<bool> shown_buttons(const ToolbarEntry& toolbar) {
+    std::vector<bool> shown;
+    for (const ToolbarButton& button : toolbar.buttons)
+        shown.push_back(button.id == kSeparator || toolbar_button_shown(button.id));
+    bool buttonBefore = false;
+    std::size_t separator = shown.size();
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        if (toolbar.buttons[index].id != kSeparator) {
+            if (shown[index] && separator < shown.size())
+                shown[std::exchange(separator, shown.size())] = buttonBefore;
+            buttonBefore |= shown[index];
+        } else {
+            if (separator < shown.size())
+                shown[separator] = false;
+            separator = index;
+        }
+    }
+    if (separator < shown.size())
+        shown[separator] = false;
+    return shown;
+}
+
 std::vector<TBBUTTON> button_records(const ToolbarEntry& toolbar) {
     std::vector<TBBUTTON> records;
+    const std::vector<bool> shown = shown_buttons(toolbar);
     int image = 0;
-    for (const ToolbarButton& button : toolbar.buttons) {
+    for (std::size_t index = 0; index < toolbar.buttons.size(); ++index) {
+        const ToolbarButton& button = toolbar.buttons[index];
         TBBUTTON record{};
         record.idCommand = button.id;
-        record.fsState = TBSTATE_ENABLED;
+        record.fsState = TBSTATE_ENABLED | (shown[index] ? 0 : TBSTATE_HIDDEN);
         record.iString = -1;
         if (button.id == kSeparator) {
             record.fsStyle = BTNS_SEP;
@@ -309,9 +335,11 @@ std::vector<TBBUTTON> button_records(const ToolbarEntry& toolbar) {
 }
 
 int toolbar_width(const ToolbarEntry& toolbar) {
+    const std::vector<bool> shown = shown_buttons(toolbar);
     int width = scale_for_dpi(13);
-    for (const ToolbarButton& button : toolbar.buttons)
-        width += button.id == kSeparator ? 8 : icon_size() + 7;
+    for (std::size_t index = 0; index < toolbar.buttons.size(); ++index)
+        if (shown[index])
+            width += toolbar.buttons[index].id == kSeparator ? 8 : icon_size() + 7;
     return width;
 }
 
@@ -550,6 +578,10 @@ std::optional<std::wstring_view> toolbar_button_macro(int commandId) {
     if (!button || button->macro.empty())
         return std::nullopt;
     return button->macro;
+}
+
+bool toolbar_button_shown(int commandId) {
+    return !toolbar_button_macro(commandId) || !macro_body(commandId).empty();
 }
 
 std::wstring toolbar_tooltip_text(int commandId) {

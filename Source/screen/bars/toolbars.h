@@ -30,6 +30,9 @@ HWND toolbar_window_of_command(int commandId);
 // The macro text of a button, or none; also the symbol bar's buttons have none.
 std::optional<std::wstring_view> toolbar_button_macro(int commandId);
 
+// False for a button whose macro no profile defines: it is left off its bar.
+bool toolbar_button_shown(int commandId);
+
 // Between the first two quotes after "%hint", or after "%text", in the body of the button's macro.
 std::wstring toolbar_tooltip_text(int commandId);
 std::wstring toolbar_button_text(int commandId);

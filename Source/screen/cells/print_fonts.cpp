@@ -154,8 +154,12 @@ std::wstring auto_print_font(int letter, const std::vector<std::wstring>& chines
     const std::wstring_view pattern = print_font_pattern(letter);
     if (pattern.empty())
         return {};
+    // A mainland system spells three of the patterns in Simplified characters, as in 隶书 and 幼圆.
+    constexpr std::wstring_view kTraditional = L"藝隸圓", kSimplified = L"艺隶圆";
+    const std::size_t respelt = kTraditional.find(pattern);
+    const std::wstring_view simplified = respelt == std::wstring_view::npos ? pattern : kSimplified.substr(respelt, 1);
     for (const std::wstring& face : chineseFaces)
-        if (contains(face, pattern) && !contains(face, L"-ExtB"))
+        if ((contains(face, pattern) || contains(face, simplified)) && !contains(face, L"-ExtB"))
             return face;
     return {};
 }

@@ -12,7 +12,8 @@ constexpr int kPrintFontLetters = 26;
 // Each letter's name pattern: the character that a face for it contains, or none.
 std::wstring_view print_font_pattern(int letter);
 
-// The first Chinese face that holds the letter's pattern and is no "-ExtB" face; empty when none does.
+// The first Chinese face that holds the letter's pattern, in Traditional or Simplified characters, and is no "-ExtB"
+// face; empty when none does.
 std::wstring auto_print_font(int letter, const std::vector<std::wstring>& chineseFaces);
 
 // The start-up step: makes corvel.ini with a first mapping, only when it does not exist.

@@ -191,6 +191,17 @@ MouseCell mouse_cell() {
     return gMouse.eventCell;
 }
 
+POINT remembered_mouse_pixel() {
+    return gMouse.pixel;
+}
+
+POINT remembered_mouse_screen_point() {
+    POINT point = gMouse.pixel;
+    if (gEditWindow)
+        ClientToScreen(gEditWindow, &point);
+    return point;
+}
+
 void move_mouse_to_cell(int column, int row) {
     POINT point{gCellWidth / 4 + column * column_width(), gCellHeight / 2 + row * row_pitch()};
     record_position(point.x, point.y);

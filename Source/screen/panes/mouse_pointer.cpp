@@ -1,6 +1,7 @@
 #include "screen/panes/mouse_pointer.h"
 
 #include "macro/options/option.h"
+#include "macro/variables/system_variable.h"
 
 bool gMouseShown = true;
 
@@ -23,6 +24,9 @@ void set_mouse(const OptionValue& value) {
 
 constexpr OptionAction kPointerOptions[] = {{L"MOUSE", set_mouse}};
 const Registration kOptionsRegistered(kPointerOptions);
+
+constexpr SysVarEntry kPointerVariables[] = {{L"Mouse", &gMouseShown}};
+const Registration kVariablesRegistered(kPointerVariables);
 
 } // namespace
 

@@ -86,4 +86,21 @@ TEST_F(FileGroups, LoadingAsksFirstAndACancelKeepsEverything) {
     EXPECT_TRUE(gCurrentDocument->modified);
 }
 
+TEST_F(FileGroups, TheEndSavesTheGroupOnlyWithTheBarShownAndNoUserProfile) {
+    open_at(L"a.txt", L"[line 2]");
+    gAutoLoadGroup = true;
+    gStartupFileGroup = L"atend";
+    const std::wstring file = user_path(L"filegroup\\atend.fg");
+    {
+        const ScopedValue userProfile(gProgramArguments.userProfile, std::wstring(L"mine.pro"));
+        ASSERT_TRUE(confirm_close_all());
+    }
+    ShowWindow(gFileNameBar, SW_HIDE);
+    ASSERT_TRUE(confirm_close_all());
+    ShowWindow(gFileNameBar, SW_SHOWNA);
+    EXPECT_EQ(group_value(file, L"FILE1"), L"(none)");
+    ASSERT_TRUE(confirm_close_all());
+    EXPECT_EQ(group_value(file, L"FILE1"), path(L"a.txt"));
+}
+
 } // namespace

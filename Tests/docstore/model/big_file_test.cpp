@@ -242,7 +242,10 @@ TEST_F(BigFiles, AFailedSaveLeavesTheFileWholeAndTheDocumentUsable) {
     replace_line_at(document, 30000, L"changed");
     {
         const ScopedValue fullDisk(gFailingReplacementStage, ReplacementStage::Write);
+        expect_box(); // an unchanged block could not be copied, and the rest are not tried
         EXPECT_EQ(run(L"[save]"), L"File/SaveError");
+        ASSERT_EQ(boxes().size(), 1U);
+        EXPECT_EQ(boxes().back(), format_message(L"BigFile/SaveFileMBWriteError", 0));
     }
     EXPECT_TRUE(same_bytes(read_file(L"a.txt"), file_bytes()));
     EXPECT_TRUE(document.modified);

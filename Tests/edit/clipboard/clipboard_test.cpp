@@ -137,6 +137,24 @@ TEST_F(Clipboard, AsksOnceBeforeBreakingTextFromAWebPage) {
     EXPECT_EQ(text(), L"abcdefghi\n甲a乙丙");
 }
 
+// Within the margins the paste is as wide as they are, and a No keeps every line as it came.
+TEST_F(Clipboard, ANoWithinTheMarginsLeavesTheLinesWhole) {
+    run(L"[set pastequery on][def c-v=[paste clipboard]]");
+    offer(L"ab cd ef\n甲乙丙", {L"HTML Format"});
+    set_text(L"");
+    run(L"[set margins 1 4]");
+    expect_box(IDYES);
+    press({L"c-v"});
+    EXPECT_EQ(text(), L"ab c\nd ef\n甲乙\n丙");
+
+    set_text(L"");
+    run(L"[set margins 1 4]");
+    expect_box(IDNO);
+    press({L"c-v"});
+    EXPECT_EQ(text(), L"ab cd ef\n甲乙丙");
+    run(L"[set margins off]");
+}
+
 TEST_F(Clipboard, CutDeletesNothingWhileAnotherProgramHoldsTheClipboard) {
     std::latch opened(1);
     std::latch done(1);

@@ -189,6 +189,39 @@ TEST_F(FieldEdit, TheTableButtonsWorkOnTheCellAtTheCursor) {
     EXPECT_EQ(value(L"%Result"), L"3");
 }
 
+// The menus ask for a table's size and a cell's width in a dialog, so no command line is needed.
+void retype(std::wstring_view text) {
+    SendMessageW(GetFocus(), EM_SETSEL, 0, -1);
+    send_text(text);
+}
+
+TEST_F(FieldEdit, TheTableDialogsDrawAndWidenFromWhatIsTyped) {
+    const ScopeExit forget([this] { run(L"[resetdialog 畫表格][resetdialog 輸入]"); });
+    set_text(L"");
+    expect_dialog([](HWND) {
+        retype(L"2"); // across
+        send_key(VK_TAB);
+        retype(L"1");
+        send_key(VK_TAB);
+        retype(L"4");
+        send_key(VK_RETURN);
+    });
+    EXPECT_EQ(run(L"[table_dialog]"), L"");
+    EXPECT_EQ(printable(text()), printable(L"┌──┬──┐\n│    │    │\n└──┴──┘\n"));
+
+    expect_dialog([](HWND) {
+        retype(L"6");
+        send_key(VK_RETURN);
+    });
+    EXPECT_EQ(run(L"[top][down][right][table_field_width]"), L"");
+    EXPECT_EQ(printable(text()), printable(L"┌───┬──┐\n│      │    │\n└───┴──┘\n"));
+
+    const std::wstring before = text();
+    expect_dialog([](HWND) { send_key(VK_ESCAPE); });
+    EXPECT_EQ(run(L"[top][table_dialog]"), L"");
+    EXPECT_EQ(text(), before);
+}
+
 TEST_F(FieldEdit, GivenOnTheCommandLineAChangeLeavesTheCursorThere) {
     set_text(L"┌────┬────┐\n│甲      │乙      │\n└────┴────┘");
     for (const std::wstring_view macro : {L"[field vsplit]", L"[formtohtml]"}) {

@@ -48,11 +48,8 @@ TEST_F(ShippedProfile, BindsEveryKeyAndRunsOnlyCommandsThatExist) {
         if (!key.text.empty() && !key.text.source()->fileName.empty())
             expect_known_commands(key.name, key.text.view());
     }
-    // TODO(wire): dir (then _dir needs no exception)
-    for (const DefMacro& macro : gDefMacros.all()) {
-        if (macro.name != L"_dir")
-            expect_known_commands(macro.name, macro.body.view());
-    }
+    for (const DefMacro& macro : gDefMacros.all())
+        expect_known_commands(macro.name, macro.body.view());
 }
 
 TEST_F(ShippedProfile, CopiesBetweenTheTextAndTheCommandLineAndTypesAKeyAsItIs) {

@@ -20,8 +20,11 @@ TEST_F(SetCommand, EveryActionBelongsToOneOptionOfTheTable) {
         EXPECT_TRUE(setting && setting->name == action.name && names.insert(action.name).second)
             << printable(action.name);
     }
-    for (const SettingEntry& setting : gSettingTable)
+    // An option that is applied does something; one that only keeps its value says so in the table.
+    for (const SettingEntry& setting : gSettingTable) {
         EXPECT_EQ(find_setting(to_lower(setting.name)), &setting) << printable(setting.name);
+        EXPECT_EQ(names.contains(setting.name), setting.use == SettingEntry::Use::Applied) << printable(setting.name);
+    }
 }
 
 TEST_F(SetCommand, KeepsTheValueWithoutItsComment) {

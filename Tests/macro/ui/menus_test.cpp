@@ -3,6 +3,7 @@
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/settings/folders.h"
+#include "edit/cursor/caret.h"
 #include "macro/interpreter/command_table.h"
 #include "macro/interpreter/definitions.h"
 #include "macro/interpreter/profile.h"
@@ -155,6 +156,40 @@ TEST_F(Menus, APopupMenuRunsItsItemsMacroAndIsFreedWhenChosen) {
     run(L"[popupmenu .\\edit.pop]");
     SendMessageW(gMainWindow, WM_COMMAND, kFirstPopupId, 0);
     EXPECT_EQ(said(), L"local;");
+}
+
+// A popup that the mouse opens starts at the mouse, and so does what asks for the caret's place while it is shown.
+TEST_F(Menus, APopupOpensBesideTheMouseOrTheClickedTab) {
+    write_file(user_path(L"file.pop"), "A.a,[null]\r\n");
+    static POINT gShownAt;
+    static POINT gCaretWhileShown;
+    const ScopedValue track(
+        gTrackPopupMenuCall, +[](HMENU, UINT, int x, int y, int, HWND, const RECT*) {
+            gShownAt = {x, y};
+            gCaretWhileShown = caret_screen_point();
+            return TRUE;
+        });
+    const auto point = [](const POINT& at) { return std::pair(at.x, at.y); };
+    const POINT caret = caret_screen_point();
+
+    move_mouse_to_cell(6, 3);
+    const POINT mouse = remembered_mouse_screen_point();
+    run(L"[popupmenu file.pop]");
+    EXPECT_EQ(point(gShownAt), std::pair(mouse.x + 20, mouse.y));
+    EXPECT_EQ(point(gCaretWhileShown), point(mouse));
+    EXPECT_EQ(point(caret_screen_point()), point(caret));
+
+    // A right click on a tab: at its left edge, just below the names.
+    ASSERT_TRUE(file_name_bar_shown());
+    InvalidateRect(gFileNameBar, nullptr, FALSE);
+    UpdateWindow(gFileNameBar);
+    RECT bar{};
+    GetClientRect(gFileNameBar, &bar);
+    POINT tab{0, bar.bottom + bar.bottom / 5};
+    ClientToScreen(gFileNameBar, &tab);
+    SendMessageW(gFileNameBar, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(point(gShownAt), std::pair(tab.x + 20, tab.y));
+    EXPECT_EQ(point(caret_screen_point()), point(caret));
 }
 
 TEST_F(Menus, TheMenuBarOptionTakesTheBarOffAndPutsItBack) {

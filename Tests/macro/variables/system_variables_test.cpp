@@ -1,4 +1,5 @@
 #include "StdLib/scope.h"
+#include "StdLib/text.h"
 #include "docstore/model/working_line.h"
 #include "docstore/settings/folders.h"
 #include "macro/variables/clock.h"
@@ -106,6 +107,25 @@ TEST_F(SystemVariables, TellTheSidesOfAModifierApart) {
     EXPECT_EQ(expanded(L"%KeyShift%KeyShiftL%KeyShiftR %KeyWin%KeyWinL %KeyCtrl %CapsLock%NumLock"), L"101 10 0 10");
     keys = {};
     SetKeyboardState(keys.data());
+}
+
+TEST_F(SystemVariables, TellTheMouseTheBarAndTheListingsDescriptionFile) {
+    EXPECT_EQ(expanded(L"%Mouse%Navigator"), L"11");
+    EXPECT_EQ(run(L"[set mouse off]"), L"");
+    EXPECT_EQ(expanded(L"%Mouse"), L"0");
+    EXPECT_EQ(run(L"[set mouse on]"), L"");
+
+    write_file(L"plain\\a.txt", "");
+    write_file(L"described\\a.txt", "");
+    write_file(L"described\\dir.doc", "a.txt 甲\r\n");
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"plain", L"descript.ion"},
+        {L"described", L"dir.doc"},
+    };
+    for (const auto& [folder, descriptions] : cases) {
+        ASSERT_EQ(run(concat(L"[dir ", path(folder), L"\\*.*]")), L"") << printable(folder);
+        EXPECT_EQ(value(L"%DirDoc"), descriptions);
+    }
 }
 
 // Hooks run at start-up and at the end too.

@@ -1,4 +1,6 @@
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "docstore/settings/folders.h"
 #include "macro/variables/results.h"
 #include "output/convert/mail.h"
 #include "output/print/print_fixture.h"
@@ -115,6 +117,39 @@ TEST_F(MailRun, AFailedMailLeavesTheBodyAsItWas) {
     expect_box();
     ASSERT_EQ(run(command()), L"");
     EXPECT_THAT(printable(boxes().back()), testing::HasSubstr("email.ini"));
+}
+
+// The toolbar's button: the recipient is asked for, and a copy of the document goes as the body.
+TEST_F(MailRun, TheSendButtonMailsACopyOfTheDocumentToTheOneAsked) {
+    const std::wstring settings = user_path(L"Email\\email.ini");
+    const ScopeExit removeSettings([this, &settings] {
+        DeleteFileW(settings.c_str());
+        run(L"[resetdialog 輸入][writeini QX.INI,EMAIL,LastTo,NULL]");
+    });
+    expect_box(); // no settings yet: the box says where they go
+    ASSERT_EQ(run(L"[icon_filetomail]"), L"");
+    EXPECT_THAT(printable(boxes().back()), testing::HasSubstr("Email\\email.ini"));
+
+    write_file(settings, "[EMAIL]\r\nsmtp=smtp.example.org\r\nname=Ming\r\nusername=ming\r\npassword=pw\r\n"
+                         "from=ming@example.org\r\n");
+    install_stand_in(L"mailsend-go.exe");
+    set_text(L"/subject=Plans\nDear Hua,");
+    expect_dialog([](HWND) {
+        SendMessageW(GetFocus(), EM_SETSEL, 0, -1);
+        send_text(L"hua@example.org");
+        send_key(VK_RETURN);
+    });
+    ASSERT_EQ(run(L"[icon_filetomail]"), L"");
+    const std::string record = record_of(L"mailsend-go.exe");
+    EXPECT_THAT(record, testing::HasSubstr("argument <Plans>"));
+    EXPECT_THAT(record, testing::HasSubstr("argument <hua@example.org>"));
+    EXPECT_EQ(text(), L"/subject=Plans\nDear Hua,") << "the document itself keeps its subject line";
+
+    expect_dialog([](HWND) {
+        EXPECT_EQ(window_text(GetFocus()), L"hua@example.org") << "the last recipient is offered again";
+        send_key(VK_ESCAPE);
+    });
+    ASSERT_EQ(run(L"[icon_filetomail]"), L"");
 }
 
 } // namespace

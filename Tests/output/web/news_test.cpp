@@ -4,6 +4,7 @@
 #include "docstore/encoding/code_pages.h"
 #include "docstore/model/document.h"
 #include "docstore/settings/folders.h"
+#include "docstore/settings/messages.h"
 #include "output/web/news.h"
 #include "support/editor_test.h"
 
@@ -86,6 +87,32 @@ TEST_F(NewsArrival, NoReplyOrNoHostOpensNothing) {
     EXPECT_EQ(gDocumentCount, 1);
     EXPECT_TRUE(news_files().empty());
     EXPECT_FALSE(gNewVersionKnown);
+}
+
+// The time of the previous start is sent, and this start's is kept for the next one, under the program's key.
+TEST_F(NewsArrival, SendsThePreviousStartAndKeepsThisOne) {
+    const std::wstring keyPath = get_message_text(L"System/ProgramKey") + L"\\reg";
+    HKEY opened = nullptr;
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &opened, nullptr),
+        ERROR_SUCCESS);
+    const ScopeExit removeKey([&] {
+        RegCloseKey(opened);
+        RegDeleteKeyW(HKEY_CURRENT_USER, keyPath.c_str());
+    });
+    const std::wstring previous = L"Tue Dec  1 10:00:00 2026\n";
+    ASSERT_EQ(RegSetValueExW(opened, L"LastRun", 0, REG_SZ, reinterpret_cast<const BYTE*>(previous.data()),
+                             static_cast<DWORD>(previous.size() * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    gReply.clear();
+    fetch_news(L"news.invalid");
+    EXPECT_EQ(gForm, "tt=\"Quenby\"&dd=Tue Dec  1 10:00:00 2026\n");
+    std::array<wchar_t, 40> stored{};
+    DWORD size = sizeof(stored) - sizeof(wchar_t);
+    ASSERT_EQ(RegQueryValueExW(opened, L"LastRun", nullptr, nullptr, reinterpret_cast<BYTE*>(stored.data()), &size),
+              ERROR_SUCCESS);
+    EXPECT_NE(std::wstring(stored.data()), previous);
+    EXPECT_TRUE(std::wstring(stored.data()).ends_with(L"\n"));
 }
 
 } // namespace

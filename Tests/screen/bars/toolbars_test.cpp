@@ -59,6 +59,38 @@ TEST_F(Toolbars, RecordButtonIsDownWhileKeysAreRecorded) {
     EXPECT_EQ(run(L"[showtoolbar TBTool OFF]"), L"");
 }
 
+// The shown buttons of the bar that holds the first id, separators as "|".
+std::wstring shown_buttons(int firstId) {
+    refresh_screen();
+    const HWND bar = toolbar_window_of_command(firstId);
+    std::wstring shown;
+    const auto count = static_cast<int>(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index) {
+        TBBUTTON button{};
+        SendMessageW(bar, TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&button));
+        if (!(button.fsState & TBSTATE_HIDDEN))
+            shown += (shown.empty() ? L"" : L" ") +
+                     (button.fsStyle & BTNS_SEP ? std::wstring(L"|") : std::to_wstring(button.idCommand));
+    }
+    return shown;
+}
+
+TEST_F(Toolbars, ButtonsWithoutAMacroStayOffTheBar) {
+    ASSERT_EQ(run(L"[showtoolbar TBTable ON][showtoolbar TBTool ON][showtoolbar TBAdvance ON]"), L"");
+    const ScopeExit hide(
+        [this] { run(L"[showtoolbar TBTable OFF][showtoolbar TBTool OFF][showtoolbar TBAdvance OFF]"); });
+    EXPECT_EQ(shown_buttons(1034), L"1034 | 1038 1039 | 1120 1272 | 1123 1150 | 1101 1102 1274");
+    EXPECT_EQ(shown_buttons(1060), L"1060 1061 | 1067 1068 1069 | 1070 | 1075 1078");
+    EXPECT_EQ(shown_buttons(1090), L"1090 1091 | 1094 1047 | 1099 1100 | 1101 1102 1103");
+    EXPECT_EQ(shown_buttons(1121),
+              L"1120 1121 1122 1123 1124 1125 | 1126 1127 1128 | 1130 | 1131 1132 1133 | 1134 1135");
+
+    // A macro defined later, as in MY.PRO, brings its button back when the bars are made again.
+    run(L"[def icon_insert_row=[%text=\"插入列\"][null]][def icon_delete_column=[null]][set toolbar on]");
+    const ScopeExit undefine([this] { run(L"[def icon_insert_row=][def icon_delete_column=][set toolbar on]"); });
+    EXPECT_EQ(shown_buttons(1060), L"1060 1061 | 1063 | 1066 | 1067 1068 1069 | 1070 | 1075 1078");
+}
+
 TEST_F(Toolbars, ShowAndHideOneBar) {
     EXPECT_FALSE(toolbar_window_of_command(1241));
     EXPECT_EQ(run(L"[showtoolbar tbsymbol ON]"), L"");

@@ -10,12 +10,12 @@ namespace {
 using PrintFonts = EditorTest;
 
 TEST_F(PrintFonts, EachLetterTakesTheFirstChineseFaceWithItsPattern) {
-    const std::vector<std::wstring> faces = {L"華康楷書-ExtB", L"標楷體", L"新細明體", L"微軟正黑體"};
+    const std::vector<std::wstring> faces = {L"華康楷書-ExtB", L"標楷體", L"新細明體", L"微軟正黑體", L"隶书", L"幼圆"};
     const struct {
         wchar_t letter;
         std::wstring face;
-    } cases[] = {{L'K', L"標楷體"},     {L'M', L"新細明體"}, {L'N', L"新細明體"},
-                 {L'B', L"微軟正黑體"}, {L'A', L""},         {L'W', L""}};
+    } cases[] = {{L'K', L"標楷體"}, {L'M', L"新細明體"}, {L'N', L"新細明體"}, {L'B', L"微軟正黑體"},
+                 {L'L', L"隶书"},   {L'R', L"幼圆"},     {L'A', L""},         {L'W', L""}};
     for (const auto& [letter, face] : cases)
         EXPECT_EQ(auto_print_font(letter - L'A', faces), face) << static_cast<char>(letter);
 }
