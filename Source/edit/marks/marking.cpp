@@ -166,6 +166,8 @@ void set_mark(MarkType type) {
 }
 
 void mark_line() {
+    // A command that knew nothing of the form may have taken the field's lines away.
+    form_fits_text();
     if (!in_form_mode())
         return mark_by_command(MarkType::Line);
     // In a form, the lines of a field are the field.
@@ -178,6 +180,8 @@ void cmd_remark() {
     const Mark old = *gCurrentMark ? *gCurrentMark : gLastMark;
     if (!old)
         return;
+    if (old.isField)
+        form_fits_text();
     Document& document = *gCurrentDocument;
     Mark& mark = *gCurrentMark = old;
     mark.document = &document;
