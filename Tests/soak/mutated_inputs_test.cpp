@@ -21,6 +21,7 @@
 #include "macro/keys/key_queue.h"
 #include "macro/ui/macro_dialogs.h"
 #include "macro/ui/menus.h"
+#include "screen/app/lifetime.h"
 #include "screen/app/main_window.h"
 #include "soak/soak.h"
 #include "support/editor_test.h"
@@ -214,6 +215,9 @@ int answer_yes_to_recovery(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style
 
 // Recovering beside a document that holds unsaved work, which must stay open, named and unchanged.
 void read_recovery_list(const std::wstring& path, const Snapshot& unchanging) {
+    // An earlier input that ended the program has removed the folder with the copies.
+    for (const auto& [file, bytes] : unchanging)
+        EditorTest::write_file(file, bytes);
     const std::wstring list = join_path(gAutoSaveDir, kRecoveryListName);
     MoveFileExW(path.c_str(), list.c_str(), MOVEFILE_REPLACE_EXISTING);
     std::ignore = EditorTest::run(L"[e keep.txt]");
@@ -239,6 +243,23 @@ TEST_F(MutatedInputs, AProfileThatOpensMenusAndDialogsLeavesNoReaderWaiting) {
     write_file(L"opens.pro", "[help]\r\n[popupmenu edit.pop]\r\n[search]\r\n[autobackupdlg]\r\n[filedlg]\r\n");
     read_profile(path(L"opens.pro"));
     EXPECT_EQ(closer.closed_count(), 5);
+}
+
+// A damaged profile or menu may end the program: it runs on for the next input, as a new start would.
+void start_again_after_exit() {
+    if (!gExitDone)
+        return;
+    pump_messages(); // the close request that the exit posted
+    gExitDone = false;
+}
+
+TEST_F(MutatedInputs, AProfileThatEndsTheProgramLeavesTheNextInputARunningEditor) {
+    write_file(L"ends.pro", "[all quit]\r\n");
+    read_profile(path(L"ends.pro"));
+    ASSERT_TRUE(gExitDone);
+    start_again_after_exit();
+    type(L"typed");
+    EXPECT_EQ(text(), L"typed");
 }
 
 TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
@@ -271,6 +292,7 @@ TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
         if (std::getenv("TAVOLEX_SOAK_TRACE"))
             std::printf("%d %s\n", input, std::string(reader.name).c_str()), std::fflush(stdout);
         ASSERT_NO_FATAL_FAILURE(reader.read(path(name)));
+        start_again_after_exit();
         run(L"[unmark]");
         reset_documents();
         report_soak_progress(input, inputs, 500);
