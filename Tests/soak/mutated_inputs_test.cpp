@@ -12,6 +12,7 @@
 #include "aids/suggest/word_list.h"
 #include "docstore/files/close.h"
 #include "docstore/files/open.h"
+#include "docstore/model/document.h"
 #include "docstore/recovery/autosave.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/notices.h"
@@ -213,16 +214,18 @@ int answer_yes_to_recovery(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style
     return text == get_message_text(L"String/AutoSaveQuery") ? IDYES : answer_no(owner, text, caption, style);
 }
 
-// Recovering beside a document that holds unsaved work, which must stay open, named and unchanged.
+// Recovering beside a document that holds unsaved work, which must stay open, named and unchanged. It is the
+// unnamed one, which the list names too.
 void read_recovery_list(const std::wstring& path, const Snapshot& unchanging) {
     // An earlier input that ended the program has removed the folder with the copies.
     for (const auto& [file, bytes] : unchanging)
         EditorTest::write_file(file, bytes);
     const std::wstring list = join_path(gAutoSaveDir, kRecoveryListName);
     MoveFileExW(path.c_str(), list.c_str(), MOVEFILE_REPLACE_EXISTING);
-    std::ignore = EditorTest::run(L"[e keep.txt]");
-    EditorTest::type(L"unsaved work");
+    // Not typed: an earlier damaged profile may have bound the keys to anything.
     Document* kept = gCurrentDocument;
+    EditorTest::set_text(L"unsaved work");
+    mark_modified(*kept);
     const std::wstring keptName = kept->fileName;
     {
         const ScopedValue answer(gMessageBoxCall, answer_yes_to_recovery);
