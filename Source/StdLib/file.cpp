@@ -97,3 +97,10 @@ bool is_existing_folder(std::wstring_view path) {
     const auto status = file_status(path);
     return status && (status->attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
+
+void for_each_found(std::wstring_view pattern, const std::function<void(const WIN32_FIND_DATAW&)>& visit) {
+    WIN32_FIND_DATAW found{};
+    const FindHandle search(null_if_invalid(FindFirstFileW(std::wstring(pattern).c_str(), &found)));
+    for (bool more = search != nullptr; more; more = FindNextFileW(search.get(), &found))
+        visit(found);
+}

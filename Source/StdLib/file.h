@@ -4,6 +4,7 @@
 #include "StdLib/handles.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -87,3 +88,6 @@ SYSTEMTIME to_local_time(FileTime time);
 // A file or a folder.
 bool path_exists(std::wstring_view path);
 bool is_existing_folder(std::wstring_view path);
+
+// Each entry that matches the pattern, "." and ".." too, in the order the system lists them.
+void for_each_found(std::wstring_view pattern, const std::function<void(const WIN32_FIND_DATAW&)>& visit);

@@ -47,6 +47,12 @@ std::wstring with_extension(std::wstring_view path, std::wstring_view extension)
     return concat(path.substr(0, name_start(path)), stem_of(path), extension.empty() ? L"" : L".", extension);
 }
 
+std::wstring without_trailing_backslash(std::wstring_view folder) {
+    while (folder.size() > 1 && folder.back() == L'\\' && !(folder.size() == 3 && folder[1] == L':'))
+        folder.remove_suffix(1);
+    return std::wstring(folder);
+}
+
 bool has_drive(std::wstring_view path) {
     return is_ascii_letter(unit_at(path, 0)) && unit_at(path, 1) == L':';
 }

@@ -14,6 +14,9 @@ std::wstring_view file_name_of(std::wstring_view path);
 std::wstring_view stem_of(std::wstring_view path);
 std::wstring_view extension_of(std::wstring_view path);
 
+// Without the backslashes it ends in, but a root keeps its own, as above.
+std::wstring without_trailing_backslash(std::wstring_view folder);
+
 // `extension` comes without its dot.
 std::wstring with_extension(std::wstring_view path, std::wstring_view extension);
 

@@ -110,6 +110,10 @@ std::wstring_view trim_end(std::wstring_view text, std::wstring_view blanks) {
     return text.substr(0, text.find_last_not_of(blanks) + 1);
 }
 
+int leading_blanks(std::wstring_view text, std::wstring_view blanks) {
+    return length_of(text) - length_of(trim_start(text, blanks));
+}
+
 std::wstring_view unquoted(std::wstring_view text, std::wstring_view quotes) {
     if (!text.empty() && contains(quotes, text.front()))
         text.remove_prefix(1);

@@ -90,6 +90,9 @@ std::wstring_view trim_blanks(std::wstring_view text, std::wstring_view blanks =
 std::wstring_view trim_start(std::wstring_view text, std::wstring_view blanks = L" ");
 std::wstring_view trim_end(std::wstring_view text, std::wstring_view blanks = L" ");
 
+// How many blanks open the text: all of its units when it holds nothing else.
+int leading_blanks(std::wstring_view text, std::wstring_view blanks = L" ");
+
 // Drops one leading and one trailing quote, each if it is there.
 std::wstring_view unquoted(std::wstring_view text, std::wstring_view quotes = L"\"");
 
@@ -103,6 +106,11 @@ std::wstring concat(const Pieces&... pieces) {
     std::wstring joined;
     ((joined += pieces), ...);
     return joined;
+}
+
+// Between double quotes, and nothing inside escaped: for words that only this program reads back.
+inline std::wstring quoted(std::wstring_view text) {
+    return concat(L'"', text, L'"');
 }
 
 // Numbers

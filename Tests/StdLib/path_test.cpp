@@ -27,6 +27,8 @@ TEST(Path, GoesTogether) {
     EXPECT_EQ(join_path(L"C:\\", L"\\a"), L"C:\\a");
     EXPECT_EQ(join_path(L"C:\\x", L"a"), L"C:\\x\\a");
     EXPECT_EQ(join_path(L"", L"a"), L"a");
+    EXPECT_EQ(without_trailing_backslash(L"C:\\x\\\\"), L"C:\\x");
+    EXPECT_EQ(without_trailing_backslash(L"C:\\"), L"C:\\"); // the root, where folder_of ends too
     EXPECT_EQ(with_extension(L"C:\\v1.0\\a", L"bak"), L"C:\\v1.0\\a.bak");
     EXPECT_EQ(with_extension(L"a.b.txt", L"bak"), L"a.b.bak");
 }

@@ -34,6 +34,9 @@ TEST(Text, CaseIsIgnoredBeyondAscii) {
 TEST(Text, CutsAndJoins) {
     EXPECT_EQ(trim_blanks(L"  a b "), L"a b");
     EXPECT_EQ(trim_blanks(L"   "), L"");
+    EXPECT_EQ(leading_blanks(L"  a "), 2);
+    EXPECT_EQ(leading_blanks(L"   "), 3);
+    EXPECT_EQ(leading_blanks(L" \u3000a", L" \u3000"), 2);
     EXPECT_EQ(unquoted(L"\"\"a\"\""), L"\"a\"");
     EXPECT_EQ(unquoted(L"\""), L"");
     EXPECT_EQ(split(L"a,,b,", L','), (std::vector<std::wstring_view>{L"a", L"", L"b", L""}));

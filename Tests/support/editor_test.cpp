@@ -49,10 +49,8 @@ void answer_dialog(HWND dialog) {
 
 } // namespace
 
-std::wstring window_text(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
-    return text;
+void click(HWND dialog, int control) {
+    SendMessageW(GetDlgItem(dialog, control), BM_CLICK, 0, 0);
 }
 
 void send_key(WPARAM key) {

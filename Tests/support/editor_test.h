@@ -2,6 +2,7 @@
 // and a message box that it did not expect fails it.
 #pragma once
 
+#include "StdLib/dialog_items.h"
 #include "docstore/model/lines.h"
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
@@ -61,8 +62,8 @@ protected:
 
 // What a user does in a dialog: a key to the control with the focus, or characters typed into it.
 void send_key(WPARAM key);
+void click(HWND dialog, int control);
 void send_text(std::wstring_view text);
-std::wstring window_text(HWND window);
 
 // For SCOPED_TRACE and failure texts, which are UTF-8.
 std::string printable(std::wstring_view text);

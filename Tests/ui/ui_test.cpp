@@ -1,5 +1,6 @@
 #include "ui/ui_test.h"
 
+#include "StdLib/dialog_items.h"
 #include "StdLib/text.h"
 #include "support/console_run.h"
 
@@ -11,13 +12,6 @@ namespace {
 
 constexpr DWORD kPatienceMs = 25000;
 constexpr DWORD kPollMs = 10;
-
-std::wstring window_text(HWND window) {
-    return system_text([window](wchar_t* buffer, DWORD size) {
-        const int length = GetWindowTextW(window, buffer, static_cast<int>(size));
-        return length + 1 < static_cast<int>(size) ? length : size;
-    });
-}
 
 void send_key(WORD virtualKey, WORD scanCode, DWORD flags) {
     INPUT input{.type = INPUT_KEYBOARD, .ki = {.wVk = virtualKey, .wScan = scanCode, .dwFlags = flags}};

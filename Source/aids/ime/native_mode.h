@@ -18,6 +18,24 @@ extern InputModeCompartment gInputModeCompartment;
 bool ime_native_mode_off();
 void ime_set_native_mode(bool on);
 
+// For keys that are letters, not Chinese: native mode is off while it lives, and on again afterwards if it was on.
+class NativeModeOff {
+public:
+    NativeModeOff() : wasNative_(!ime_native_mode_off()) {
+        if (wasNative_)
+            ime_set_native_mode(false);
+    }
+    ~NativeModeOff() {
+        if (wasNative_)
+            ime_set_native_mode(true);
+    }
+    NativeModeOff(const NativeModeOff&) = delete;
+    NativeModeOff& operator=(const NativeModeOff&) = delete;
+
+private:
+    bool wasNative_;
+};
+
 // `push input` and `pop input`: nine modes are kept, and deeper pushes only counted.
 void cmd_push_input();
 void cmd_pop_input();

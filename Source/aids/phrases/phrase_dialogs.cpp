@@ -1,5 +1,6 @@
 #include "aids/phrases/phrase_dialogs.h"
 
+#include "StdLib/dialog_items.h"
 #include "StdLib/format.h"
 #include "StdLib/handles.h"
 #include "StdLib/text.h"
@@ -45,12 +46,6 @@ void announce(HWND dialog) {
 void act_if_watched(HWND dialog) {
     if (gMacroDialogShown)
         gMacroDialogShown(dialog);
-}
-
-std::wstring control_text(HWND dialog, int control, int most) {
-    std::wstring text(static_cast<std::size_t>(most) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetDlgItemTextW(dialog, control, text.data(), most + 1)));
-    return text;
 }
 
 // The key dialog
@@ -282,7 +277,7 @@ void open_settings(HWND dialog) {
             CheckRadioButton(dialog, group.first, group.last, control);
     }
     for (const SwitchBox& box : kSwitchBoxes)
-        CheckDlgButton(dialog, box.control, settings.*box.value ? BST_CHECKED : BST_UNCHECKED);
+        tick(dialog, box.control, settings.*box.value);
     SetDlgItemTextW(dialog, IDC_PHRASE_DELIMITER, settings.delimiter.c_str());
     SendDlgItemMessageW(dialog, IDC_PHRASE_DELIMITER, EM_LIMITTEXT, kMaxPhraseDelimiterUnits, 0);
     SetFocus(GetDlgItem(dialog, IDOK));
@@ -292,12 +287,12 @@ void keep_settings(HWND dialog) {
     PhraseSettings& settings = gPhraseSettings;
     for (const RadioGroup& group : kRadioGroups)
         for (int control = group.first; control <= group.last; ++control)
-            if (IsDlgButtonChecked(dialog, control) == BST_CHECKED) {
+            if (ticked(dialog, control)) {
                 settings.*group.value = control - group.first + 1;
                 write_phrase_setting(group.key, std::to_wstring(settings.*group.value));
             }
     for (const SwitchBox& box : kSwitchBoxes) {
-        settings.*box.value = IsDlgButtonChecked(dialog, box.control) == BST_CHECKED;
+        settings.*box.value = ticked(dialog, box.control);
         write_phrase_setting(box.key, settings.*box.value ? L"1" : L"0");
     }
     settings.delimiter =

@@ -1,5 +1,6 @@
 #include "aids/search/many_files.h"
 
+#include "StdLib/file.h"
 #include "StdLib/path.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
@@ -42,22 +43,15 @@ struct FolderEntries {
 // Listed before anything is written, so that the walk never meets a file that it has just rewritten.
 FolderEntries list_folder(const std::wstring& folder, std::wstring_view pattern) {
     FolderEntries entries;
-    WIN32_FIND_DATAW data{};
-    if (const HANDLE find = FindFirstFileW(join_path(folder, pattern).c_str(), &data); find != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                entries.files.emplace_back(data.cFileName);
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-    }
-    if (const HANDLE find = FindFirstFileW(join_path(folder, L"*.*").c_str(), &data); find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring_view name = data.cFileName;
-            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
-                entries.folders.emplace_back(name);
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-    }
+    for_each_found(join_path(folder, pattern), [&](const WIN32_FIND_DATAW& found) {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            entries.files.emplace_back(found.cFileName);
+    });
+    for_each_found(join_path(folder, L"*.*"), [&](const WIN32_FIND_DATAW& found) {
+        const std::wstring_view name = found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
+            entries.folders.emplace_back(name);
+    });
     return entries;
 }
 

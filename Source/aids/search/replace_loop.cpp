@@ -123,8 +123,7 @@ bool replace_in_field(Document& document, const FormField& field) {
         gErrorKey = L"Form/FieldFull";
         return false;
     }
-    part.append(width - display_width(part), L' ');
-    line = concat(slice(line, 0, start), part, slice(line, end));
+    line = concat(slice(line, 0, start), padded_to_width(part, width), slice(line, end));
     store_line();
     if (!gSearchState.upward)
         document.charIndex = at + length_of(gSearchState.replacement);
@@ -143,7 +142,7 @@ bool replace_plain(Document& document) {
         // The hit ends in the next line, behind its leading blanks.
         const int inNextLine = patternLength - (length_of(line) - at);
         std::wstring next(line_text(document, lineNo + 1));
-        const int indent = static_cast<int>(std::min(next.find_first_not_of(L' '), next.size()));
+        const int indent = leading_blanks(next);
         next.erase(indent, std::min<std::size_t>(inNextLine, next.size() - indent));
         if (at + length_of(replacement) > kMaxLineUnits) {
             gErrorKey = L"Edit/LineTooLong";

@@ -1,33 +1,16 @@
 #include "aids/search/replace_question.h"
 
 #include "aids/search/search_ids.h"
-#include "edit/cursor/caret.h"
+#include "screen/app/instances.h"
 #include "screen/app/main_window.h"
 
 #include <windows.h>
 
 namespace {
 
-// Keeps the dialog on the screen that holds the caret.
-void place_beside_caret(HWND dialog) {
-    const POINT caret = caret_screen_point();
-    RECT rectangle{};
-    GetWindowRect(dialog, &rectangle);
-    const int width = rectangle.right - rectangle.left;
-    const int height = rectangle.bottom - rectangle.top;
-    MONITORINFO monitor{.cbSize = sizeof(MONITORINFO)};
-    GetMonitorInfoW(MonitorFromPoint(caret, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    int left = std::clamp<int>(caret.x, work.left, std::max<int>(work.left, work.right - width));
-    int top = caret.y + 4;
-    if (top + height > work.bottom)
-        top = std::max<int>(work.top, caret.y - height - 24);
-    SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 INT_PTR CALLBACK replace_query_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_INITDIALOG) {
-        place_beside_caret(dialog);
+        place_near_caret(dialog, CaretPlace::Setting);
         SetFocus(GetDlgItem(dialog, IDC_REPLACE_QUERY_YES));
         return FALSE;
     }

@@ -1,5 +1,6 @@
 #include "aids/search/search_dialogs.h"
 
+#include "StdLib/dialog_items.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "aids/search/many_files.h"
@@ -117,7 +118,7 @@ DialogMemory& memory_of(DialogKind kind) {
     return kind == DialogKind::Search ? gSearchMemory : gReplaceMemory;
 }
 
-// The open dialog.
+// One search or replace dialog is open at a time.
 struct OpenDialog {
     const DialogLayout* layout = nullptr;
     std::optional<std::size_t> selected; // the history entry that the fields still equal
@@ -126,29 +127,10 @@ struct OpenDialog {
 
 OpenDialog gOpen;
 
-std::wstring control_text(HWND dialog, int control) {
-    const HWND window = GetDlgItem(dialog, control);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
-    return text;
-}
-
-bool is_checked(HWND dialog, int control) {
-    return IsDlgButtonChecked(dialog, control) == BST_CHECKED;
-}
-
-void check(HWND dialog, int control, bool checked) {
-    CheckDlgButton(dialog, control, checked ? BST_CHECKED : BST_UNCHECKED);
-}
-
-void enable(HWND dialog, int control, bool enabled) {
-    EnableWindow(GetDlgItem(dialog, control), enabled);
-}
-
 // Many files, or the current document.
 void show_files_choice(HWND dialog, bool files) {
     const DialogLayout& layout = *gOpen.layout;
-    check(dialog, layout.files, files);
+    tick(dialog, layout.files, files);
     for (const int control : {layout.fileSpec, layout.subfolders, layout.browse})
         enable(dialog, control, files);
     for (const int control : layout.offForFiles)
@@ -159,7 +141,7 @@ void show_files_choice(HWND dialog, bool files) {
 bool set_option_boxes(HWND dialog, std::wstring& letters) {
     const DialogLayout& layout = *gOpen.layout;
     for (const LetterBox& box : layout.letters)
-        check(dialog, box.control, false);
+        tick(dialog, box.control, false);
     bool files = false;
     bool subfolders = false;
     std::wstring kept;
@@ -167,7 +149,7 @@ bool set_option_boxes(HWND dialog, std::wstring& letters) {
         const wchar_t lower = to_lower(letter);
         const auto box = std::ranges::find(layout.letters, lower, &LetterBox::letter);
         if (box != layout.letters.end())
-            check(dialog, box->control, true);
+            tick(dialog, box->control, true);
         else if (lower == L'<')
             files = true;
         else if (lower == L'/')
@@ -176,9 +158,9 @@ bool set_option_boxes(HWND dialog, std::wstring& letters) {
             continue;
         kept += letter;
     }
-    show_files_choice(dialog, files || is_checked(dialog, layout.files));
+    show_files_choice(dialog, files || ticked(dialog, layout.files));
     if (subfolders)
-        check(dialog, layout.subfolders, true);
+        tick(dialog, layout.subfolders, true);
     const bool allKept = kept.size() == letters.size();
     letters = std::move(kept);
     return allKept;
@@ -199,18 +181,18 @@ void fill_dialog(HWND dialog, const SearchDialogRecord& record) {
     if (layout.replacement)
         SetDlgItemTextW(dialog, layout.replacement, record.replacement.c_str());
     for (const int control : layout.anchors)
-        check(dialog, control, false);
-    check(dialog, layout.anchors[static_cast<int>(record.anchor)], true);
+        tick(dialog, control, false);
+    tick(dialog, layout.anchors[static_cast<int>(record.anchor)], true);
     enable(dialog, layout.pattern, record.anchor != SearchDialogRecord::Anchor::EmptyLine);
     std::wstring letters = record.letters;
     write_options(dialog, letters);
     set_option_boxes(dialog, letters);
     std::wstring filesText = record.fileSpec;
     const bool files = !filesText.empty();
-    check(dialog, layout.subfolders, false);
+    tick(dialog, layout.subfolders, false);
     if (const std::size_t slash = to_lower(filesText).find(L"/s"); slash != std::wstring::npos) {
         filesText.erase(slash, 2);
-        check(dialog, layout.subfolders, true);
+        tick(dialog, layout.subfolders, true);
     }
     SetDlgItemTextW(dialog, layout.fileSpec, std::wstring(trim_blanks(filesText)).c_str());
     show_files_choice(dialog, files);
@@ -242,18 +224,18 @@ void init_dialog(HWND dialog) {
         }
     }
     fill_dialog(dialog, memory.record);
-    check(dialog, layout.across, gCrossLineDefault || is_checked(dialog, layout.across));
+    tick(dialog, layout.across, gCrossLineDefault || ticked(dialog, layout.across));
     if (gSearchIsRegex) {
         for (const int control : layout.anchors)
-            check(dialog, control, false);
-        check(dialog, layout.anchors[5], true);
+            tick(dialog, control, false);
+        tick(dialog, layout.anchors[5], true);
     }
 }
 
 SearchDialogRecord::Anchor checked_anchor(HWND dialog) {
     const DialogLayout& layout = *gOpen.layout;
     for (int choice = 0; choice < 6; ++choice) {
-        if (is_checked(dialog, layout.anchors[choice]))
+        if (ticked(dialog, layout.anchors[choice]))
             return static_cast<SearchDialogRecord::Anchor>(choice);
     }
     return SearchDialogRecord::Anchor::Any;
@@ -267,9 +249,9 @@ bool finish_dialog(HWND dialog) {
     if (layout.replacement)
         record.replacement = truncated(control_text(dialog, layout.replacement), kMaxPatternUnits);
     record.anchor = checked_anchor(dialog);
-    const bool files = is_checked(dialog, layout.files);
+    const bool files = ticked(dialog, layout.files);
     record.fileSpec = files ? truncated(control_text(dialog, layout.fileSpec), kMaxFileSpecUnits) : L"";
-    const bool subfolders = files && is_checked(dialog, layout.subfolders);
+    const bool subfolders = files && ticked(dialog, layout.subfolders);
     if (!gOpen.selected) {
         if (memory.history.size() == kHistoryEntries)
             memory.history.pop_front();
@@ -278,13 +260,13 @@ bool finish_dialog(HWND dialog) {
     SearchDialogRecord prepared = record;
     if (layout.kind == DialogKind::Search && files && prepared.fileSpec.empty())
         prepared.fileSpec = L"*.*";
-    prepare_dialog_search(prepared, layout.kind, is_checked(dialog, layout.across), subfolders);
+    prepare_dialog_search(prepared, layout.kind, ticked(dialog, layout.across), subfolders);
     return true;
 }
 
 void toggle_letter(HWND dialog, const LetterBox& box) {
     std::wstring letters = to_lower(truncated(control_text(dialog, gOpen.layout->options), gOpen.layout->maxLetters));
-    if (!is_checked(dialog, box.control)) {
+    if (!ticked(dialog, box.control)) {
         if (const std::size_t at = letters.find(box.letter); at != std::wstring::npos)
             letters.erase(at, 1);
     } else if (!contains(letters, box.letter)) {
@@ -337,7 +319,7 @@ bool enter_pressed(HWND dialog) {
         go_to(layout.options);
         return false;
     }
-    if (holds(layout.options) && is_checked(dialog, layout.files)) {
+    if (holds(layout.options) && ticked(dialog, layout.files)) {
         go_to(layout.fileSpec);
         return false;
     }
@@ -378,8 +360,8 @@ INT_PTR CALLBACK search_dialog_proc(HWND dialog, UINT message, WPARAM wParam, LP
     } else if ((control == layout.pattern || control == layout.replacement) && notification == CBN_EDITCHANGE) {
         gOpen.selected.reset();
     } else if (control == layout.files && notification == BN_CLICKED) {
-        show_files_choice(dialog, is_checked(dialog, layout.files));
-        SetFocus(GetDlgItem(dialog, is_checked(dialog, layout.files) ? layout.fileSpec : layout.options));
+        show_files_choice(dialog, ticked(dialog, layout.files));
+        SetFocus(GetDlgItem(dialog, ticked(dialog, layout.files) ? layout.fileSpec : layout.options));
         gOpen.selected.reset();
     } else if (control == layout.subfolders && notification == BN_CLICKED) {
         SetFocus(GetDlgItem(dialog, layout.fileSpec));

@@ -2,6 +2,7 @@
 
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "StdLib/time_text.h"
 #include "aids/search/search_state.h"
 #include "aids/search/text_match.h"
 #include "docstore/files/open.h"
@@ -74,8 +75,7 @@ void record_hit(LineNo lineNo, std::wstring_view text, int count) {
 std::wstring file_time_text(std::wstring_view fileName) {
     const auto status = file_status(fileName);
     const SYSTEMTIME time = to_local_time(status ? status->writeTime : 0);
-    return formatted(L"%04d/%02d/%02d %02d:%02d:%02d", time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute,
-                     time.wSecond);
+    return date_time_text(time);
 }
 
 void record_summary(std::wstring_view fileName, int count) {

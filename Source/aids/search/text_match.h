@@ -20,11 +20,6 @@ struct RegexMatch {
     int length = 0;
 };
 
-// A pattern that does not compile.
-struct RegexError {
-    std::wstring pattern;
-};
-
 // ECMAScript, case-sensitive, over UTF-16 units. The first match at or after `from`; `from` is the text's own start
 // for "^" only when it is 0. Compiled patterns are kept, so a search over many lines compiles once.
 std::optional<RegexMatch> regex_find(std::wstring_view text, std::wstring_view pattern, int from, bool& failed);

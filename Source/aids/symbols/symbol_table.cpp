@@ -1,5 +1,6 @@
 #include "aids/symbols/symbol_table.h"
 
+#include "StdLib/dialog_items.h"
 #include "StdLib/format.h"
 #include "StdLib/registration.h"
 #include "StdLib/scope.h"
@@ -137,7 +138,7 @@ void paint_symbol_table(HWND window) {
 }
 
 bool symbol_once_checked() {
-    return gSymbolWindow && IsDlgButtonChecked(gSymbolWindow, IDC_SYMBOL_ONCE) == BST_CHECKED;
+    return gSymbolWindow && ticked(gSymbolWindow, IDC_SYMBOL_ONCE);
 }
 
 void hide_window() {
@@ -337,7 +338,7 @@ INT_PTR CALLBACK symbol_table_dialog_proc(HWND dialog, UINT message, WPARAM wPar
         gSymbolWindow = dialog;
         gTable.chosenRow = -1;
         subclass_controls(dialog);
-        CheckDlgButton(dialog, IDC_SYMBOL_ONCE, ini_get_int(kSymbolOnce, 1) == 1 ? BST_CHECKED : BST_UNCHECKED);
+        tick(dialog, IDC_SYMBOL_ONCE, ini_get_int(kSymbolOnce, 1) == 1);
         lay_out(dialog);
         return TRUE;
     case WM_PAINT: paint_symbol_table(dialog); return TRUE;

@@ -1,7 +1,8 @@
 // Building a listing from a pattern, and the commands that list and change folders.
+#include "StdLib/file.h"
 #include "StdLib/format.h"
-#include "StdLib/handles.h"
 #include "StdLib/path.h"
+#include "StdLib/registry.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/browse/descriptions.h"
@@ -57,16 +58,11 @@ bool is_kept(std::wstring_view name, std::wstring_view pattern) {
 
 std::vector<DirEntry> find_entries(const std::wstring& pattern) {
     std::vector<DirEntry> entries;
-    WIN32_FIND_DATAW found;
-    const FindHandle search(null_if_invalid(FindFirstFileW(pattern.c_str(), &found)));
-    if (!search)
-        return entries;
-    do {
-        if (!is_kept(found.cFileName, pattern))
-            continue;
-        entries.push_back({found.cFileName, found.dwFileAttributes,
-                           (std::uint64_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow, entry_time(found)});
-    } while (FindNextFileW(search.get(), &found));
+    for_each_found(pattern, [&](const WIN32_FIND_DATAW& found) {
+        if (is_kept(found.cFileName, pattern))
+            entries.push_back({found.cFileName, found.dwFileAttributes,
+                               (std::uint64_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow, entry_time(found)});
+    });
     return entries;
 }
 
@@ -86,14 +82,6 @@ void sort_entries(std::vector<DirEntry>& entries) {
     });
 }
 
-std::wstring registry_default(HKEY root, const std::wstring& key) {
-    wchar_t value[kTypeValueBytes / sizeof(wchar_t)] = {};
-    DWORD bytes = sizeof value;
-    if (RegGetValueW(root, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value, &bytes) != ERROR_SUCCESS)
-        return {};
-    return value;
-}
-
 // What the system calls this kind of file, or the extension and a word for "file".
 std::wstring type_text(const DirEntry& entry) {
     if (entry.is_folder())
@@ -101,16 +89,12 @@ std::wstring type_text(const DirEntry& entry) {
     const std::wstring_view extension = extension_of(entry.name);
     if (extension.empty() || extension.size() > 10)
         return get_message_text(L"Dir/FileType");
-    const std::wstring fileClass = registry_default(HKEY_CLASSES_ROOT, concat(L'.', extension));
-    if (const std::wstring described = fileClass.empty() ? L"" : registry_default(HKEY_CLASSES_ROOT, fileClass);
+    const std::wstring fileClass = registry_text(HKEY_CLASSES_ROOT, concat(L'.', extension), nullptr, kTypeValueBytes);
+    if (const std::wstring described =
+            fileClass.empty() ? L"" : registry_text(HKEY_CLASSES_ROOT, fileClass, nullptr, kTypeValueBytes);
         !described.empty())
         return described;
     return concat(to_upper(extension), L' ', get_message_text(L"Dir/FileType"));
-}
-
-std::wstring pad_to_columns(std::wstring text, int columns) {
-    text.append(std::max(0, columns - display_width(text)), L' ');
-    return text;
 }
 
 // "<HR>" and the like, right-aligned in the six cells of the time.
@@ -142,9 +126,9 @@ std::wstring fixed_part(const DirEntry& entry) {
 
 std::wstring entry_line(const DirEntry& entry, const ListingLayout& layout, const std::wstring& type,
                         std::wstring_view description) {
-    std::wstring line = pad_to_columns(entry.name, layout.nameColumns) + fixed_part(entry);
+    std::wstring line = padded_to_width(entry.name, layout.nameColumns) + fixed_part(entry);
     if (layout.typeColumns)
-        line += pad_to_columns(type, layout.typeColumns + 1);
+        line += padded_to_width(type, layout.typeColumns + 1);
     line.back() = kDescriptionMark;
     line += truncated(description, std::max(0, kMaxLineUnits - length_of(line)));
     return std::wstring(trim_end(line));
@@ -161,7 +145,7 @@ std::wstring rule_line(const ListingLayout& layout) {
 }
 
 std::wstring top_line(const ListingLayout& layout) {
-    return concat(pad_to_columns(LR"(\\)", layout.nameColumns + 1), L"<TOP>      0000/00/00 00:00A",
+    return concat(padded_to_width(LR"(\\)", layout.nameColumns + 1), L"<TOP>      0000/00/00 00:00A",
                   std::wstring(layout.description_column() - layout.nameColumns - 29, L' '),
                   get_message_text(L"Dir/MyComputer"));
 }

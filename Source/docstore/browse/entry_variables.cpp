@@ -1,7 +1,8 @@
 // What macros read of the entry under the cursor of a listing, and the file-name array of `dir.getarray`.
-#include "StdLib/format.h"
+#include "StdLib/file.h"
 #include "StdLib/path.h"
 #include "StdLib/text.h"
+#include "StdLib/time_text.h"
 #include "docstore/browse/listing.h"
 #include "docstore/browse/top_dir.h"
 #include "docstore/files/file_names.h"
@@ -90,19 +91,17 @@ std::optional<SYSTEMTIME> entry_time() {
 
 std::wstring var_DirFileDateTime() {
     const auto t = entry_time();
-    return t ? formatted(L"%4d/%02d/%02d %02d:%02d:%02d", t->wYear, t->wMonth, t->wDay, t->wHour, t->wMinute,
-                         t->wSecond)
-             : L"";
+    return t ? date_time_text(*t) : L"";
 }
 
 std::wstring var_DirFileDate() {
     const auto t = entry_time();
-    return t ? formatted(L"%4d/%02d/%02d", t->wYear, t->wMonth, t->wDay) : L"";
+    return t ? date_text(*t) : L"";
 }
 
 std::wstring var_DirFileTime() {
     const auto t = entry_time();
-    return t ? formatted(L"%02d:%02d:%02d", t->wHour, t->wMinute, t->wSecond) : L"";
+    return t ? time_text(*t) : L"";
 }
 
 bool var_IsDir() {
@@ -124,19 +123,15 @@ void build_file_name_array(const std::wstring& pattern, bool noExtension, bool f
     gFileNameArray.clear();
     const std::wstring folder(trim_end(slice(pattern, 0, static_cast<int>(pattern.find_last_of(L"\\:") + 1)), L"\\"));
     const bool withFolders = pattern.ends_with(L'.');
-    WIN32_FIND_DATAW found;
-    const FindHandle search(null_if_invalid(FindFirstFileW(pattern.c_str(), &found)));
-    if (!search)
-        return;
-    do {
+    for_each_found(pattern, [&](const WIN32_FIND_DATAW& found) {
         const std::wstring_view name = found.cFileName;
         if (name == L"." || name == L".." || ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !withFolders))
-            continue;
+            return;
         std::wstring entry = fullPath ? concat(folder, L'\\', name) : std::wstring(name);
         if (noExtension)
             entry = entry.substr(0, std::min(entry.rfind(L'.'), entry.size()));
         gFileNameArray.push_back(std::move(entry));
-    } while (FindNextFileW(search.get(), &found));
+    });
 }
 
 void cmd_dir_getarray(const CommandArgs& args) {

@@ -1,6 +1,7 @@
 #include "docstore/browse/listing.h"
 #include "docstore/files/file_names.h"
 
+#include "StdLib/handles.h"
 #include "StdLib/path.h"
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
@@ -54,10 +55,8 @@ std::wstring spelled_as_stored(const std::wstring& path) {
     if (!has_drive(path) || has_wildcard(path))
         return path;
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    if (!FindHandle(null_if_invalid(FindFirstFileW(path.c_str(), &found))))
         return path;
-    FindClose(search);
     return join_path(folder_of(path), found.cFileName);
 }
 

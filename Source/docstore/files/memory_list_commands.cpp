@@ -52,11 +52,6 @@ void cmd_dir_delete() {
     store_line();
 }
 
-std::wstring pad_to_columns(std::wstring text, int columns) {
-    text.append(std::max(0, columns - display_width(text)), L' ');
-    return text;
-}
-
 void cmd_mdir() {
     if (reload_document(kMemoryListName))
         show_hint(get_message_text(L"File/MdirMsg"));
@@ -77,12 +72,12 @@ void list_open_documents(Document& list) {
     } while (document != &list);
     const ScopedValue unrecorded(gUndoEnabled, false);
     replace_line_at(list, 0,
-                    concat(pad_to_columns(get_message_text(L"String/MdirFname"), nameColumns + 1),
+                    concat(padded_to_width(get_message_text(L"String/MdirFname"), nameColumns + 1),
                            get_message_text(L"String/MdirSize")));
     append_line(list, concat(std::wstring(nameColumns + 2, L'='), L" ============ =========="));
     for (Document* entry = list.next; entry != &list; entry = entry->next)
         append_line(list,
-                    trim_end(concat(pad_to_columns(entry->fileName, nameColumns + 1), entry->modified ? L"*" : L" ",
+                    trim_end(concat(padded_to_width(entry->fileName, nameColumns + 1), entry->modified ? L"*" : L" ",
                                     formatted(L" %-12I64d %-10I64d", document_char_count(*entry), entry->totalLines))));
     list.modified = false;
     if (list.totalLines > 2 && &list == gCurrentDocument)

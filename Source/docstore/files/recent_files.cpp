@@ -3,6 +3,7 @@
 #include "StdLib/format.h"
 #include "StdLib/path.h"
 #include "StdLib/text.h"
+#include "StdLib/time_text.h"
 #include "docstore/encoding/code_pages.h"
 #include "docstore/encoding/text_file.h"
 #include "docstore/files/recent_file_ids.h"
@@ -22,7 +23,6 @@ bool gAutoPosition = false;
 namespace {
 
 constexpr std::wstring_view kLogName = L"FILES.LOG";
-constexpr std::wstring_view kUnknownTime = L"0000/00/00 00:00:00";
 constexpr int kListedEntries = 36;
 constexpr int kNamePadding = 16;
 constexpr std::wstring_view kPlaceSection = L"Filelog";
@@ -31,8 +31,7 @@ constexpr int kNotChosen = -2;
 std::wstring local_time_text() {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    return formatted(L"%04d/%02d/%02d %02d:%02d:%02d", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
-                     now.wSecond);
+    return date_time_text(now);
 }
 
 std::wstring log_path() {

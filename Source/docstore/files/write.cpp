@@ -13,10 +13,6 @@ namespace {
 constexpr int kConflictContextUnits = 60;
 constexpr int kUnitsBeforeConflict = 10;
 
-bool is_continuation_row(const TextLine* line) {
-    return line && (line->flags & (kSoftRow | kSoftHead)) == kSoftRow;
-}
-
 std::wstring_view cut_to_length(std::wstring_view text, int length, int codePage) {
     text = truncated(text, length);
     if (is_utf16(codePage))
@@ -81,7 +77,7 @@ bool for_each_file_line(Document& document, const std::function<bool(LineNo, std
         std::wstring_view text = line.view();
         if (document.joinSoftWraps && (line.flags & kSoftHead)) {
             joined = text;
-            while (is_continuation_row(find_line(document, next)))
+            while (continues_soft_line(find_line(document, next)))
                 joined += line_text(document, next++);
             text = joined;
         }

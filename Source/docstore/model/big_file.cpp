@@ -72,12 +72,6 @@ bool block_holds(const Document& document, int index, LineNo lineNo) {
     return lineNo >= start && lineNo < start + document.blocks[index].lineCount;
 }
 
-// Makes two nodes neighbours; null stands for the start or the end of the document.
-void join(Document& document, TextLine* upper, TextLine* lower) {
-    (upper ? upper->next : document.firstLine) = lower;
-    (lower ? lower->prev : document.lastLine) = upper;
-}
-
 TextLine* placeholder_for(int index) {
     TextLine* node = alloc_text_line();
     node->flags = kPagedOut;
@@ -376,8 +370,8 @@ bool scan_big_file_blocks(Document& document, InputFile& file, std::int64_t offs
                                    .fileOffset = position,
                                    .lineCount = count,
                                    .byteLength = std::ssize(data)});
-        join(document, document.lastLine, document.blocks.back().placeholder);
-        join(document, document.blocks.back().placeholder, nullptr);
+        join_nodes(document, document.lastLine, document.blocks.back().placeholder);
+        join_nodes(document, document.blocks.back().placeholder, nullptr);
         document.totalLines += count;
         position += std::ssize(data);
     }
@@ -491,12 +485,12 @@ bool load_block(Document& document, int index) {
     TextLine* above = block.placeholder->prev;
     TextLine* const below = block.placeholder->next;
     release_text_line(std::exchange(block.placeholder, nullptr));
-    join(document, above, below);
+    join_nodes(document, above, below);
     LineNo count = 0;
     for (const std::wstring& text : *lines) {
         TextLine* const line = alloc_text_line();
-        join(document, line, above ? above->next : document.firstLine);
-        join(document, above, line);
+        join_nodes(document, line, above ? above->next : document.firstLine);
+        join_nodes(document, above, line);
         if (count == 0)
             block.firstLine = line;
         const int cut = store_line_text(document, *line, text);
@@ -528,8 +522,8 @@ void unload_block(Document& document, int index) {
         release_text_line(std::exchange(line, line->next));
     }
     block.placeholder = placeholder_for(index);
-    join(document, above, block.placeholder);
-    join(document, block.placeholder, line);
+    join_nodes(document, above, block.placeholder);
+    join_nodes(document, block.placeholder, line);
     block.firstLine = nullptr;
     block.resident = false;
 }

@@ -83,6 +83,12 @@ int display_width(std::wstring_view text) {
     return column_of_index(text, INT_MAX).columns;
 }
 
+std::wstring padded_to_width(std::wstring_view text, int columns) {
+    std::wstring padded(text);
+    padded.append(std::max(columns - display_width(text), 0), L' ');
+    return padded;
+}
+
 Extent column_of_index(std::wstring_view text, int index) {
     return walk_graphemes(text, [&](Extent passed, Extent) { return passed.units < index; });
 }

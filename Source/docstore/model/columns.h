@@ -18,6 +18,9 @@ Extent next_grapheme(std::wstring_view text);
 
 int display_width(std::wstring_view text);
 
+// With blanks after it up to that many columns. A text as wide or wider stays as it is.
+std::wstring padded_to_width(std::wstring_view text, int columns);
+
 // Whole graphemes from the start, until that many units are passed, that many columns are covered, or the text ends.
 Extent column_of_index(std::wstring_view text, int index);
 Extent index_of_column(std::wstring_view text, int column);

@@ -34,6 +34,11 @@ struct TextLine {
     std::wstring_view view() const { return {text, static_cast<std::size_t>(length)}; }
 };
 
+// A soft-wrapped row after the first of its line. False for no line.
+inline bool continues_soft_line(const TextLine* line) {
+    return line && (line->flags & (kSoftRow | kSoftHead)) == kSoftRow;
+}
+
 // A line together with its number.
 struct LinePlace {
     TextLine* line = nullptr;
@@ -124,6 +129,10 @@ struct Document {
     bool formMode = false;
     bool vTyping = false;
     bool joinSoftWraps = false; // holds soft-wrapped rows, which are written as the lines they came from
+
+    // A line number, counted from 1, that macros keep here as %NonReflowLine. It goes up one when `delete line` or
+    // joining takes that line or one above it; nothing else reads or moves it.
+    int nonReflowLine = 0;
 
     // A big file: its first residentLineCount lines are always in memory, the others in blocks (model/big_file.h).
     std::vector<BigFileBlock> blocks;

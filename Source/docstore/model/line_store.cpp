@@ -74,8 +74,7 @@ void fill_line(TextLine& line, std::wstring_view piece) {
         line.text = static_cast<wchar_t*>(std::memcpy(pool_alloc_checked(bytes), piece.data(), bytes));
     }
     line.length = length_of(piece);
-    const std::size_t indent = piece.find_first_not_of(L' ');
-    line.indent = indent == piece.npos ? 0 : static_cast<std::uint16_t>(indent);
+    line.indent = static_cast<std::uint16_t>(line_indent(piece));
 }
 
 TextLine& link_line_behind(Document& document, TextLine& line) {
@@ -111,6 +110,16 @@ constexpr OptionAction kStoreOptions[] = {{L"TABEXPAND", set_tab_expand}};
 const Registration kOptionsRegistered(kStoreOptions);
 
 } // namespace
+
+void join_nodes(Document& document, TextLine* upper, TextLine* lower) {
+    (upper ? upper->next : document.firstLine) = lower;
+    (lower ? lower->prev : document.lastLine) = upper;
+}
+
+int line_indent(std::wstring_view text) {
+    const int blanks = leading_blanks(text);
+    return blanks == length_of(text) ? 0 : blanks;
+}
 
 std::wstring expand_tabs(std::wstring_view text) {
     const int givenWidth = gLoadTabWidth.value_or(0);

@@ -16,10 +16,16 @@ constexpr int kDefaultTabWidth = 8;
 // TABEXPAND until the next `e`, and 0 keeps tabs.
 extern std::optional<int> gLoadTabWidth;
 
+// The indent that a line's node keeps: its leading blanks, and 0 for a line of blanks only.
+int line_indent(std::wstring_view text);
+
 // Replaces each tab by blanks up to the next display column that is a multiple of the load tab width.
 std::wstring expand_tabs(std::wstring_view text);
 
 // The rest is for model/ and the readers. Everyone else uses lines.h.
+
+// Makes two nodes neighbours; null stands for the start or the end of the document.
+void join_nodes(Document& document, TextLine* upper, TextLine* lower);
 
 // An empty, unlinked node. Released nodes are used again, the oldest first.
 TextLine* alloc_text_line();

@@ -55,12 +55,6 @@ void finish_change(Document& document, LinePlace changed, LineNo shift) {
     set_current_line(document, std::min(cursorLineNo, last_line_no(document)));
 }
 
-// Makes two nodes neighbours; null stands for the start or the end of the document.
-void join_nodes(Document& document, TextLine* upper, TextLine* lower) {
-    (upper ? upper->next : document.firstLine) = lower;
-    (lower ? lower->prev : document.lastLine) = upper;
-}
-
 // How many further lines an over-long text is cut into is known only once it is stored.
 void count_cut_lines(Document& document, LineNo lineNo, int count) {
     if (count > 0)

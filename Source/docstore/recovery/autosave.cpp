@@ -70,12 +70,6 @@ void claim_folder() {
     gFolderClaim.reset(CreateMutexW(nullptr, FALSE, autosave_claim_name(gAutoSaveDir).c_str()));
 }
 
-std::wstring without_trailing_backslash(std::wstring_view folder) {
-    while (folder.size() > 1 && folder.back() == L'\\')
-        folder.remove_suffix(1);
-    return std::wstring(folder);
-}
-
 std::wstring list_path(std::wstring_view folder) {
     return join_path(folder, kRecoveryListName);
 }
@@ -94,15 +88,12 @@ bool is_autosave_folder_name(std::wstring_view name) {
 std::vector<std::wstring> orphaned_folders() {
     std::vector<std::wstring> folders;
     const std::wstring base(folder_of(gAutoSaveDir));
-    WIN32_FIND_DATAW found{};
-    const FindHandle search(
-        null_if_invalid(FindFirstFileW(join_path(base, concat(kFolderName, L"*")).c_str(), &found)));
-    for (bool more = search != nullptr; more; more = FindNextFileW(search.get(), &found)) {
+    for_each_found(join_path(base, concat(kFolderName, L"*")), [&](const WIN32_FIND_DATAW& found) {
         const std::wstring folder = join_path(base, found.cFileName);
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && is_autosave_folder_name(found.cFileName) &&
             !is_claimed_by_another(folder))
             folders.push_back(folder);
-    }
+    });
     return folders;
 }
 
@@ -127,10 +118,6 @@ bool write_copy(Document& document) {
     if (!gLastAutoSaveDir.empty())
         CopyFileW(copy.c_str(), join_path(gLastAutoSaveDir, file_name_of(copy)).c_str(), FALSE);
     return true;
-}
-
-std::wstring quoted(std::wstring_view text) {
-    return concat(L'"', text, L'"');
 }
 
 // "a.txt" gives "a.BAK", "a" gives "a.BAK" too.
@@ -222,16 +209,14 @@ void recover_folder(std::wstring_view folder) {
 }
 
 void empty_folder(const std::wstring& folder, std::wstring_view trace) {
-    WIN32_FIND_DATAW found{};
-    const FindHandle search(null_if_invalid(FindFirstFileW(join_path(folder, L"*").c_str(), &found)));
-    for (bool more = search != nullptr; more; more = FindNextFileW(search.get(), &found)) {
+    for_each_found(join_path(folder, L"*"), [&](const WIN32_FIND_DATAW& found) {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            continue;
+            return;
         const std::wstring file = join_path(folder, found.cFileName);
         debug_trace(trace, file);
         if (!DeleteFileW(file.c_str()))
             debug_trace(L"Delete %s Error!\n", file);
-    }
+    });
     RemoveDirectoryW(folder.c_str());
 }
 
@@ -248,7 +233,7 @@ void configure(const OptionValue& value, std::wstring_view word) {
     std::wstring folder;
     for (int number = gAutoSaveInstance;; ++number) {
         const std::wstring suffix = number > 1 ? std::to_wstring(number - 1) : L"";
-        folder = join_path(without_trailing_backslash(base), concat(kFolderName, suffix));
+        folder = join_path(base, concat(kFolderName, suffix));
         if (!is_claimed_by_another(folder))
             break;
     }

@@ -2,7 +2,6 @@
 
 #include "StdLib/file.h"
 #include "StdLib/format.h"
-#include "StdLib/handles.h"
 #include "StdLib/path.h"
 #include "StdLib/text.h"
 #include "docstore/settings/folders.h"
@@ -39,12 +38,6 @@ bool gSettingsRead = false;
 // Each OFF of the option suspends backups until the matching ON.
 int gSuspensions = 0;
 BackupType gTypeBeforeSuspension = BackupType::None;
-
-std::wstring without_trailing_backslash(std::wstring_view folder) {
-    while (folder.size() > 1 && folder.back() == L'\\' && !(folder.size() == 3 && folder[1] == L':'))
-        folder.remove_suffix(1);
-    return std::wstring(folder);
-}
 
 std::wstring stamp_of(const SYSTEMTIME& time) {
     return formatted(L"%04d-%02d-%02d-%02d%02d%02d", time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute,
@@ -89,19 +82,17 @@ bool compare_backup_keys(const KeyedBackup& a, const KeyedBackup& b) {
 
 std::vector<KeyedBackup> keyed_backups(const std::wstring& folder) {
     std::vector<KeyedBackup> backups;
-    WIN32_FIND_DATAW found{};
-    const FindHandle search(null_if_invalid(FindFirstFileW(join_path(folder, L"*").c_str(), &found)));
-    for (bool more = search != nullptr; more; more = FindNextFileW(search.get(), &found)) {
+    for_each_found(join_path(folder, L"*"), [&](const WIN32_FIND_DATAW& found) {
         const std::wstring_view name = found.cFileName;
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name.size() >= kLongestPrunedName)
-            continue;
+            return;
         const FILETIME& time = found.ftLastWriteTime.dwLowDateTime || found.ftLastWriteTime.dwHighDateTime
                                    ? found.ftLastWriteTime
                                    : found.ftCreationTime;
         const FileTime writeTime = (static_cast<FileTime>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
         if (std::wstring key = backup_key(name, writeTime); !key.empty())
             backups.push_back({std::move(key), join_path(folder, name)});
-    }
+    });
     return backups;
 }
 
@@ -276,6 +267,8 @@ void make_backup(std::wstring_view fullName) {
     if (uses_folder(settings.type) && !make_folder(settings.folder))
         return;
     const std::wstring target = backup_name(fullName, settings, gBackupClock());
+    // The copy takes the file's attributes, so the backup of a write-protected file would refuse the next one.
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (!CopyFileW(std::wstring(fullName).c_str(), target.c_str(), FALSE)) {
         show_system_error();
         return;

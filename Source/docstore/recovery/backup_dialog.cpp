@@ -1,4 +1,5 @@
 // The dialog of `autobackupdlg`, where the backup settings are chosen.
+#include "StdLib/dialog_items.h"
 #include "StdLib/text.h"
 #include "docstore/recovery/backup.h"
 #include "docstore/recovery/backup_ids.h"
@@ -25,26 +26,24 @@ constexpr std::array<std::pair<int, BackupType>, 4> kRadios{{{IDC_BACKUP_NONE, B
 void enable_backup_path_controls(HWND dialog, bool on) {
     for (const int id : {IDC_BACKUP_FOLDER_LABEL, IDC_BACKUP_FOLDER, IDC_BACKUP_PICK_FOLDER, IDC_BACKUP_LIMIT_LABEL,
                          IDC_BACKUP_LIMIT, IDC_BACKUP_LIMIT_HINT})
-        EnableWindow(GetDlgItem(dialog, id), on);
+        enable(dialog, id, on);
 }
 
 BackupType chosen_type(HWND dialog) {
     for (const auto& [id, type] : kRadios)
-        if (IsDlgButtonChecked(dialog, id) == BST_CHECKED)
+        if (ticked(dialog, id))
             return type;
     return BackupType::None;
 }
 
 void choose_type(HWND dialog, BackupType type) {
     for (const auto& [id, radioType] : kRadios)
-        CheckDlgButton(dialog, id, radioType == type ? BST_CHECKED : BST_UNCHECKED);
+        tick(dialog, id, radioType == type);
     enable_backup_path_controls(dialog, type == BackupType::InFolder || type == BackupType::Versions);
 }
 
-std::wstring control_text(HWND dialog, int id) {
-    std::wstring text(kLongestFolderUnits + 1, L'\0');
-    text.resize(GetDlgItemTextW(dialog, id, text.data(), static_cast<int>(text.size())));
-    return std::wstring(trim_blanks(text));
+std::wstring field_text(HWND dialog, int id) {
+    return std::wstring(trim_blanks(control_text(dialog, id, kLongestFolderUnits)));
 }
 
 void fill(HWND dialog) {
@@ -69,18 +68,18 @@ void pick_folder(HWND dialog) {
 }
 
 bool has_folder_text(HWND dialog) {
-    if (!control_text(dialog, IDC_BACKUP_FOLDER).empty())
+    if (!field_text(dialog, IDC_BACKUP_FOLDER).empty())
         return true;
     message_box(get_message_text(L"Backup/NoPath"), MB_YESNO | MB_ICONEXCLAMATION, kBoxCaption);
     return false;
 }
 
 void apply(HWND dialog) {
-    BackupSettings settings{.type = chosen_type(dialog), .folder = control_text(dialog, IDC_BACKUP_FOLDER)};
+    BackupSettings settings{.type = chosen_type(dialog), .folder = field_text(dialog, IDC_BACKUP_FOLDER)};
     if (settings.type == BackupType::InFolder || settings.type == BackupType::Versions) {
         if (!has_folder_text(dialog) || !ensure_backup_folder(settings.folder, false))
             return;
-        const std::wstring limit = control_text(dialog, IDC_BACKUP_LIMIT);
+        const std::wstring limit = field_text(dialog, IDC_BACKUP_LIMIT);
         if (limit.empty()) {
             message_box(get_message_text(L"Backup/NoLimit"), MB_YESNO | MB_ICONEXCLAMATION, kBoxCaption);
             return;
@@ -94,7 +93,7 @@ void apply(HWND dialog) {
 void clear_folder(HWND dialog) {
     if (!has_folder_text(dialog))
         return;
-    const std::wstring folder = control_text(dialog, IDC_BACKUP_FOLDER);
+    const std::wstring folder = field_text(dialog, IDC_BACKUP_FOLDER);
     if (message_box(format_message(L"Backup/Delete", folder), MB_YESNO | MB_ICONQUESTION, kBoxCaption) == IDYES) {
         delete_backups(folder);
         show_status_text(get_message_text(L"Backup/Deleted"));
@@ -108,7 +107,7 @@ std::wstring gFolderToList;
 void browse_folder(HWND dialog) {
     if (!has_folder_text(dialog))
         return;
-    gFolderToList = control_text(dialog, IDC_BACKUP_FOLDER);
+    gFolderToList = field_text(dialog, IDC_BACKUP_FOLDER);
     EndDialog(dialog, IDC_BACKUP_BROWSE);
 }
 

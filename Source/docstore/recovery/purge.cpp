@@ -12,18 +12,16 @@ constexpr FileTime kDay = 24ull * 60 * 60 * 10'000'000;
 
 // A link is never followed: what it leads to is not ours to delete.
 void delete_files_older_than(const std::wstring& folder, FileTime limit) {
-    WIN32_FIND_DATAW found{};
-    const FindHandle search(null_if_invalid(FindFirstFileW(join_path(folder, L"*").c_str(), &found)));
-    for (bool more = search != nullptr; more; more = FindNextFileW(search.get(), &found)) {
+    for_each_found(join_path(folder, L"*"), [&](const WIN32_FIND_DATAW& found) {
         const std::wstring_view name = found.cFileName;
         if (name == L"." || name == L".." || (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            continue;
+            return;
         const std::wstring path = join_path(folder, name);
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             delete_files_older_than(path, limit);
         else if (const auto status = file_status(path); status && status->writeTime <= limit)
             DeleteFileW(path.c_str());
-    }
+    });
 }
 
 } // namespace

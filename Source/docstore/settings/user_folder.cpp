@@ -38,11 +38,10 @@ void seed_file(std::wstring_view name) {
 
 void copy_folder_to_user_dir(std::wstring_view folder) {
     CreateDirectoryW(user_path(folder).c_str(), nullptr);
-    WIN32_FIND_DATAW found{};
-    const FindHandle search(null_if_invalid(FindFirstFileW(program_path(join_path(folder, L"*.*")).c_str(), &found)));
-    for (bool more = search != nullptr; more; more = FindNextFileW(search.get(), &found))
+    for_each_found(program_path(join_path(folder, L"*.*")), [&](const WIN32_FIND_DATAW& found) {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             seed_file(join_path(folder, found.cFileName));
+    });
 }
 
 UserFolder adopt_or_make_folder() {

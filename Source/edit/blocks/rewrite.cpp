@@ -40,8 +40,7 @@ std::wstring repeated_to_columns(std::wstring_view pattern, int columns) {
     const int patternColumns = std::max(display_width(pattern), 1);
     std::wstring text = repeated_to_units(pattern, (columns / patternColumns + 1) * length_of(pattern));
     text.resize(index_at_column(text, columns), L' ');
-    text.append(std::max(columns - display_width(text), 0), L' ');
-    return text;
+    return padded_to_width(text, columns);
 }
 
 void fill_span(std::wstring& line, Span span, std::wstring_view pattern) {
@@ -119,7 +118,7 @@ void fill_mark_body(std::wstring_view pattern) {
             return;
         }
         if (mark.type == MarkType::Character && lineNo > mark.firstLineNo)
-            span.first = std::min(length_of(line) - length_of(trim_start(line)), span.end);
+            span.first = std::min(leading_blanks(line), span.end);
         fill_span(line, span, pattern);
     });
 }

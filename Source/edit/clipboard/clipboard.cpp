@@ -137,7 +137,7 @@ std::optional<std::wstring> paragraph_text_of_mark(const Mark& mark) {
     std::wstring text;
     for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo) {
         const std::wstring_view line = line_text(document, lineNo);
-        const int firstNonBlank = length_of(line) - length_of(trim_start(line));
+        const int firstNonBlank = leading_blanks(line);
         const int from = std::max(firstNonBlank, lineNo == mark.firstLineNo ? mark.firstIndex : 0);
         const int to = lineNo == mark.lastLineNo ? std::min(mark.lastIndex + 1, length_of(line)) : length_of(line);
         if (from < to)

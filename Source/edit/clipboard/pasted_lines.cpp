@@ -41,7 +41,7 @@ std::wstring without_tabs(std::wstring_view text, int startColumn) {
 }
 
 void widen_leading_ideographic_spaces(std::wstring& line) {
-    const int indentUnits = length_of(line) - length_of(trim_start(line, L" \u3000"));
+    const int indentUnits = leading_blanks(line, L" \u3000");
     const auto wide = std::count(line.begin(), line.begin() + indentUnits, kIdeographicSpace);
     line.replace(0, indentUnits, indentUnits + wide, L' ');
 }

@@ -2,6 +2,7 @@
 
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
+#include "docstore/model/line_store.h"
 #include "docstore/model/working_line.h"
 #include "edit/cursor/cursor.h"
 #include "macro/options/option.h"
@@ -18,7 +19,7 @@ struct CursorLine {
     int index = 0;
 
     int last_index() const { return length_of(text) - 1; }
-    int indent() const { return trim_start(text).empty() ? 0 : length_of(text) - length_of(trim_start(text)); }
+    int indent() const { return line_indent(text); }
     bool separates_at(int at) const { return separates_words(unit_at(text, at, L' ')); }
     void move_to(int at) const { cursor_to_index(grapheme_start(text, at)); }
 };

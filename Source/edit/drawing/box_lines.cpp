@@ -37,22 +37,17 @@ void forget_line_end(Document& document) {
 constexpr DocumentObserver kObservers[] = {{forget_line_end}};
 const Registration kObserversRegistered(kObservers);
 
-TextPlace cursor_place() {
-    const Document& document = *gCurrentDocument;
-    return {document.currentLineNo, document.charIndex, document.column};
-}
-
 bool goes_on_from_last_end(LineKind kind) {
     const Document& document = *gCurrentDocument;
     return gLineDrawEnd.document == &document && gLineDrawEnd.kind == kind &&
-           gLineDrawEnd.revision == document.revision && gLineDrawEnd.cursorAfter == cursor_place();
+           gLineDrawEnd.revision == document.revision && gLineDrawEnd.cursorAfter == cursor_text_place();
 }
 
 // False when the cursor could not go on, as at the end of a line that is full.
 bool step_on(Stroke stroke) {
-    const TextPlace before = cursor_place();
+    const TextPlace before = cursor_text_place();
     joint_glyph_at(stroke);
-    const TextPlace after = cursor_place();
+    const TextPlace after = cursor_text_place();
     switch (stroke) {
     case Stroke::Up: return after.lineNo < before.lineNo;
     case Stroke::Down: return after.lineNo > before.lineNo;
@@ -181,7 +176,7 @@ void draw_line_across(LineKind kind, AtCrossings atCrossings) {
         else
             cursor_to_index(gLineDrawEnd.charIndex);
     }
-    const TextPlace start = cursor_place();
+    const TextPlace start = cursor_text_place();
     const LineNo formerLineCount = document.totalLines;
     if (!drawn_along_mark(kind)) {
         if (kind == LineKind::Vertical)
@@ -190,12 +185,12 @@ void draw_line_across(LineKind kind, AtCrossings atCrossings) {
             draw_right_to_crossing(atCrossings);
     }
     redo_cell();
-    const TextPlace end = cursor_place();
+    const TextPlace end = cursor_text_place();
     if (kind == LineKind::Vertical)
         cursor_to_line(start.lineNo);
     else
         cursor_to_index(start.charIndex);
-    gLineDrawEnd = {&document, kind, end.lineNo, end.charIndex, document.revision, cursor_place()};
+    gLineDrawEnd = {&document, kind, end.lineNo, end.charIndex, document.revision, cursor_text_place()};
 }
 
 void draw_horizontal_run(int lastColumn) {

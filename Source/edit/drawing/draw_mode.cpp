@@ -194,14 +194,8 @@ void cmd_draw() {
         const DrawingFrame frame;
         push_mark();
         const ScopeExit popMark(pop_mark);
-        // The keys are strokes and letters, not Chinese: the input method's mode comes back as it was.
-        const bool wasNative = !ime_native_mode_off();
-        if (wasNative)
-            ime_set_native_mode(false);
-        const ScopeExit restoreMode([wasNative] {
-            if (wasNative)
-                ime_set_native_mode(true);
-        });
+        // The keys are strokes and letters.
+        const NativeModeOff latinKeys;
         const std::wstring hint = hint_text();
         const ScopedValue inDrawGrid(gInDrawGrid, true);
         show_draw_hint(session);

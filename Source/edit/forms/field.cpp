@@ -394,8 +394,8 @@ std::vector<std::wstring> field_lines(Document& document, const FormField& field
 }
 
 std::wstring with_field_text(std::wstring_view line, const FormField& field, std::wstring_view text) {
-    std::wstring fitted(slice(text, 0, units_within_columns(text, field.width())));
-    fitted.append(std::max(field.width() - display_width(fitted), 0), L' ');
+    const std::wstring fitted =
+        padded_to_width(slice(text, 0, units_within_columns(text, field.width())), field.width());
     std::wstring changed(line);
     replace_column_range(changed, index_at_column(changed, field.left_column), fitted);
     changed.resize(length_of(trim_end(changed)));

@@ -11,6 +11,7 @@
 #include "edit/cursor/cursor.h"
 #include "edit/drawing/box_chars.h"
 #include "edit/forms/form.h"
+#include "edit/forms/table_layout.h"
 #include "edit/marks/mark.h"
 #include "macro/interpreter/command.h"
 #include "macro/variables/expression.h"
@@ -19,14 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-std::optional<LineNo> table_top_above(Document& document, LineNo lineNo) {
-    if (!line_has_box_joint(line_text(document, lineNo)))
-        return std::nullopt;
-    while (lineNo > 0 && line_has_box_joint(line_text(document, lineNo - 1)))
-        --lineNo;
-    return lineNo;
-}
 
 // The cell that holds the cursor, or in form mode the current field.
 int cell_at_cursor(const TableLayout& table, const Document& document) {
@@ -118,7 +111,7 @@ struct TableAtCursor {
 };
 
 std::optional<TableAtCursor> table_at(Document& document, LineNo lineNo) {
-    const std::optional<LineNo> top = table_top_above(document, lineNo);
+    const std::optional<LineNo> top = table_top(document, lineNo);
     if (!top)
         return std::nullopt;
     std::optional<TableLayout> layout = read_table_layout(document, *top);

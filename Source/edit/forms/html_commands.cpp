@@ -9,6 +9,7 @@
 #include "edit/drawing/box_chars.h"
 #include "edit/forms/form.h"
 #include "edit/forms/html_table.h"
+#include "edit/forms/table_layout.h"
 #include "edit/marks/mark.h"
 #include "macro/interpreter/command.h"
 #include "macro/options/option.h"
@@ -18,15 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-// The highest line of the table whose lines run through this one, when this is one of them.
-std::optional<LineNo> table_top(Document& document, LineNo lineNo) {
-    if (!line_has_box_joint(line_text(document, lineNo)))
-        return std::nullopt;
-    while (lineNo > 0 && line_has_box_joint(line_text(document, lineNo - 1)))
-        --lineNo;
-    return lineNo;
-}
 
 // Inserting first, so that no moment leaves the document without lines.
 void replace_lines(Document& document, LineNo firstLineNo, LineNo count, const std::vector<std::wstring>& lines) {

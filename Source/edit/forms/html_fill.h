@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-// The cell number of a header line.
+// N for a header line "[N]->", N of one to six digits: the lines after it, up to the next header, are cell N's text.
 std::optional<int> cell_header_number(std::wstring_view line);
 
 // Each cell's text is wrapped to its width, the rows grow to hold it, it is put in, and the data lines go; an empty

@@ -199,6 +199,14 @@ TableBounds table_bounds(const TableLayout& table) {
     return bounds_of(table.cells);
 }
 
+std::optional<LineNo> table_top(Document& document, LineNo lineNo) {
+    if (!line_has_box_joint(line_text(document, lineNo)))
+        return std::nullopt;
+    while (lineNo > 0 && line_has_box_joint(line_text(document, lineNo - 1)))
+        --lineNo;
+    return lineNo;
+}
+
 std::optional<TableLayout> read_table_layout(Document& document, LineNo topLineNo) {
     TableLayout table;
     table.cells = scan_table_cells(document, topLineNo);

@@ -33,6 +33,9 @@ struct TableBounds {
 };
 TableBounds table_bounds(const TableLayout& table);
 
+// The highest line of the table whose lines run through this one, when this is one of them.
+std::optional<LineNo> table_top(Document& document, LineNo lineNo);
+
 // The table that begins at this line, with the texts of its cells. Nothing when it has no cell.
 std::optional<TableLayout> read_table_layout(Document& document, LineNo topLineNo);
 

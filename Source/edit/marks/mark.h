@@ -49,6 +49,9 @@ struct TextPlace {
     auto operator<=>(const TextPlace&) const = default;
 };
 
+// Where the cursor stands, past the end of its line too.
+TextPlace cursor_text_place();
+
 // The end of the mark that stays put while the other one is dragged.
 extern std::optional<TextPlace> gDragAnchor;
 

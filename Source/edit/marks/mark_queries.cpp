@@ -59,6 +59,11 @@ const Registration kCommandsRegistered(kMarkEdgeCommands);
 
 } // namespace
 
+TextPlace cursor_text_place() {
+    const Document& document = *gCurrentDocument;
+    return {document.currentLineNo, document.charIndex, document.column};
+}
+
 PlaceInMark cursor_place_in_mark() {
     const Mark& mark = *gCurrentMark;
     if (!mark.is_in(gCurrentDocument) || !mark.covers_line(gCurrentDocument->currentLineNo))

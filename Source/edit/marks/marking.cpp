@@ -5,6 +5,7 @@
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
+#include "edit/cursor/cursor.h"
 #include "edit/forms/form.h"
 #include "edit/marks/mark.h"
 #include "edit/reflow/soft_wrap.h"
@@ -79,6 +80,62 @@ void mark_by_command(MarkType type) {
     gJustMarked = true;
 }
 
+// What `mark line` and `mark softline` each keep between calls in a form: whether they are marking lines of a field,
+// and the bottom line of that field.
+struct FieldLineMarking {
+    bool marking = false;
+    LineNo bottomLineNo = -1;
+};
+FieldLineMarking gFieldLineMark;
+FieldLineMarking gFieldSoftlineMark;
+
+enum class FieldMarkStart { DropsOtherFields, KeepsCharacterMarks };
+
+// Which mark may be extended: one of another field, or one that neither marks a field nor starts on the cursor's line,
+// begins afresh. `mark softline` keeps any character mark and what it was doing.
+void prepare_field_line_mark(FieldLineMarking& state, FieldMarkStart start) {
+    const Mark& mark = *gCurrentMark;
+    const Document& document = *gCurrentDocument;
+    if (mark.type == MarkType::Line ||
+        (start == FieldMarkStart::KeepsCharacterMarks && mark.type == MarkType::Character))
+        return;
+    if (mark && (!mark.is_in(&document) || (!mark.isField && mark.firstLineNo != document.currentLineNo)))
+        drop_current_mark();
+    state.marking = in_form_mode();
+    if (state.marking && start == FieldMarkStart::DropsOtherFields && *gCurrentMark &&
+        find_field_at(document.column, document.currentLineNo) != find_field_at(mark.firstColumn, mark.firstLineNo))
+        drop_current_mark();
+}
+
+// In a form, marking lines starts at the cursor's line and takes the field's width; each repeat extends the mark to
+// the cursor. Out of the form, repeating it below the marked field goes back into the form. False when neither applies.
+bool mark_lines_of_field(FieldLineMarking& state, FieldMarkStart start) {
+    prepare_field_line_mark(state, start);
+    if (in_form_mode() && state.marking) {
+        set_mark(gScreenReflow ? MarkType::Character : MarkType::Block);
+        Mark& mark = *gCurrentMark;
+        mark.firstColumn = gCurrentFieldBox.left_column;
+        mark.lastColumn = gCurrentFieldBox.right_column;
+        if (mark.type == MarkType::Character) {
+            begin_characters_at(mark, mark.firstColumn);
+            end_characters_at(mark, mark.lastColumn);
+        }
+        mark.isField = true;
+        mark.isSoftLine = mark.isSelection = false;
+        state.bottomLineNo = gCurrentFieldBox.bottom_line;
+        gJustMarked = true;
+        return true;
+    }
+    const Mark& mark = *gCurrentMark;
+    if (mark.isField && mark.is_in(gCurrentDocument) && mark.lastLineNo <= gCurrentDocument->currentLineNo &&
+        mark.lastLineNo == state.bottomLineNo) {
+        cursor_to_line(mark.lastLineNo);
+        enter_form();
+        return true;
+    }
+    return false;
+}
+
 // A rectangle would mean nothing in rows that wrap again.
 void cmd_mark_block() {
     mark_by_command(gScreenReflow ? MarkType::Character : MarkType::Block);
@@ -92,8 +149,8 @@ void cmd_mark_char() {
 }
 
 void cmd_mark_softline() {
-    if (in_form_mode())
-        return mark_line();
+    if (mark_lines_of_field(gFieldSoftlineMark, FieldMarkStart::KeepsCharacterMarks))
+        return;
     Mark& mark = *gCurrentMark;
     const LineNo lineNo = gCurrentDocument->currentLineNo;
     const bool keepsStart = mark.is_in(gCurrentDocument) && mark.type == MarkType::Character;
@@ -144,20 +201,6 @@ const Registration kCommandsRegistered(kMarkingCommands);
 
 } // namespace
 
-namespace {
-
-Mark field_mark(const FormField& field) {
-    return {.type = MarkType::Block,
-            .document = gCurrentDocument,
-            .firstLineNo = field.top_line,
-            .lastLineNo = field.bottom_line,
-            .firstColumn = field.left_column,
-            .lastColumn = field.right_column,
-            .isField = true};
-}
-
-} // namespace
-
 void set_mark(MarkType type) {
     if (gCurrentMark->type == type && gCurrentMark->is_in(gCurrentDocument))
         return extend_to_cursor(*gCurrentMark);
@@ -168,12 +211,8 @@ void set_mark(MarkType type) {
 void mark_line() {
     // A command that knew nothing of the form may have taken the field's lines away.
     form_fits_text();
-    if (!in_form_mode())
-        return mark_by_command(MarkType::Line);
-    // In a form, the lines of a field are the field.
-    drop_current_mark();
-    *gCurrentMark = field_mark(gCurrentFieldBox);
-    gJustMarked = true;
+    if (!mark_lines_of_field(gFieldLineMark, FieldMarkStart::DropsOtherFields))
+        mark_by_command(MarkType::Line);
 }
 
 void cmd_remark() {
@@ -189,7 +228,8 @@ void cmd_remark() {
     mark.firstLineNo = document.currentLineNo;
     mark.lastLineNo = std::min(document.currentLineNo + old.line_count() - 1, last_line_no(document));
     if (mark.isField && in_form_mode()) {
-        mark = field_mark(gCurrentFieldBox);
+        mark.firstColumn = gCurrentFieldBox.left_column;
+        mark.lastColumn = gCurrentFieldBox.right_column;
     } else if (mark.type == MarkType::Block) {
         mark.firstColumn = document.column;
         mark.lastColumn = document.column + old.column_count() - 1;

@@ -23,7 +23,7 @@ bool has_selection() {
 }
 
 // There is nothing to select past the end of a line.
-TextPlace cursor_place() {
+TextPlace selectable_cursor_place() {
     const int index = std::min(gCurrentDocument->charIndex, length_of(gLineBuf));
     return {gCurrentDocument->currentLineNo, index, column_of_index(gLineBuf, index).columns};
 }
@@ -51,11 +51,11 @@ void select_between(TextPlace anchor, TextPlace cursor) {
 // Takes the move as its argument, because a move that meets an end of the text fails, and would end a macro.
 void cmd_mark_to(const CommandArgs& args) {
     const Document* const document = gCurrentDocument;
-    const TextPlace anchor = has_selection() && gDragAnchor ? *gDragAnchor : cursor_place();
+    const TextPlace anchor = has_selection() && gDragAnchor ? *gDragAnchor : selectable_cursor_place();
     const bool startsInText = !document->inCommandLine;
     run_command(MacroText(args.rest(2)));
     if (startsInText && gCurrentDocument == document)
-        select_between(anchor, cursor_place());
+        select_between(anchor, selectable_cursor_place());
 }
 
 constexpr CommandEntry kSelectionCommands[] = {{L"mark to", cmd_mark_to}};

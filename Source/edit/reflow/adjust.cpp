@@ -1,6 +1,7 @@
 // `adjust` and `center in margins`: each marked line's text moves sideways within the margins, a block or the cursor's
 // column, without being reflowed. All placing is by display column, so Chinese text lands where Latin text would.
 #include "edit/reflow/adjust.h"
+#include "StdLib/dialog_items.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
@@ -323,21 +324,15 @@ constexpr int kDialogCharUnits = 18;
 constexpr int kDialogNumberUnits = 9;
 constexpr int kLastAdjustColumn = 16379;
 
-std::wstring control_text(HWND dialog, int id, int units) {
-    std::wstring text(units + 1, L'\0');
-    text.resize(GetDlgItemTextW(dialog, id, text.data(), units + 1));
-    return text;
-}
-
 void enable_adjust_edits(HWND dialog, bool on) {
-    EnableWindow(GetDlgItem(dialog, IDC_ADJUST_CHARS), on);
+    enable(dialog, IDC_ADJUST_CHARS, on);
     for (int k = 0; k < kDialogColumns; ++k)
-        EnableWindow(GetDlgItem(dialog, IDC_ADJUST_COLUMN1 + k), on);
+        enable(dialog, IDC_ADJUST_COLUMN1 + k, on);
 }
 
 void read_adjust_dialog(HWND dialog) {
     AdjustChars& adjust = gAdjustChars;
-    adjust.on = IsDlgButtonChecked(dialog, IDC_ADJUST_OFF) != BST_CHECKED;
+    adjust.on = !ticked(dialog, IDC_ADJUST_OFF);
     if (!adjust.on)
         return;
     adjust.chars = control_text(dialog, IDC_ADJUST_CHARS, kDialogCharUnits);
@@ -408,15 +403,13 @@ INT_PTR CALLBACK adjust_char_dialog_proc(HWND dialog, UINT message, WPARAM wPara
         SetDlgItemTextW(dialog, IDC_ADJUST_CHARS, adjust.chars.c_str());
         for (int k = 0; k < kDialogColumns && k < std::ssize(adjust.columns); ++k)
             SetDlgItemInt(dialog, IDC_ADJUST_COLUMN1 + k, adjust.columns[k] + 1, FALSE);
-        CheckDlgButton(dialog, IDC_ADJUST_OFF, adjust.on ? BST_UNCHECKED : BST_CHECKED);
+        tick(dialog, IDC_ADJUST_OFF, !adjust.on);
         enable_adjust_edits(dialog, adjust.on);
         SetFocus(GetDlgItem(dialog, IDOK));
         return FALSE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDC_ADJUST_OFF:
-            enable_adjust_edits(dialog, IsDlgButtonChecked(dialog, IDC_ADJUST_OFF) != BST_CHECKED);
-            return TRUE;
+        case IDC_ADJUST_OFF: enable_adjust_edits(dialog, !ticked(dialog, IDC_ADJUST_OFF)); return TRUE;
         case IDOK: read_adjust_dialog(dialog); [[fallthrough]];
         case IDCANCEL: EndDialog(dialog, LOWORD(wParam)); return TRUE;
         default: break;

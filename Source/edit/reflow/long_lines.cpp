@@ -8,6 +8,7 @@
 #include "docstore/files/file_names.h"
 #include "docstore/files/open.h"
 #include "docstore/model/columns.h"
+#include "docstore/model/line_store.h"
 #include "docstore/model/lines.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/messages.h"
@@ -24,11 +25,6 @@ namespace {
 constexpr LineNo kWidthSampleLines = 40;
 constexpr std::wstring_view kSentenceEnds = L"。？！：";
 constexpr std::string_view kLineEnd = "\r\n";
-
-int leading_blanks(std::wstring_view line) {
-    const std::size_t first = line.find_first_not_of(L' ');
-    return first == std::wstring_view::npos ? 0 : static_cast<int>(first);
-}
 
 int sample_width(Document& document) {
     int widest = 0;
@@ -135,7 +131,7 @@ std::vector<LongLineRecord> classify_long_lines(Document& document) {
     for (LineNo lineNo = 0; lineNo < document.totalLines; ++lineNo) {
         const std::wstring line(line_text(document, lineNo));
         const std::uint16_t previousKind = records.empty() ? 0 : records.back().kind;
-        LongLineRecord record{.indent = leading_blanks(line), .width = display_width(line)};
+        LongLineRecord record{.indent = line_indent(line), .width = display_width(line)};
         if (line.empty())
             record.kind = kEmpty;
         else if (line_has_box_joint(line))
@@ -183,8 +179,7 @@ std::string long_line_text(Document& document, const std::vector<LongLineRecord>
                 out += kLineEnd;
             if (needs_indent_test(record) && opens_indented_paragraph(records, index, previousKind))
                 out += kLineEnd;
-            const std::size_t first = line.find_first_not_of(L' ');
-            out += html_escaped_utf8(first == std::wstring_view::npos ? line : line.substr(first));
+            out += html_escaped_utf8(slice(line, line_indent(line)));
             if (record.kind & kEndsParagraph)
                 out += kLineEnd;
         }

@@ -47,13 +47,11 @@ LineFacts facts_of(Document& document, LineNo lineNo) {
         return {};
     const std::wstring_view text = line_text(document, lineNo);
     const int length = length_of(text);
-    const int indent = static_cast<int>(std::min<std::size_t>(text.find_first_not_of(L' '), length));
-    return {true, indent, length, header_of_line(document, lineNo)};
+    return {true, leading_blanks(text), length, header_of_line(document, lineNo)};
 }
 
 int indent_of(Document& document, LineNo lineNo) {
-    const std::wstring_view text = line_text(document, lineNo);
-    return static_cast<int>(std::min<std::size_t>(text.find_first_not_of(L' '), text.size()));
+    return leading_blanks(line_text(document, lineNo));
 }
 
 bool is_blank_line(Document& document, LineNo lineNo) {

@@ -394,8 +394,6 @@ constexpr SysVarEntry kHeaderVariables[] = {
     {L"ParaHeader", var_ParaHeader},
     {L"ParaHeaderNum", var_ParaHeaderNum},
     {L"IsSingleParaHeader", var_IsSingleParaHeader},
-    // Kept for old macros that read it: no command sets a line that reflow is to leave alone.
-    {L"NonReflowLine", +[] { return 0; }},
 };
 const Registration kVariablesRegistered(kHeaderVariables);
 
@@ -526,9 +524,9 @@ bool previous_line_ends_paragraph(Document& document, LineNo lineNo) {
     if (is_protected_line(document, lineNo - 1))
         return true;
     const std::wstring_view above = line_text(document, lineNo - 1);
-    const int aboveIndent = static_cast<int>(std::min(above.find_first_not_of(L' '), above.size()));
+    const int aboveIndent = leading_blanks(above);
     const std::wstring_view here = line_text(document, lineNo);
-    const int hereIndent = static_cast<int>(std::min(here.find_first_not_of(L' '), here.size()));
+    const int hereIndent = leading_blanks(here);
     const std::wstring_view text = trim_end(line_text(document, lineNo - 1));
     if (aboveIndent != hereIndent || display_width(text) < gRightMargin || text.empty())
         return true;

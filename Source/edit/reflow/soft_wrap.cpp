@@ -15,20 +15,16 @@
 
 namespace {
 
-bool is_row_after_head(const TextLine* line) {
-    return line && (line->flags & (kSoftRow | kSoftHead)) == kSoftRow;
-}
-
 // The end of the run that begins at the line.
 LineNo run_end(Document& document, LineNo head) {
     LineNo last = head;
-    while (is_row_after_head(find_line(document, last + 1)))
+    while (continues_soft_line(find_line(document, last + 1)))
         ++last;
     return last;
 }
 
 LineNo run_head(Document& document, LineNo lineNo) {
-    while (lineNo > 0 && is_row_after_head(find_line(document, lineNo)))
+    while (lineNo > 0 && continues_soft_line(find_line(document, lineNo)))
         --lineNo;
     return lineNo;
 }
@@ -151,6 +147,33 @@ void set_screen_reflow(const OptionValue& value) {
 
 constexpr OptionAction kWrapOptions[] = {{L"SCREENREFLOW", set_screen_reflow}};
 const Registration kOptionsRegistered(kWrapOptions);
+
+bool is_soft_row(const TextLine* line) {
+    return line && (line->flags & kSoftRow);
+}
+
+bool is_soft_head(const TextLine* line) {
+    return line && (line->flags & kSoftHead);
+}
+
+const TextLine* line_below_cursor(LineNo count) {
+    return gCurrentDocument ? find_line(*gCurrentDocument, gCurrentDocument->currentLineNo + count) : nullptr;
+}
+
+bool var_IsSoftLine() {
+    return is_soft_row(line_below_cursor(0));
+}
+
+bool var_IsSoftLineTail() {
+    return var_IsSoftLine() && !continues_soft_line(line_below_cursor(1));
+}
+
+constexpr SysVarEntry kSoftLineVariables[] = {
+    {L"IsSoftLine", var_IsSoftLine},
+    {L"IsSoftLineHead", +[] { return is_soft_head(line_below_cursor(0)); }},
+    {L"IsSoftLineTail", var_IsSoftLineTail},
+};
+const Registration kVariablesRegistered(kSoftLineVariables);
 
 } // namespace
 

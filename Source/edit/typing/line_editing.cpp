@@ -20,6 +20,7 @@
 #include "screen/paint/color_rules.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -36,10 +37,6 @@ bool on_last_line() {
     return gCurrentDocument->currentLineNo == last_line_no(*gCurrentDocument);
 }
 
-int leading_blanks(std::wstring_view text) {
-    return length_of(text) - length_of(trim_start(text));
-}
-
 void move_current_line(LineNo count) {
     move_lines(*gCurrentDocument, count);
     settle_cursor_after_move(count);
@@ -52,9 +49,12 @@ void add_line_below(std::wstring_view text) {
 }
 
 void remove_line_keeping_text(LineNo lineNo) {
-    shift_marks_for_deletion(*gCurrentDocument, lineNo, 1);
-    gKeptLine = line_text(*gCurrentDocument, lineNo);
-    delete_lines(*gCurrentDocument, lineNo, 1);
+    Document& document = *gCurrentDocument;
+    shift_marks_for_deletion(document, lineNo, 1);
+    gKeptLine = line_text(document, lineNo);
+    delete_lines(document, lineNo, 1);
+    if (lineNo + 1 <= document.nonReflowLine)
+        --document.nonReflowLine;
 }
 
 // Splitting
@@ -122,33 +122,19 @@ constexpr CommandEntry kLineCommands[] = {
 };
 const Registration kCommandsRegistered(kLineCommands);
 
-bool is_soft_row(const TextLine* line) {
-    return line && (line->flags & kSoftRow);
+int var_NonReflowLine() {
+    return gCurrentDocument ? gCurrentDocument->nonReflowLine : 0;
 }
 
-bool is_soft_head(const TextLine* line) {
-    return line && (line->flags & kSoftHead);
+void set_NonReflowLine(std::int64_t lineNumber) {
+    if (gCurrentDocument)
+        gCurrentDocument->nonReflowLine = static_cast<int>(std::clamp<std::int64_t>(lineNumber, INT_MIN, INT_MAX));
 }
 
-const TextLine* line_below_cursor(LineNo count) {
-    return gCurrentDocument ? find_line(*gCurrentDocument, gCurrentDocument->currentLineNo + count) : nullptr;
-}
-
-bool var_IsSoftLine() {
-    return is_soft_row(line_below_cursor(0));
-}
-
-bool var_IsSoftLineTail() {
-    const TextLine* next = line_below_cursor(1);
-    return (!is_soft_row(next) || is_soft_head(next)) && var_IsSoftLine();
-}
-
-constexpr SysVarEntry kSoftLineVariables[] = {
-    {L"IsSoftLine", var_IsSoftLine},
-    {L"IsSoftLineHead", +[] { return is_soft_head(line_below_cursor(0)); }},
-    {L"IsSoftLineTail", var_IsSoftLineTail},
+constexpr SysVarEntry kLineVariables[] = {
+    {.name = L"NonReflowLine", .source = var_NonReflowLine, .assign = set_NonReflowLine},
 };
-const Registration kVariablesRegistered(kSoftLineVariables);
+const Registration kVariablesRegistered(kLineVariables);
 
 } // namespace
 

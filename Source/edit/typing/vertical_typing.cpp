@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kColumnWidth = 2;
 
-std::wstring padded_to_width(std::wstring_view text, int columns) {
-    return concat(text, std::wstring(std::max(columns - display_width(text), 0), L' '));
-}
-
 // Returns the characters that began within the column. Whole ones are exchanged, so none is lost at its edges.
 std::wstring exchange_column_text(Document& document, LineNo lineNo, int column, std::wstring_view text) {
     const std::wstring line(line_text(document, lineNo));

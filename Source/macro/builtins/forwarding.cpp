@@ -1,5 +1,6 @@
 // Commands that hand their work on: to the shell, to a popup menu, or to nothing at all.
 #include "StdLib/path.h"
+#include "StdLib/registry.h"
 #include "StdLib/text.h"
 #include "macro/builtins/outside_programs.h"
 #include "macro/interpreter/command.h"
@@ -15,29 +16,18 @@ namespace {
 
 constexpr std::size_t kMaxExtensionUnits = 10;
 
-std::wstring registry_default(const std::wstring& subKey) {
-    std::wstring value(MAX_PATH, L'\0');
-    DWORD bytes = static_cast<DWORD>(value.size() * sizeof(wchar_t));
-    if (RegGetValueW(HKEY_CLASSES_ROOT, subKey.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value.data(), &bytes) !=
-        ERROR_SUCCESS)
-        return {};
-    value.resize(bytes / sizeof(wchar_t));
-    while (!value.empty() && value.back() == L'\0')
-        value.pop_back();
-    return value;
-}
-
 // A file of a type that this program opens would only come back to it.
 bool is_our_file_type(std::wstring_view file) {
     const std::wstring_view extension = extension_of(file);
     if (extension.empty() || extension.size() > kMaxExtensionUnits)
         return false;
-    const std::wstring type = registry_default(concat(L".", extension));
+    const std::wstring type = registry_text(HKEY_CLASSES_ROOT, concat(L".", extension));
     if (starts_with_ignoring_case(type, L"qx."))
         return true;
     if (!equals_ignoring_case(type, concat(extension, L"_auto_file")))
         return false;
-    return to_upper(registry_default(concat(type, L"\\shell\\open\\command"))).find(L"QX") != std::wstring::npos;
+    return to_upper(registry_text(HKEY_CLASSES_ROOT, concat(type, L"\\shell\\open\\command"))).find(L"QX") !=
+           std::wstring::npos;
 }
 
 void cmd_shellexec(const CommandArgs& args) {

@@ -51,11 +51,11 @@ const Registration kCommandsRegistered(kSoundCommands);
 } // namespace
 
 void beep() {
-    if (gSoundOn && !gBatchMode && !gPlaybackActive)
-        gPlaySoundCall(find_data_file(L"ca.wav").c_str(), nullptr, SND_FILENAME | SND_SYNC | SND_NODEFAULT);
+    play_wav(L"ca.wav");
 }
 
-void play_wav(std::wstring_view name) {
+void play_wav(std::wstring_view name, bool untilOver) {
     if (gSoundOn && !gBatchMode && !gPlaybackActive)
-        gPlaySoundCall(find_data_file(name).c_str(), nullptr, SND_FILENAME | SND_SYNC | SND_NODEFAULT);
+        gPlaySoundCall(find_data_file(name).c_str(), nullptr,
+                       SND_FILENAME | (untilOver ? SND_SYNC : SND_ASYNC) | SND_NODEFAULT);
 }

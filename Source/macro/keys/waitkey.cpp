@@ -92,14 +92,8 @@ void cmd_waitkey(const CommandArgs& args) {
     show_pending_message();
     // Whatever the wait let through (a focus change, a box) may have moved or removed the caret.
     const ScopeExit caretBack(update_caret);
-    // The keys waited for are letters, not Chinese: the mode comes back as it was however the wait ends.
-    const bool wasNative = !ime_native_mode_off();
-    if (wasNative)
-        ime_set_native_mode(false);
-    const ScopeExit restoreMode([wasNative] {
-        if (wasNative)
-            ime_set_native_mode(true);
-    });
+    // The keys waited for are letters, however the wait ends.
+    const NativeModeOff latinKeys;
     if (args.argument_count() == 0) {
         if (const KeyCode key = wait_for_any_key(); key != kNoKey)
             gWaitKey = waited_key_text(key);

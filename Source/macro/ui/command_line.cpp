@@ -52,7 +52,7 @@ bool run_short_form(std::wstring_view text) {
         run_macro(concat(L"[message ", text.substr(2), L"]"));
     } else if (text.starts_with(L'%') && !contains(text, L'=')) {
         empty_command_line(document);
-        run_macro(concat(L'"', text, L'"'));
+        run_macro(quoted(text));
     } else {
         return false;
     }

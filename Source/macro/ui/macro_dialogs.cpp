@@ -1,5 +1,6 @@
 #include "macro/ui/macro_dialogs.h"
 
+#include "StdLib/dialog_items.h"
 #include "StdLib/path.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
@@ -50,12 +51,6 @@ bool is_timed() {
 void stop_timeout() {
     if (gDialogWork.dialog && gDialogWork.dialog->window)
         KillTimer(gDialogWork.dialog->window, kTimeoutTimer);
-}
-
-std::wstring window_text(HWND window) {
-    std::wstring text(static_cast<std::size_t>(std::max(GetWindowTextLengthW(window), 0)) + 1, L'\0');
-    text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
-    return text;
 }
 
 std::wstring list_item_text(const DialogControl& control, int item) {

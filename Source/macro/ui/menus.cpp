@@ -107,7 +107,7 @@ public:
     }
 
     void add_item_line(std::wstring_view line) {
-        const int indent = length_of(line) - length_of(trim_start(line));
+        const int indent = leading_blanks(line);
         const HMENU menu = menu_for(indent);
         std::wstring_view text = trim_end(line.substr(indent));
         std::wstring_view tag;

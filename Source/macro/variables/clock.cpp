@@ -9,18 +9,6 @@ int current_ticks() {
     return static_cast<int>(GetTickCount() * kTicksPerMillisecond);
 }
 
-std::wstring date_text(const SYSTEMTIME& time) {
-    return formatted(L"%4d/%02d/%02d", time.wYear, time.wMonth, time.wDay);
-}
-
-std::wstring time_text(const SYSTEMTIME& time) {
-    return formatted(L"%02d:%02d:%02d", time.wHour, time.wMinute, time.wSecond);
-}
-
-std::wstring date_time_text(const SYSTEMTIME& time) {
-    return date_text(time) + L' ' + time_text(time);
-}
-
 int date_to_day_number(int month, int day, int year) {
     constexpr int kFirstYear = 1584;
     constexpr std::int64_t kDaysIn400Years = 146097;

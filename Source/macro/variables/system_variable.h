@@ -23,8 +23,12 @@ enum class ValueKind { Other, Path };
 // A literal types a path or a file name as it stands: its "\" is no escape and its "%" no reference.
 constexpr auto kHoldsPath = ValueKind::Path;
 
+// The few numbers that macros may also set, with "%Name = value", name an assign function.
+using VariableAssign = void (*)(std::int64_t);
+
 struct SysVarEntry {
     std::wstring_view name;
     VariableSource source;
     ValueKind kind = ValueKind::Other;
+    VariableAssign assign = nullptr;
 };

@@ -184,19 +184,34 @@ std::wstring to_text(const VarCell& value) {
     return std::get<std::wstring>(value);
 }
 
+// Only a system variable that names an assign function takes a value, and only a number.
+bool assign_system_variable(std::wstring_view name, std::wstring_view expression) {
+    const SysVarEntry* entry = find_system_variable(name);
+    if (!entry || !entry->assign)
+        return fail_and_report(L"Process/VariableFirstCharMustLCase");
+    const auto value = eval_expression(expression);
+    if (!value)
+        return false;
+    const auto* number = std::get_if<std::int64_t>(&*value);
+    entry->assign(number ? *number : to_int64(to_text(*value)));
+    return true;
+}
+
 bool define_variable(std::wstring_view assignment) {
     constexpr MessageKey kMalformed = L"Process/VariableDefError";
     assignment = trim_start(assignment, kBlanksAndTabs);
     const wchar_t first = unit_at(assignment, 1);
-    if (to_lower(first) != first)
-        return fail_and_report(L"Process/VariableFirstCharMustLCase");
-
     const std::size_t equals = assignment.find(L'=');
-    if (!assignment.starts_with(L'%') || equals == std::wstring_view::npos)
-        return fail(kMalformed);
-    const std::wstring_view target = trim_end(assignment.substr(1, equals - 1), kBlanksAndTabs);
-    const std::wstring_view value = trim_start(assignment.substr(equals), L" \t=");
-    if (value.empty())
+    const bool wellFormed = assignment.starts_with(L'%') && equals != std::wstring_view::npos;
+    const std::wstring_view target =
+        wellFormed ? trim_end(assignment.substr(1, equals - 1), kBlanksAndTabs) : std::wstring_view();
+    const std::wstring_view value = wellFormed ? trim_start(assignment.substr(equals), L" \t=") : std::wstring_view();
+    if (to_lower(first) != first) {
+        if (!wellFormed || value.empty())
+            return fail_and_report(L"Process/VariableFirstCharMustLCase");
+        return assign_system_variable(target, value);
+    }
+    if (!wellFormed || value.empty())
         return fail(kMalformed);
     if (is_argument_name(first))
         return fail_and_report(L"Process/CanNotDefineArgument");

@@ -59,11 +59,10 @@ std::optional<DWORD> run_captured_process(const std::wstring& program, const std
 }
 
 bool append_to_log(const std::wstring& log, std::string_view output) {
-    const KernelHandle file(CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    const KernelHandle file(null_if_invalid(CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
     DWORD written = 0;
-    return file.get() != INVALID_HANDLE_VALUE && file &&
-           WriteFile(file.get(), output.data(), static_cast<DWORD>(output.size()), &written, nullptr) &&
+    return file && WriteFile(file.get(), output.data(), static_cast<DWORD>(output.size()), &written, nullptr) &&
            written == output.size();
 }
 

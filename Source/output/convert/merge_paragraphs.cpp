@@ -24,11 +24,6 @@ struct LineClass {
     int lead = 0;        // leading blanks
 };
 
-int leading_blanks(std::wstring_view line) {
-    const std::size_t first = line.find_first_not_of(L' ');
-    return first == line.npos ? 0 : static_cast<int>(first);
-}
-
 bool has_box_glyph(std::wstring_view line) {
     return std::ranges::any_of(line, [](wchar_t unit) {
         const std::optional<BoxGlyph> glyph = classify_box_char(unit);

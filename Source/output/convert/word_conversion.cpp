@@ -1,6 +1,7 @@
 // `worddialog`: a text, or its marked part, as a Word document. The converter in the program folder does the
 // converting; this prepares its input: a Big5 copy, rebuilt into one line a paragraph if asked, with or without its
 // print codes, and with page-layout codes when it has none.
+#include "StdLib/dialog_items.h"
 #include "StdLib/file.h"
 #include "StdLib/path.h"
 #include "StdLib/scope.h"
@@ -62,22 +63,18 @@ std::wstring default_target(const Document& document) {
     return with_extension(document.fileName, L"doc");
 }
 
-bool ticked(HWND dialog, int control) {
-    return IsDlgButtonChecked(dialog, control) == BST_CHECKED;
-}
-
 void set_layout_enabled(HWND dialog, bool on) {
-    EnableWindow(GetDlgItem(dialog, IDC_WORD_WORD_LAYOUT), on);
-    EnableWindow(GetDlgItem(dialog, IDC_WORD_DOS_LAYOUT), on);
+    enable(dialog, IDC_WORD_WORD_LAYOUT, on);
+    enable(dialog, IDC_WORD_DOS_LAYOUT, on);
 }
 
 void fill_word_dialog(HWND dialog) {
     Document& document = *gCurrentDocument;
     CheckRadioButton(dialog, IDC_WORD_WHOLE, IDC_WORD_MARK, IDC_WORD_WHOLE);
-    EnableWindow(GetDlgItem(dialog, IDC_WORD_MARK), static_cast<bool>(*gCurrentMark));
+    enable(dialog, IDC_WORD_MARK, static_cast<bool>(*gCurrentMark));
     const bool codes = has_print_codes(document);
-    EnableWindow(GetDlgItem(dialog, IDC_WORD_CONVERT_CODES), codes);
-    EnableWindow(GetDlgItem(dialog, IDC_WORD_TEXT_ONLY), codes);
+    enable(dialog, IDC_WORD_CONVERT_CODES, codes);
+    enable(dialog, IDC_WORD_TEXT_ONLY, codes);
     if (codes) {
         const bool convert = ini_flag(L"TEXTATTR", L"1");
         CheckRadioButton(dialog, IDC_WORD_CONVERT_CODES, IDC_WORD_TEXT_ONLY,
@@ -88,15 +85,13 @@ void fill_word_dialog(HWND dialog) {
                      ini_flag(L"PARALINE", L"1") ? IDC_WORD_SMART : IDC_WORD_LINE_PER_PARAGRAPH);
     CheckRadioButton(dialog, IDC_WORD_WORD_LAYOUT, IDC_WORD_DOS_LAYOUT,
                      ini_flag(L"WORDSTYLE", L"0") ? IDC_WORD_WORD_LAYOUT : IDC_WORD_DOS_LAYOUT);
-    CheckDlgButton(dialog, IDC_WORD_OPEN_AFTER, ini_flag(L"OPEN", L"1") ? BST_CHECKED : BST_UNCHECKED);
+    tick(dialog, IDC_WORD_OPEN_AFTER, ini_flag(L"OPEN", L"1"));
     SetDlgItemTextW(dialog, IDC_WORD_TARGET, default_target(document).c_str());
     SetFocus(GetDlgItem(dialog, IDOK));
 }
 
 std::wstring target_text(HWND dialog) {
-    std::array<wchar_t, kMaxArgumentUnits + 1> text{};
-    GetDlgItemTextW(dialog, IDC_WORD_TARGET, text.data(), static_cast<int>(text.size()));
-    return std::wstring(trim_blanks(text.data()));
+    return std::wstring(trim_blanks(control_text(dialog, IDC_WORD_TARGET, kMaxArgumentUnits)));
 }
 
 // False keeps the dialog open.

@@ -1,5 +1,6 @@
 #include "output/print/print_dialog.h"
 
+#include "StdLib/dialog_items.h"
 #include "StdLib/format.h"
 #include "StdLib/text.h"
 #include "docstore/files/file_commands.h"
@@ -29,20 +30,6 @@ constexpr int kMaxFileNames = 32;
 constexpr int kMaxFileNameUnits = 128;
 constexpr UINT kNoticeTimer = 9906;
 constexpr UINT kNoticeMs = 3000;
-
-std::wstring dialog_text(HWND dialog, int control, int maxUnits = 63) {
-    std::vector<wchar_t> text(static_cast<std::size_t>(maxUnits) + 1);
-    GetDlgItemTextW(dialog, control, text.data(), maxUnits + 1);
-    return text.data();
-}
-
-bool ticked(HWND dialog, int control) {
-    return IsDlgButtonChecked(dialog, control) == BST_CHECKED;
-}
-
-void enable(HWND dialog, int control, bool on) {
-    EnableWindow(GetDlgItem(dialog, control), on);
-}
 
 std::wstring chosen_printer(HWND dialog) {
     const LRESULT index = SendDlgItemMessageW(dialog, IDC_PRINT_PRINTERS, CB_GETCURSEL, 0, 0);
@@ -184,10 +171,10 @@ PrintRequest request_of(HWND dialog, bool print) {
     return {.print = print,
             .markOnly = ticked(dialog, IDC_PRINT_MARK),
             .range = ticked(dialog, IDC_PRINT_RANGE),
-            .firstPage = dialog_text(dialog, IDC_PRINT_FIRST_PAGE, 9),
-            .lastPage = dialog_text(dialog, IDC_PRINT_LAST_PAGE, 9),
-            .startPage = dialog_text(dialog, IDC_PRINT_START_PAGE, 9),
-            .copies = dialog_text(dialog, IDC_PRINT_COPIES, 9),
+            .firstPage = control_text(dialog, IDC_PRINT_FIRST_PAGE, 9),
+            .lastPage = control_text(dialog, IDC_PRINT_LAST_PAGE, 9),
+            .startPage = control_text(dialog, IDC_PRINT_START_PAGE, 9),
+            .copies = control_text(dialog, IDC_PRINT_COPIES, 9),
             .printer = chosen_printer(dialog)};
 }
 

@@ -44,7 +44,7 @@ std::wstring page_part(const PrintRequest& request, const PrintSetting& setting)
 } // namespace
 
 std::wstring print_program_file_word(std::wstring_view path) {
-    return contains(path, L' ') ? concat(L"\"", path, L"\"") : std::wstring(path);
+    return contains(path, L' ') ? quoted(path) : std::wstring(path);
 }
 
 std::wstring print_arguments(const PrintRequest& request, const PrintSetting& setting, std::wstring_view file,

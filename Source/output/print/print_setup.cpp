@@ -1,5 +1,6 @@
 #include "output/print/print_setup.h"
 
+#include "StdLib/dialog_items.h"
 #include "StdLib/format.h"
 #include "StdLib/path.h"
 #include "StdLib/scope.h"
@@ -73,24 +74,6 @@ struct SetupState {
     std::vector<OutboxEntry> outbox;
 };
 SetupState* gSetup = nullptr;
-
-bool ticked(HWND dialog, int control) {
-    return IsDlgButtonChecked(dialog, control) == BST_CHECKED;
-}
-
-void tick(HWND dialog, int control, bool on) {
-    CheckDlgButton(dialog, control, on ? BST_CHECKED : BST_UNCHECKED);
-}
-
-void enable(HWND dialog, int control, bool on) {
-    EnableWindow(GetDlgItem(dialog, control), on);
-}
-
-std::wstring control_text(HWND dialog, int control, int maxUnits = kMaxKeyUnits) {
-    std::vector<wchar_t> text(static_cast<std::size_t>(maxUnits) + 1);
-    GetDlgItemTextW(dialog, control, text.data(), maxUnits + 1);
-    return text.data();
-}
 
 void show_key_in_edit(HWND dialog, int control, const std::wstring& value, std::wstring_view fallback) {
     SetDlgItemTextW(dialog, control, value == L"NULL" ? std::wstring(fallback).c_str() : value.c_str());
@@ -287,20 +270,17 @@ void fill_print_setup(HWND dialog) {
     tick(dialog, IDC_SETUP_66LINE, setting.on(L"66LINE"));
 }
 
-std::wstring quoted(std::wstring_view text) {
-    return concat(L"\"", text, L"\"");
-}
-
 // A page number needs room: a margin of 0 on its side becomes 2.
 void make_room_for_page_number(HWND dialog) {
     const std::vector<std::wstring> positions = load_page_positions();
-    const auto found = std::ranges::find(positions, control_text(dialog, IDC_SETUP_PAGE_POSITION));
+    const auto found = std::ranges::find(positions, control_text(dialog, IDC_SETUP_PAGE_POSITION, kMaxKeyUnits));
     if (found == positions.end())
         return;
     const int position = static_cast<int>(found - positions.begin());
     const auto raise = [&](int control, bool needed) {
-        if (needed && to_int(control_text(dialog, control)) == 0 &&
-            trim_blanks(control_text(dialog, control)).find_first_not_of(L"0.") == std::wstring_view::npos)
+        if (needed && to_int(control_text(dialog, control, kMaxKeyUnits)) == 0 &&
+            trim_blanks(control_text(dialog, control, kMaxKeyUnits)).find_first_not_of(L"0.") ==
+                std::wstring_view::npos)
             SetDlgItemTextW(dialog, control, L"2");
     };
     raise(IDC_SETUP_MARGIN_TOP, position <= 2);
@@ -312,7 +292,7 @@ void make_room_for_page_number(HWND dialog) {
 bool store_print_setup(HWND dialog) {
     std::vector<std::pair<std::wstring, std::wstring>> keys;
     const auto put = [&](std::wstring_view key, std::wstring value) { keys.emplace_back(key, std::move(value)); };
-    const auto text = [&](int control) { return control_text(dialog, control); };
+    const auto text = [&](int control) { return control_text(dialog, control, kMaxKeyUnits); };
     put(L"Printer", gSetup->printer);
     const bool fixedPaper = ticked(dialog, IDC_SETUP_PAPER_CENTER_CUT) || ticked(dialog, IDC_SETUP_PAPER_CHECK) ||
                             ticked(dialog, IDC_SETUP_PAPER_CUSTOM);

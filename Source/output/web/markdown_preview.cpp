@@ -161,10 +161,6 @@ bool markdown_preview_open() {
     return gMarkdownOpen;
 }
 
-const std::wstring& markdown_page() {
-    return gMarkdownPage;
-}
-
 void close_markdown_preview() {
     if (!gSideShowExists || !gMarkdownOpen || !gSideShowOpen)
         return;

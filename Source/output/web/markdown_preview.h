@@ -17,6 +17,3 @@ void sync_markdown_scroll();
 void preview_new_current_document();
 // For the preview timer: renders and loads the page when the document has changed since the last render.
 void refresh_markdown_preview();
-
-// The last rendered page, as it goes to the browser.
-const std::wstring& markdown_page();

@@ -145,5 +145,5 @@ std::wstring with_full_file_name(std::wstring_view commandLine) {
     if (is_pseudo_name(name) && !path_exists(name))
         return line;
     const std::wstring_view written = parsed->writtenFileName;
-    return line.replace(written.data() - commandLine.data(), written.size(), concat(L"\"", full_path(name), L"\""));
+    return line.replace(written.data() - commandLine.data(), written.size(), quoted(full_path(name)));
 }

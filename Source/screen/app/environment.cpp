@@ -1,6 +1,7 @@
 #include "screen/app/environment.h"
 
 #include "StdLib/path.h"
+#include "StdLib/registry.h"
 #include "StdLib/system_text.h"
 #include "StdLib/text.h"
 #include "docstore/encoding/text_file.h"
@@ -30,12 +31,10 @@ Function* find_export(const Library& library, const char* name) {
 }
 
 std::wstring shell_folder(const wchar_t* name, std::wstring_view fallback) {
-    wchar_t folder[MAX_PATH + 1];
-    DWORD byteCount = sizeof folder;
-    const LSTATUS status =
-        RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", name,
-                     RRF_RT_REG_SZ, nullptr, folder, &byteCount);
-    return std::wstring(status == ERROR_SUCCESS && *folder ? folder : fallback);
+    const std::wstring folder =
+        registry_text(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", name,
+                      (MAX_PATH + 1) * sizeof(wchar_t));
+    return folder.empty() ? std::wstring(fallback) : folder;
 }
 
 void InitQxString() {

@@ -19,7 +19,6 @@
 #include "screen/app/startup.h"
 #include "screen/cells/cell_metrics.h"
 #include "screen/paint/refresh.h"
-#include "screen/panes/mouse.h"
 
 int gInstanceNdx = 1;
 
@@ -61,7 +60,7 @@ bool hand_over(HWND instance, std::wstring_view commandLine) {
     if (commandLine.empty())
         return true;
     // Reading drops one pair of quotes, which must not be the line's own.
-    if (!ini_write_string(kHandedOverLine, concat(L"\"", with_full_file_name(commandLine), L"\"")))
+    if (!ini_write_string(kHandedOverLine, quoted(with_full_file_name(commandLine))))
         return false;
     SendMessageW(instance, UM_NEW_COMMAND_LINE, 0, 0);
     return true;
@@ -192,24 +191,16 @@ void run_handed_over_line(std::wstring_view commandLine) {
 constexpr SysVarEntry kInstanceVariables[] = {{L"InstanceNdx", &gInstanceNdx}, {L"InstanceCnt", count_instances}};
 const Registration kVariablesRegistered(kInstanceVariables);
 
-// The top left corner, in screen coordinates: two rows below the cursor's cell or the mouse's.
+// The top left corner, in screen coordinates: two rows below the cursor's cell, or a row below the mouse.
 POINT near_caret_point(CaretPlace place) {
-    if (place == CaretPlace::Setting)
-        place = gPopupMousePoint ? CaretPlace::Mouse : CaretPlace::Cursor;
-    const Document& document = *gCurrentDocument;
     const int rowPitch = gCellHeight + gLineGap;
-    if (place == CaretPlace::Cursor) {
-        POINT point{(document.column - document.firstShownColumn + 3) * gCellWidth / 2,
-                    gCellHeight / 2 + (document.row + 2) * rowPitch};
-        ClientToScreen(gMainWindow, &point);
-        return point;
-    }
-    if (gPopupMousePoint)
+    if (place == CaretPlace::Setting && gPopupMousePoint)
         return {gPopupMousePoint->x, gPopupMousePoint->y + gCellHeight / 2 + rowPitch};
-    const POINT pixel = remembered_mouse_pixel();
-    const int row = rowPitch > 0 && pixel.y >= 0 ? pixel.y / rowPitch : 0;
-    POINT point{pixel.x, gCellHeight / 2 + (row + 2) * rowPitch};
-    ClientToScreen(gMainWindow, &point);
+    const Document& document = *gCurrentDocument;
+    POINT point{(document.column - document.firstShownColumn + 3) * gCellWidth / 2,
+                gCellHeight / 2 + (document.row + 2) * rowPitch};
+    // The row counts from the top of the editor pane, below the toolbar and the file-name bar.
+    ClientToScreen(gEditWindow ? gEditWindow : gMainWindow, &point);
     return point;
 }
 

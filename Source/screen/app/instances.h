@@ -21,7 +21,7 @@ HWND find_next_instance();
 std::vector<HWND> find_instances_by_file(std::wstring_view fileName);
 
 // Setting: at the mouse while a popup that the mouse opened is shown (gPopupMousePoint), else at the cursor.
-enum class CaretPlace { Setting, Cursor, Mouse };
+enum class CaretPlace { Setting, Cursor };
 
 // Moves a small popup window next to the cursor or the mouse, within the screen.
 void place_near_caret(HWND window, CaretPlace place);

@@ -109,7 +109,3 @@ void set_status_part(StatusPart part, std::wstring_view text) {
     if (part == StatusPart::Message)
         UpdateWindow(gStatusBar);
 }
-
-const std::wstring& status_part(StatusPart part) {
-    return gPartTexts[static_cast<int>(part)];
-}

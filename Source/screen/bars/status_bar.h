@@ -32,7 +32,6 @@ int place_status_bar();
 
 // Does nothing without a status bar, or when the part already reads so.
 void set_status_part(StatusPart part, std::wstring_view text);
-const std::wstring& status_part(StatusPart part);
 
 // Every part but the message, and the title, from the current document. Part of refresh_screen.
 void update_status_bar();

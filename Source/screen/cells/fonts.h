@@ -22,7 +22,8 @@ void free_font_set();
 // slot and measured width. Does nothing while no set is installed.
 void create_fonts_for_cell_size(std::wstring_view face = {});
 
-// The slot that draws a code point.
+// The main font's characters go to the default slot; above the slot table, the high planes have slots of their own
+// and anything else the alternative one.
 int font_slot_of(char32_t codePoint);
 
 // The reference lasts until the main face changes; the slot's handles, until the size does.

@@ -1,5 +1,6 @@
 #include "screen/cells/print_fonts.h"
 
+#include "StdLib/dialog_items.h"
 #include "StdLib/text.h"
 #include "docstore/files/open.h"
 #include "docstore/model/lines.h"
@@ -65,9 +66,7 @@ void show_choice(HWND dialog, const PrintFontChoice& choice) {
 }
 
 std::wstring combo_text(HWND dialog, int control) {
-    std::array<wchar_t, kMaxFaceUnits + 1> text{};
-    GetDlgItemTextW(dialog, control, text.data(), static_cast<int>(text.size()));
-    return std::wstring(trim_blanks(text.data()));
+    return std::wstring(trim_blanks(control_text(dialog, control, kMaxFaceUnits)));
 }
 
 void fill_font_dialog(HWND dialog) {

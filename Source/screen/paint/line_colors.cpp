@@ -90,8 +90,7 @@ private:
 };
 
 LinePainting::LinePainting(std::wstring_view before, std::wstring_view line, std::wstring_view after)
-    : units_(length_of(line)), indent_(length_of(line) - length_of(trim_start(line))),
-      alone_({}, trim_blanks(line), {}),
+    : units_(length_of(line)), indent_(leading_blanks(line)), alone_({}, trim_blanks(line), {}),
       inContext_(slice(trim_end(before), length_of(trim_end(before)) - kContextUnits), alone_.text,
                  slice(trim_start(after), 0, kContextUnits)) {}
 

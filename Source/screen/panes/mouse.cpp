@@ -191,10 +191,6 @@ MouseCell mouse_cell() {
     return gMouse.eventCell;
 }
 
-POINT remembered_mouse_pixel() {
-    return gMouse.pixel;
-}
-
 POINT remembered_mouse_screen_point() {
     POINT point = gMouse.pixel;
     if (gEditWindow)

@@ -25,8 +25,7 @@ struct MouseCell {
 
 MouseCell mouse_cell();
 
-// Where the pointer last was over the editor pane, in the pane's pixels and in screen coordinates.
-POINT remembered_mouse_pixel();
+// Where the pointer last was over the editor pane, in screen coordinates.
 POINT remembered_mouse_screen_point();
 
 // Puts the pointer on the middle of a cell of the current pane.

@@ -115,11 +115,6 @@ void scroll_for_drag() {
         refresh_screen();
 }
 
-TextPlace cursor_place() {
-    const Document& document = *gCurrentDocument;
-    return {document.currentLineNo, document.charIndex, document.column};
-}
-
 void mark_from_anchor(MarkType type) {
     Document& document = *gCurrentDocument;
     const bool noAnchor = gMouseAnchor.lineNo < 0;
@@ -135,7 +130,7 @@ void mark_from_anchor(MarkType type) {
     gMouseAnchor.lineNo = std::min(gMouseAnchor.lineNo, last_line_no(document));
 
     const SavedCursor cursor = save_cursor();
-    const TextPlace to = cursor_place();
+    const TextPlace to = cursor_text_place();
     drop_current_mark();
     put_cursor(gMouseAnchor.lineNo, type == MarkType::Line ? document.column : gMouseAnchor.column, document.row);
     set_mark(type);

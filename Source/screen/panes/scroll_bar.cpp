@@ -1,14 +1,11 @@
 #include "screen/panes/scroll_bar.h"
 
 #include "docstore/model/lines.h"
-#include "docstore/settings/folders.h"
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
 #include "macro/builtins/sound.h"
 #include "macro/keys/dispatch.h"
-#include "macro/keys/key_queue.h"
 #include "macro/ui/command_line.h"
-#include "screen/app/lifetime.h"
 #include "screen/app/main_window.h"
 #include "screen/paint/refresh.h"
 
@@ -23,8 +20,7 @@ constexpr int kBeforeLast = 90;
 HWND gScrollBar = nullptr;
 
 void play_page_sound() {
-    if (gSoundOn && !gBatchMode && !gPlaybackActive)
-        gPlaySoundCall(find_data_file(L"down.wav").c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+    play_wav(L"down.wav", false);
 }
 
 void thumb_to(int position) {

@@ -1,5 +1,6 @@
 #include "screen/panes/tree_view.h"
 
+#include "StdLib/dialog_items.h"
 #include "StdLib/registration.h"
 #include "StdLib/text.h"
 #include "docstore/encoding/text_file.h"
@@ -13,6 +14,7 @@
 #include "screen/app/main_window.h"
 #include "screen/app/message_loop.h"
 #include "screen/paint/refresh.h"
+#include "screen/panes/tree_items.h"
 #include "screen/panes/tree_view_ids.h"
 
 #include <commctrl.h>
@@ -28,7 +30,7 @@ namespace {
 constexpr int kMaxTreeLevels = 32; // the root's and 31 below it
 constexpr std::size_t kMaxTreeLineUnits = 2048;
 constexpr std::size_t kMaxCommandUnits = 127;
-constexpr std::size_t kMaxItemTextUnits = 1024;
+constexpr std::size_t kMaxItemTextUnits = 1023;
 constexpr std::size_t kMaxSearchUnits = 259;
 constexpr int kNotGiven = -1;
 constexpr int kCentred = -2;
@@ -54,26 +56,11 @@ bool is_modeless() {
 }
 
 std::wstring item_text(HTREEITEM item) {
-    std::wstring text(kMaxItemTextUnits, L'\0');
-    TVITEMW record{.mask = TVIF_TEXT, .hItem = item, .pszText = text.data(), .cchTextMax = int(text.size())};
-    if (!item || !TreeView_GetItem(gTreeControl, &record))
-        return {};
-    text.resize(wcsnlen(text.c_str(), text.size()));
-    return text;
-}
-
-// Children before the next sibling.
-HTREEITEM next_in_depth_order(HTREEITEM item) {
-    if (const HTREEITEM child = TreeView_GetChild(gTreeControl, item))
-        return child;
-    for (; item; item = TreeView_GetParent(gTreeControl, item))
-        if (const HTREEITEM sibling = TreeView_GetNextSibling(gTreeControl, item))
-            return sibling;
-    return nullptr;
+    return tree_item_text(gTreeControl, item, kMaxItemTextUnits);
 }
 
 HTREEITEM find_item(std::wstring_view text) {
-    for (HTREEITEM item = TreeView_GetRoot(gTreeControl); item; item = next_in_depth_order(item))
+    for (HTREEITEM item = TreeView_GetRoot(gTreeControl); item; item = next_in_depth_order(gTreeControl, item))
         if (item_text(item) == text)
             return item;
     return nullptr;
@@ -191,7 +178,7 @@ void close_tree(HWND dialog, INT_PTR result) {
 
 void choose_tree_item(HWND dialog) {
     gString = item_text(gTreeSelected);
-    const bool autoClose = IsDlgButtonChecked(dialog, IDC_TREE_AUTOCLOSE) == BST_CHECKED;
+    const bool autoClose = ticked(dialog, IDC_TREE_AUTOCLOSE);
     if (!is_modeless()) {
         EndDialog(dialog, 0); // the pick is the command's result
         return;

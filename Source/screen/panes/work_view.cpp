@@ -23,6 +23,7 @@
 #include "screen/bars/toolbars.h"
 #include "screen/cells/cell_metrics.h"
 #include "screen/paint/refresh.h"
+#include "screen/panes/tree_items.h"
 
 #include <commctrl.h>
 #include <winnetwk.h>
@@ -79,12 +80,7 @@ const WorkViewItem* record_of(HTREEITEM item) {
 }
 
 std::wstring text_of(HTREEITEM item, std::size_t units = kMaxTextUnits) {
-    std::wstring text(units + 1, L'\0');
-    TVITEMW record{.mask = TVIF_TEXT, .hItem = item, .pszText = text.data(), .cchTextMax = int(text.size())};
-    if (!item || !TreeView_GetItem(gWorkViewTree, &record))
-        return {};
-    text.resize(wcsnlen(text.c_str(), text.size()));
-    return text;
+    return tree_item_text(gWorkViewTree, item, units);
 }
 
 bool has_children_flag(HTREEITEM item) {
@@ -185,17 +181,11 @@ void list_folder(HTREEITEM parent, std::wstring_view folder) {
     if (folder.empty())
         return;
     const std::wstring pattern = join_path(folder, L"*.*");
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
+    for_each_found(pattern, [&](const WIN32_FIND_DATAW& found) {
         const std::wstring_view name = found.cFileName;
-        if (name == L"." || name == L".." || (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN))
-            continue;
-        add_work_view_item(parent, join_path(folder, name), found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+        if (name != L"." && name != L".." && !(found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN))
+            add_work_view_item(parent, join_path(folder, name), found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    });
     sort_folder_children(parent);
 }
 
@@ -571,18 +561,8 @@ bool same_text(HTREEITEM item, std::wstring_view text) {
     return text_of(item, kMaxCompareUnits) == text.substr(0, std::min(text.size(), kMaxCompareUnits));
 }
 
-// Depth first from the first top-level item, children before the next sibling.
-HTREEITEM next_in_depth_order(HTREEITEM item) {
-    if (const HTREEITEM child = TreeView_GetChild(gWorkViewTree, item))
-        return child;
-    for (; item; item = TreeView_GetParent(gWorkViewTree, item))
-        if (const HTREEITEM sibling = TreeView_GetNextSibling(gWorkViewTree, item))
-            return sibling;
-    return nullptr;
-}
-
 HTREEITEM find_from(HTREEITEM start, std::wstring_view text) {
-    for (HTREEITEM item = start; item; item = next_in_depth_order(item))
+    for (HTREEITEM item = start; item; item = next_in_depth_order(gWorkViewTree, item))
         if (same_text(item, text))
             return item;
     return nullptr;

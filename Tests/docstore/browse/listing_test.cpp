@@ -19,6 +19,8 @@ TEST_F(Listing, WithoutTheTopLineEntriesBeginUnderTheRule) {
 
 TEST_F(Listing, EachEntryStandsInItsColumns) {
     make({{L"中文字", 5}, {L"twelve_chars", 1234567}, {L"sub\\", 0}, {L"a b.txt", 0}});
+    // Wine keeps the hidden flag in an extended attribute, which only root may write on a read-only file.
+    SetFileAttributesW((folder_ + L"a b.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
     SetFileAttributesW((folder_ + L"a b.txt").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
     ASSERT_EQ(list(), L"");
     EXPECT_EQ(gCurrentDocument->fileName, L".DIR");

@@ -101,6 +101,22 @@ TEST_F(Backups, ABakBesideTheFileAndNoneForTemporaryOrBackupFiles) {
     EXPECT_EQ(value(L"%AutoBackup"), L"1");
 }
 
+// The backup takes the file's write protection, and must not refuse the next one.
+TEST_F(Backups, AWriteProtectedFileIsBackedUpAtEverySave) {
+    ASSERT_EQ(run(L"[set autobackup bak]"), L"");
+    write_file(L"report.txt", "one");
+    SetFileAttributesW(L"report.txt", FILE_ATTRIBUTE_READONLY);
+    for (const std::wstring_view text : {L"two", L"three"}) {
+        ASSERT_NE(open_document(path(L"report.txt")), nullptr);
+        set_option(L"FILEREADONLY", L"OFF");
+        set_text(text);
+        mark_modified(*gCurrentDocument);
+        ASSERT_EQ(run(L"[save]"), L"");
+    }
+    EXPECT_EQ(read_file(L"report.txt"), "three\r\n");
+    EXPECT_EQ(read_file(L"report.txt.BAK"), "two\r\n");
+}
+
 TEST_F(Backups, NestedSuspensionsNeverWriteTheSetting) {
     ini_write_string({L"AUTOBACKUP", L"TYPE"}, L"1");
     load_backup_settings();

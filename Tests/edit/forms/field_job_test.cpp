@@ -67,15 +67,41 @@ TEST_F(FieldJobs, SplittingAndJoiningWorkOnTheFieldsLines) {
 
 namespace {
 
-TEST_F(FieldJobs, MarkLineTakesTheFieldAndACopyOfItStaysInside) {
-    set_text(kTable);
+constexpr std::wstring_view kTallCellTable = L"┌───┬──┐\n"
+                                             L"│甲    │右  │\n"
+                                             L"│乙    │    │\n"
+                                             L"├───┼──┤\n"
+                                             L"│      │下  │\n"
+                                             L"└───┴──┘";
+
+std::wstring mark_span() {
+    const Mark& mark = *gCurrentMark;
+    return concat(std::to_wstring(mark.firstLineNo), L"-", std::to_wstring(mark.lastLineNo), L":",
+                  std::to_wstring(mark.firstColumn), L"-", std::to_wstring(mark.lastColumn),
+                  mark.isField ? L" field" : L"");
+}
+
+// In a field, marking lines starts at the cursor's line, as wide as the field, and grows as it is repeated lower down.
+TEST_F(FieldJobs, MarkLineInAFieldStartsAtTheCursorsLineAndGrowsWhenRepeated) {
+    set_text(kTallCellTable);
     ASSERT_EQ(run(kIntoFirstCell), L"");
     ASSERT_EQ(run(L"[mark line]"), L"");
-    EXPECT_TRUE(gCurrentMark->isField);
-    EXPECT_EQ(gCurrentMark->firstColumn, 2);
-    EXPECT_EQ(gCurrentMark->lastColumn, 7);
-    ASSERT_EQ(run(L"[next field][next field][copy mark]"), L"");
-    EXPECT_EQ(text(), L"┌───┬──┐\n│甲    │右  │\n├───┼──┤\n│甲    │下  │\n└───┴──┘");
+    EXPECT_EQ(mark_span(), L"1-1:2-7 field");
+    ASSERT_EQ(run(L"[down][mark line]"), L"");
+    EXPECT_EQ(mark_span(), L"1-2:2-7 field");
+    // A mark in another field is not extended there: marking begins again.
+    ASSERT_EQ(run(L"[next field][mark line]"), L"");
+    EXPECT_EQ(mark_span(), L"1-1:10-13 field");
+    // Brought back in another field, it keeps its height and takes that field's width.
+    ASSERT_EQ(run(L"[unmark][prev field][remark]"), L"");
+    EXPECT_EQ(mark_span(), L"1-1:2-7 field");
+}
+
+TEST_F(FieldJobs, MarkLineInAFieldCopiesOnlyTheMarkedLinesOfIt) {
+    set_text(kTallCellTable);
+    ASSERT_EQ(run(kIntoFirstCell), L"");
+    ASSERT_EQ(run(L"[mark line][next field][next field][copy mark]"), L"");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│甲    │右  │\n│乙    │    │\n├───┼──┤\n│甲    │下  │\n└───┴──┘");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "StdLib/scope.h"
+#include "StdLib/text.h"
 #include "edit/services.h"
 #include "macro/keys/dispatch.h"
 #include "support/editor_test.h"
@@ -69,6 +70,27 @@ TEST_F(LineEditing, ErasingAndShiftingMarkTheDocumentModified) {
         check_edits({edit});
         EXPECT_TRUE(gCurrentDocument->modified) << printable(edit.macro);
     }
+}
+
+// Macros keep a line number in the document; deleting that line or one above it moves it up with its text.
+TEST_F(LineEditing, TheLineNumberKeptForMacrosFollowsDeletionsAboveIt) {
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"[down][down][down][delete line]", L"3"},
+        {L"[down][down][delete line]", L"2"},
+        {L"[delete line][delete line]", L"1"},
+        {L"[down][join]", L"2"},
+        {L"[down][down][join]", L"3"},
+        {L"[%NonReflowLine = %Line + 1][delete line]", L"1"},
+    };
+    for (const auto& [macro, expected] : cases) {
+        set_text(L"1\n2\n3\n4\n5");
+        ASSERT_EQ(run(L"[%NonReflowLine = 3]"), L"");
+        EXPECT_EQ(run(macro), L"") << printable(macro);
+        EXPECT_EQ(value(L"%NonReflowLine"), expected) << printable(macro);
+    }
+    write_file(L"other.txt", "a\r\nb\r\n");
+    ASSERT_EQ(run(concat(L"[ed ", path(L"other.txt"), L"]")), L"");
+    EXPECT_EQ(value(L"%NonReflowLine"), L"0");
 }
 
 TEST_F(LineEditing, ADeletedLineComesBackAboveTheCursor) {

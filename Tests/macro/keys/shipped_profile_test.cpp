@@ -68,10 +68,6 @@ TEST_F(ShippedProfile, TypingReplacesTheSelectionButAShortCommandLeavesIt) {
     EXPECT_EQ(text(), L"xc");
 }
 
-void click(HWND dialog, int id) {
-    SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
-}
-
 TEST_F(ShippedProfile, ClosingADocumentAsksBeforeItDropsAnything) {
     open_modified(L"a], %Line.txt");
     expect_dialog([](HWND dialog) {

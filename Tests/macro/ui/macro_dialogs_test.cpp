@@ -143,10 +143,10 @@ TEST_F(MacroDialogs, AHiddenDialogShownAgainKeepsAControlThatReplacedAnother) {
 
 TEST_F(MacroDialogs, AButtonWithAMacroRunsItAndTheDialogStays) {
     expect_dialog([](HWND dialog) {
-        SendMessageW(GetDlgItem(dialog, 3), BM_CLICK, 0, 0);
-        SendMessageW(GetDlgItem(dialog, 3), BM_CLICK, 0, 0);
+        click(dialog, 3);
+        click(dialog, 3);
         EXPECT_TRUE(IsWindowVisible(dialog));
-        SendMessageW(GetDlgItem(dialog, 4), BM_CLICK, 0, 0);
+        click(dialog, 4);
     });
     run(L"[dialogbox 巨集,0,0,100,60][edittext 文字,1,4,4,60,12]"
         L"[pushbutton 說,3,4,20,30,12,[dlg.gettext EDITTEXT,1][say %String]][pushbutton 好,4,40,20,30,12]"
@@ -178,8 +178,8 @@ TEST_F(MacroDialogs, RefusedFailedAndUnattendedDialogsEndWithCancel) {
     run(L"[%n=0]");
     expect_dialog([](HWND dialog) {
         EXPECT_EQ(window_text(dialog), L"d");
-        SendMessageW(GetDlgItem(dialog, 9), BM_CLICK, 0, 0);
-        SendMessageW(GetDlgItem(dialog, 1), BM_CLICK, 0, 0);
+        click(dialog, 9);
+        click(dialog, 1);
     });
     run(L"[dialogbox d,0,0,50,50][pushbutton 內,9,4,4,30,12,[dialogbox e,0,0,50,50][enddialog][%n=%PushButton]]"
         L"[pushbutton OK,1,40,4,30,12][enddialog]");
@@ -204,7 +204,7 @@ TEST_F(MacroDialogs, LimitsAndUnknownControlsAreReportedAndNothingIsMade) {
     expect_dialog([](HWND dialog) {
         EXPECT_EQ(GetDlgItem(dialog, 129), nullptr);
         EXPECT_NE(GetDlgItem(dialog, 128), nullptr);
-        SendMessageW(GetDlgItem(dialog, 128), BM_CLICK, 0, 0);
+        click(dialog, 128);
         send_key(VK_ESCAPE);
     });
     run(L"[dialogbox 限制,0,0,100,60][checkbox a,129,4,4][checkbox b,128,4,16][groupbox g,33,4,4,10,10]"

@@ -1,6 +1,5 @@
 #include "macro/ui/message_windows.h"
 
-#include "StdLib/system_text.h"
 #include "macro/ui/popup_ids.h"
 #include "support/editor_test.h"
 
@@ -8,12 +7,8 @@ namespace {
 
 using MessageWindows = EditorTest;
 
-std::wstring text_of_window(HWND window) {
-    return system_text([window](wchar_t* buffer, DWORD size) { return GetWindowTextW(window, buffer, size); });
-}
-
 std::wstring popup() {
-    return text_of_window(gMessagePopup) + L"|" + text_of_window(GetDlgItem(gMessagePopup, IDC_POPUP_TEXT));
+    return window_text(gMessagePopup) + L"|" + window_text(GetDlgItem(gMessagePopup, IDC_POPUP_TEXT));
 }
 
 TEST_F(MessageWindows, OnePopupShowsAChangingTextWithoutTakingTheFocus) {

@@ -9,15 +9,6 @@ using PdfExport = PrintTest;
 
 constexpr std::string_view kBig5Text = "\xA4\xA4\xA4\xE5\r\n"; // 中文
 
-// The bytes of the file that the stand-in was given, and the target that it was asked for.
-std::string recorded_input(const std::string& record) {
-    const std::size_t at = record.find("\nfile ");
-    if (at == record.npos)
-        return {};
-    const std::size_t start = record.find('\n', at + 1) + 1;
-    return record.substr(start, std::stoul(record.substr(at + 6)));
-}
-
 TEST_F(PdfExport, OnlyANewlyWrittenTargetCountsAsSuccess) {
     write_printer_ini("PaperCode=9\r\n");
     write_file(L"a.txt", kBig5Text);

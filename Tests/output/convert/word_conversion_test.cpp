@@ -50,7 +50,7 @@ TEST_F(WordConversion, SmartParagraphsReachTheConverterInBig5) {
         CheckRadioButton(dialog, IDC_WORD_SMART, IDC_WORD_LINE_PER_PARAGRAPH, IDC_WORD_SMART);
         CheckDlgButton(dialog, IDC_WORD_OPEN_AFTER, BST_UNCHECKED);
         SetDlgItemTextW(dialog, IDC_WORD_TARGET, target.c_str());
-        SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        click(dialog, IDOK);
     });
     ASSERT_EQ(run(L"[worddialog]"), L"");
     const std::string record = record_of(L"dovemill.exe");
@@ -66,12 +66,12 @@ TEST_F(WordConversion, RefusesItsOwnFileAndReportsAMissingConverter) {
     set_text(L"甲");
     gCurrentDocument->fileName = path(L"x.doc");
     expect_dialog([](HWND dialog) {
-        SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0); // the text's own name
+        click(dialog, IDOK); // the text's own name
         EXPECT_TRUE(IsWindow(dialog)) << "the dialog stays";
         SetDlgItemTextW(dialog, IDC_WORD_TARGET, L"");
-        SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        click(dialog, IDOK);
         SetDlgItemTextW(dialog, IDC_WORD_TARGET, L"y.doc");
-        SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        click(dialog, IDOK);
     });
     expect_box();
     expect_box();

@@ -62,6 +62,15 @@ protected:
         return read_file(path);
     }
 
+    // The bytes of the first file in a stand-in's record.
+    static std::string recorded_input(const std::string& record) {
+        const std::size_t at = record.find("\nfile ");
+        if (at == record.npos)
+            return {};
+        const std::size_t start = record.find('\n', at + 1) + 1;
+        return record.substr(start, std::stoul(record.substr(at + 6)));
+    }
+
     static void write_printer_ini(std::string_view keys) {
         write_file(user_path(L"Printer.ini"), concat_bytes("[Setting]\r\nDefault=PNT1\r\n[PNT1]\r\nName=x\r\n", keys));
     }

@@ -12,16 +12,6 @@ using PrintRun = PrintTest;
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-// The bytes of the first file that the stand-in recorded.
-std::string recorded_input(const std::string& record) {
-    const std::size_t at = record.find("\nfile ");
-    if (at == record.npos)
-        return {};
-    const std::size_t start = record.find('\n', at + 1) + 1;
-    const std::size_t size = std::stoul(record.substr(at + 6));
-    return record.substr(start, size);
-}
-
 TEST_F(PrintRun, ArgumentsFollowTheDialogAndTheSetting) {
     PrintSetting setting;
     setting.set(L"PageNo", L"ON");

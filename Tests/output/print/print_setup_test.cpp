@@ -7,14 +7,6 @@ namespace {
 
 using PrintSetup = PrintTest;
 
-void click(HWND dialog, int control) {
-    SendMessageW(GetDlgItem(dialog, control), BM_CLICK, 0, 0);
-}
-
-std::wstring control_text(HWND dialog, int control) {
-    return window_text(GetDlgItem(dialog, control));
-}
-
 int chosen_index(HWND dialog, int control) {
     return static_cast<int>(SendDlgItemMessageW(dialog, control, CB_GETCURSEL, 0, 0));
 }

@@ -2,7 +2,9 @@
 
 #include "StdLib/scope.h"
 #include "docstore/settings/ini.h"
+#include "edit/services.h"
 #include "screen/app/main_window.h"
+#include "screen/cells/cell_metrics.h"
 #include "support/editor_test.h"
 
 #include <array>
@@ -105,6 +107,19 @@ TEST_F(Instances, GotoHandsTheMacroToTheOtherWindow) {
     const ScopedValue self(gMainWindow, windows_[1]);
     const std::vector<HWND> matches = find_instances_by_file(L"b.txt");
     EXPECT_EQ(matches, (std::vector<HWND>{windows_[1], windows_[2]}));
+}
+
+// The replace question and the tree view open just below the cursor's line and right of it, not over the text there.
+TEST_F(Instances, AWindowPlacedNearTheCaretOpensBelowAndRightOfIt) {
+    set_text(L"一\n二\n三");
+    ASSERT_EQ(run(L"[down][down][right]"), L"");
+    const POINT caret = caret_screen_point();
+    place_near_caret(windows_[0], CaretPlace::Cursor);
+    RECT placed{};
+    GetWindowRect(windows_[0], &placed);
+    EXPECT_GT(placed.top, caret.y);
+    EXPECT_LT(placed.top, caret.y + 2 * (gCellHeight + gLineGap));
+    EXPECT_GT(placed.left, caret.x);
 }
 
 using WindowPlacement = EditorTest;
