@@ -30,15 +30,33 @@ double walk_seconds(Document& document, LineNo from, LineNo step) {
         [&] { goto_line(document, from); });
 }
 
+Document* open_big5(const std::wstring& file) {
+    Document* document = open_document(file);
+    require(document && document->totalLines == kLines && document->codePage == kCodePageBig5, "it did not load");
+    return document;
+}
+
+// What the process grows by while it opens the file, with the file's text no longer held by the benchmark.
+const Benchmark kMemory(
+    "files memory",
+    [] {
+        const ScratchDirectory scratch;
+        std::string bytes = big5_text(kLines, kCharactersPerLine);
+        const std::wstring file = scratch.write(L"big5.txt", bytes);
+        const double size = static_cast<double>(bytes.size());
+        std::string().swap(bytes);
+
+        const double before = resident_bytes();
+        open_big5(file);
+        report("memory for 32 MB of Big5, against its size", (resident_bytes() - before) / size, 3, "x");
+    },
+    Process::Own);
+
 const Benchmark kFiles("files", [] {
     const ScratchDirectory scratch;
     const std::string bytes = big5_text(kLines, kCharactersPerLine);
     const std::wstring file = scratch.write(L"big5.txt", bytes);
-
-    const double before = resident_bytes();
-    Document* document = open_document(file);
-    require(document && document->totalLines == kLines && document->codePage == kCodePageBig5, "it did not load");
-    report("memory for 32 MB of Big5, against its size", (resident_bytes() - before) / bytes.size(), 3, "x");
+    Document* document = open_big5(file);
 
     report_ratio("stepping up 400,000 lines, against down", walk_seconds(*document, kLines - 1, -1),
                  walk_seconds(*document, 0, 1), 1.5);

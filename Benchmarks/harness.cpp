@@ -1,11 +1,13 @@
 #include "harness.h"
 
 #include "StdLib/path.h"
+#include "StdLib/process.h"
 #include "docstore/settings/folders.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -24,9 +26,63 @@ struct Row {
 
 std::vector<Row> gRows;
 
-std::multimap<std::string, std::function<void()>>& benchmarks() {
-    static std::multimap<std::string, std::function<void()>> registered;
+struct Registered {
+    std::function<void()> run;
+    Process process;
+};
+
+std::multimap<std::string, Registered>& benchmarks() {
+    static std::multimap<std::string, Registered> registered;
     return registered;
+}
+
+// How a copy of the program that runs one benchmark alone is asked to, and where it leaves its rows.
+constexpr std::wstring_view kAloneSwitch = L"--alone";
+
+// One row a line, its fields between tabs, which no row's text holds.
+void write_rows(const std::filesystem::path& file) {
+    std::ofstream out(file);
+    for (const Row& row : gRows)
+        out << row.what << '\t' << row.measured << '\t' << row.limit << '\t' << row.unit << '\t' << row.detail << '\n';
+    if (!out.flush())
+        throw std::runtime_error("the rows could not be written");
+}
+
+void read_rows(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        for (std::size_t start = 0, tab = 0; tab != std::string::npos; start = tab + 1) {
+            tab = line.find('\t', start);
+            fields.push_back(line.substr(start, tab - start));
+        }
+        if (fields.size() != 5)
+            throw std::runtime_error("a row came back damaged");
+        gRows.push_back({fields[0], std::stod(fields[1]), std::stod(fields[2]), fields[3], fields[4]});
+    }
+}
+
+void run_in_own_process(const std::string& name) {
+    wchar_t program[MAX_PATH];
+    const std::wstring self(program, GetModuleFileNameW(nullptr, program, MAX_PATH));
+    const std::filesystem::path rows =
+        std::filesystem::temp_directory_path() / ("bench-rows-" + std::to_string(GetCurrentProcessId()) + ".txt");
+    const KernelHandle process =
+        start_program(self, {std::wstring(kAloneSwitch), std::filesystem::path(name).wstring(), rows.wstring()});
+    if (!process)
+        throw std::runtime_error("its own process did not start");
+    const std::optional<DWORD> exitCode = wait_for_exit(process);
+    const auto forget_rows = [&] {
+        std::error_code ignored;
+        std::filesystem::remove(rows, ignored);
+    };
+    if (exitCode != EXIT_SUCCESS) {
+        forget_rows();
+        throw std::runtime_error("its own process failed");
+    }
+    read_rows(rows);
+    forget_rows();
 }
 
 void print_table() {
@@ -39,11 +95,14 @@ void print_table() {
                     row.limit, row.unit.c_str(), row.ok() ? "ok" : "MISS", row.detail.c_str());
 }
 
-bool run_benchmark(const std::string& name, const std::function<void()>& run) {
+bool run_benchmark(const std::string& name, const Registered& benchmark) {
     std::printf("%s\n", name.c_str());
     std::fflush(stdout);
     try {
-        run();
+        if (benchmark.process == Process::Own)
+            run_in_own_process(name);
+        else
+            benchmark.run();
         return true;
     } catch (const std::exception& error) {
         std::printf("    FAILED: %s\n", error.what());
@@ -53,8 +112,8 @@ bool run_benchmark(const std::string& name, const std::function<void()>& run) {
 
 } // namespace
 
-Benchmark::Benchmark(std::string_view name, std::function<void()> run) {
-    benchmarks().emplace(name, std::move(run));
+Benchmark::Benchmark(std::string_view name, std::function<void()> run, Process process) {
+    benchmarks().emplace(name, Registered{std::move(run), process});
 }
 
 double seconds(const std::function<void()>& work) {
@@ -110,11 +169,25 @@ int wmain(int argc, wchar_t** argv) {
     wchar_t program[MAX_PATH];
     gProgramDir = folder_of({program, GetModuleFileNameW(nullptr, program, MAX_PATH)});
     gUserDir = gProgramDir;
+    // A copy started by run_in_own_process: the one benchmark, its rows to the file, and no table.
+    if (argc == 4 && argv[1] == kAloneSwitch) {
+        const auto found = benchmarks().find(std::filesystem::path(argv[2]).string());
+        if (found == benchmarks().end())
+            return EXIT_FAILURE;
+        try {
+            found->second.run();
+            write_rows(argv[3]);
+            return EXIT_SUCCESS;
+        } catch (const std::exception& error) {
+            std::printf("    FAILED: %s\n", error.what());
+            return EXIT_FAILURE;
+        }
+    }
     const std::string filter = argc > 1 ? std::filesystem::path(argv[1]).string() : "";
     bool completed = true;
-    for (const auto& [name, run] : benchmarks())
+    for (const auto& [name, benchmark] : benchmarks())
         if (name.find(filter) != std::string::npos)
-            completed &= run_benchmark(name, run);
+            completed &= run_benchmark(name, benchmark);
     if (gRows.empty()) {
         std::puts("Nothing was measured.");
         return EXIT_FAILURE;

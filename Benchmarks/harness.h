@@ -13,9 +13,13 @@
 #include <string_view>
 #include <vector>
 
+// A benchmark that measures the process's memory runs in a fresh copy of the program: in a shared one, the pool and
+// the heap hand it what the benchmarks before it freed, and its growth says nothing.
+enum class Process { Shared, Own };
+
 // Define one at namespace scope. `./dev bench FILTER` runs those whose names contain FILTER.
 struct Benchmark {
-    Benchmark(std::string_view name, std::function<void()> run);
+    Benchmark(std::string_view name, std::function<void()> run, Process process = Process::Shared);
 };
 
 // How long `work` takes.

@@ -11,10 +11,12 @@
 #include "macro/interpreter/definitions.h"
 #include "macro/interpreter/profile.h"
 #include "macro/interpreter/run.h"
+#include "macro/options/option_table.h"
 #include "macro/variables/results.h"
 #include "macro/variables/variables.h"
 #include "screen/services.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -76,19 +78,49 @@ void close_unless(bool wasOpen) {
         (void)run_text(MacroText(L"[q]"));
 }
 
-// Opens the document and searches it; true, with the message run, when the search finds.
+// Whether the line that a search stopped on is the entry sought; empty when any hit is.
+using EntryTest = std::function<bool(std::wstring_view line)>;
+
+// An entry of the help text begins at the margin; its explanation is indented, and may begin with a name too.
+bool begins_at_margin(std::wstring_view line) {
+    return !line.empty() && line.front() != L' ';
+}
+
+// Neither "end mark" nor an indented line that begins with "end" is the entry of `end`.
+EntryTest command_entry(std::wstring_view command) {
+    return [command](std::wstring_view line) {
+        const CommandEntry* named = find_builtin_command(command_hash(line), line);
+        return begins_at_margin(line) && named && equals_ignoring_case(named->name, command);
+    };
+}
+
+// Searches on from each hit that is not the entry.
+bool search_entry(std::wstring_view search, const EntryTest& isEntry) {
+    if (!search_found(search))
+        return false;
+    const std::wstring next = concat(L"[l/", kPatternReference, L"/]");
+    const auto hit_line = [] { return line_text(*gCurrentDocument, gCurrentDocument->currentLineNo); };
+    for (LineNo hitLineNo = gCurrentDocument->currentLineNo; isEntry && !isEntry(hit_line());) {
+        if (!search_found(next) || gCurrentDocument->currentLineNo <= hitLineNo)
+            return false;
+        hitLineNo = gCurrentDocument->currentLineNo;
+    }
+    return true;
+}
+
+// Opens the document and searches it; true, with the message run, when the search finds an entry.
 bool search_in(std::wstring_view file, std::wstring_view search, MessageKey foundMessage,
-               std::wstring_view pattern = {}) {
+               std::wstring_view pattern = {}, const EntryTest& isEntry = {}) {
     const bool wasOpen = find_document(file) != nullptr;
     if (!pattern.empty())
         set_search_pattern(concat(pattern, L" "));
-    bool found = call_command(L"e", {file}) && search_found(search);
+    bool found = call_command(L"e", {file}) && search_entry(search, isEntry);
     // An entry's first line is its name, then a blank, nothing, or "、" and the next name: "e" is not "elseif".
     for (const std::wstring_view end : {L"$", L"、", L""}) {
         if (found || pattern.empty())
             break;
         set_search_pattern(concat(pattern, end));
-        found = search_found(search);
+        found = search_entry(search, isEntry);
     }
     if (!found) {
         close_unless(wasOpen);
@@ -125,18 +157,25 @@ void help_on_command(std::wstring_view text) {
     }
     std::wstring search;
     std::wstring pattern;
+    EntryTest isEntry = begins_at_margin;
     if (starts_with_ignoring_case(text, L"set ")) {
         const std::wstring_view option = trim_start(text.substr(4));
         const std::size_t blank = option.find(L' ');
         if (blank == std::wstring_view::npos || !std::ranges::all_of(option.substr(0, blank), is_letter_or_digit))
             return help_box(L"Errmsg/ContextHelpCmdNotFound");
-        search = concat(L"[l/. ", L"set ", option.substr(0, blank), L"/^a]");
+        // A numbered option, such as USERHINT3, is explained once, under its name.
+        std::wstring_view word = option.substr(0, blank);
+        if (const SettingEntry* setting = find_setting(word); setting && setting->numbered)
+            word = word.substr(0, setting->name.size());
+        pattern = concat(L". set ", word);
+        search = concat(L"[l/", kPatternReference, L"/^a]");
     } else {
         pattern = concat(L"^", builtin->name);
+        isEntry = command_entry(builtin->name);
         search = concat(L"[l/", get_message_text(L"Errmsg/ContextHelpCmd"), L"/a][if %Found][l/", kPatternReference,
                         L"/][end]");
     }
-    if (!search_in(program_path(kHelpFile), search, L"Errmsg/ContextHelpMsg", pattern))
+    if (!search_in(program_path(kHelpFile), search, L"Errmsg/ContextHelpMsg", pattern, isEntry))
         help_box(L"Errmsg/ContextHelpCmdNotFound");
 }
 
@@ -155,7 +194,7 @@ void help_on_variable(std::wstring_view name) {
     }
     const std::wstring search =
         concat(L"[l/", get_message_text(L"Errmsg/ContextHelpVar"), L"/a][if %Found][l/", kPatternReference, L"/][end]");
-    if (!search_in(program_path(kHelpFile), search, L"Errmsg/ContextHelpMsg", concat(L"^", name)))
+    if (!search_in(program_path(kHelpFile), search, L"Errmsg/ContextHelpMsg", concat(L"^", name), begins_at_margin))
         help_box(L"Errmsg/ContextHelpVarNotFound");
 }
 

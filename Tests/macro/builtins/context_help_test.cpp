@@ -3,7 +3,9 @@
 #include "StdLib/text.h"
 #include "docstore/model/document.h"
 #include "docstore/model/lines.h"
+#include "docstore/settings/folders.h"
 #include "macro/builtins/outside_programs.h"
+#include "macro/interpreter/run.h"
 #include "macro/variables/results.h"
 #include "support/editor_test.h"
 
@@ -39,6 +41,39 @@ TEST_F(ContextHelp, FindsTheEntryOfTheWordAtTheCursor) {
         EXPECT_TRUE(equals_ignoring_case(file_name_of(gCurrentDocument->fileName), L"QX.TXT"));
         EXPECT_TRUE(current_line().starts_with(entryStart)) << printable(current_line());
     }
+}
+
+// The help text also holds "end mark" and "set coloremoji", and lines of explanation that begin with a name.
+TEST_F(ContextHelp, StopsOnlyAtTheEntryOfTheWholeName) {
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {L"[contexthelp end]", L"end"},
+        {L"[contexthelp clear char]", L"clear char"},
+        {L"[contexthelp set color text white black]", L". set color 區域 文字色 底色"},
+        {L"[contexthelp set userhint3 x]", L". set userhint 值"},
+    };
+    for (const auto& [macro, entry] : cases) {
+        SCOPED_TRACE(printable(macro));
+        reset_documents();
+        set_text(L"");
+        EXPECT_EQ(run(macro), L"");
+        EXPECT_EQ(current_line(), entry);
+    }
+}
+
+// The explanations are indented. One that begins with a name is no entry, even above the entry; the help text is
+// open, so the line is added to it only in memory.
+TEST_F(ContextHelp, PassesOverExplanationsThatBeginWithTheName) {
+    reset_documents();
+    ASSERT_TRUE(call_command(L"e", {program_path(L"QX.TXT")}));
+    Document& help = *gCurrentDocument;
+    LineNo heading = 0;
+    while (heading < help.totalLines &&
+           !line_text(help, heading).starts_with(get_message_text(L"Errmsg/ContextHelpVar")))
+        ++heading;
+    ASSERT_LT(heading, help.totalLines);
+    insert_line_at(help, heading + 1, L"    %Line 與 %Lines 常一起用");
+    EXPECT_EQ(run(L"[contexthelp %Line]"), L"");
+    EXPECT_EQ(current_line(), L"%Line");
 }
 
 TEST_F(ContextHelp, UserCommandsAndGlobalsAreFoundInTheProfileThatDefinesThem) {
