@@ -1,4 +1,5 @@
-// The file readers (documents, profiles, menus, dBASE tables and indexes, phrase and word lists) fed damaged files:
+// The file readers (documents, profiles, menus, dBASE tables and indexes, phrase and word lists, the recovery list)
+// fed damaged files:
 // cut, spliced, with stray line ends, NULs, byte-order marks and lead bytes of the double-byte code pages. None may
 // crash or hang, and what they make of a file must be sound.
 //
@@ -11,6 +12,8 @@
 #include "aids/suggest/word_list.h"
 #include "docstore/files/close.h"
 #include "docstore/files/open.h"
+#include "docstore/model/document.h"
+#include "docstore/recovery/autosave.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/notices.h"
 #include "macro/interpreter/profile.h"
@@ -19,11 +22,13 @@
 #include "macro/keys/key_queue.h"
 #include "macro/ui/macro_dialogs.h"
 #include "macro/ui/menus.h"
+#include "screen/app/lifetime.h"
 #include "screen/app/main_window.h"
 #include "soak/soak.h"
 #include "support/editor_test.h"
 
 #include <functional>
+#include <map>
 #include <random>
 
 namespace {
@@ -171,9 +176,101 @@ void read_suggested_words(const std::wstring& path) {
         ASSERT_FALSE(entry.word.empty());
 }
 
+// What recovery may not change, whatever its list says: the files of the documents that it names, and the copies.
+using Snapshot = std::map<std::wstring, std::string>;
+
+Snapshot snapshot(std::initializer_list<std::wstring> files) {
+    Snapshot taken;
+    for (const std::wstring& file : files)
+        taken[file] = EditorTest::read_file(file);
+    return taken;
+}
+
+// The list that autosave leaves for two named documents and an unnamed one, with their copies beside it.
+std::string recovery_list_sample(Snapshot& unchanging) {
+    const ScopedValue ready(gAutoSaveReady, true);
+    std::ignore = EditorTest::run(L"[set autosave 5]");
+    const std::wstring named[] = {EditorTest::path(L"recovery\\a.txt"), EditorTest::path(L"recovery\\b")};
+    for (const std::wstring& name : named) {
+        EditorTest::write_file(name, "on disk");
+        std::ignore = EditorTest::run(concat(L"[e \"", name, L"\"]"));
+        EditorTest::type(L"甲\n");
+    }
+    std::ignore = EditorTest::run(L"[e NONAME]");
+    EditorTest::type(L"unnamed");
+    autosave_file(AutoSaveRun::WriteCopies);
+    unchanging = snapshot({named[0], named[1]});
+    for (const Document* document : open_documents())
+        if (document->modified)
+            unchanging[autosave_copy_path(*document)] = EditorTest::read_file(autosave_copy_path(*document));
+    const std::wstring list = join_path(gAutoSaveDir, kRecoveryListName);
+    std::string bytes = EditorTest::read_file(list);
+    DeleteFileW(list.c_str());
+    reset_documents();
+    return bytes;
+}
+
+int answer_yes_to_recovery(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
+    return text == get_message_text(L"String/AutoSaveQuery") ? IDYES : answer_no(owner, text, caption, style);
+}
+
+// Recovering beside a document that holds unsaved work, which must stay open, named and unchanged. It is the
+// unnamed one, which the list names too.
+void read_recovery_list(const std::wstring& path, const Snapshot& unchanging) {
+    // An earlier input that ended the program has removed the folder with the copies.
+    for (const auto& [file, bytes] : unchanging)
+        EditorTest::write_file(file, bytes);
+    const std::wstring list = join_path(gAutoSaveDir, kRecoveryListName);
+    MoveFileExW(path.c_str(), list.c_str(), MOVEFILE_REPLACE_EXISTING);
+    // Not typed: an earlier damaged profile may have bound the keys to anything.
+    Document* kept = gCurrentDocument;
+    EditorTest::set_text(L"unsaved work");
+    mark_modified(*kept);
+    const std::wstring keptName = kept->fileName;
+    {
+        const ScopedValue answer(gMessageBoxCall, answer_yes_to_recovery);
+        const ScopedValue noNewCopies(gAutoSaveReady, false);
+        std::ignore = check_autosave_recovery();
+    }
+    ASSERT_TRUE(is_open(kept));
+    EXPECT_EQ(printable(kept->fileName), printable(keptName));
+    EXPECT_EQ(printable(EditorTest::text_of(*kept)), printable(L"unsaved work"));
+    for (const auto& [file, bytes] : unchanging)
+        ASSERT_TRUE(EditorTest::read_file(file) == bytes) << "recovery changed " << printable(file);
+}
+
+// A damaged profile may come to open a menu or a dialog while it loads, and wait there for the user.
+TEST_F(MutatedInputs, AProfileThatOpensMenusAndDialogsLeavesNoReaderWaiting) {
+    const ScopedValue answerBoxes(gMessageBoxCall, answer_no);
+    const ClosingEveryWindow closer;
+    write_file(L"opens.pro", "[help]\r\n[popupmenu edit.pop]\r\n[search]\r\n[autobackupdlg]\r\n[filedlg]\r\n");
+    read_profile(path(L"opens.pro"));
+    EXPECT_EQ(closer.closed_count(), 5);
+}
+
+// A damaged profile or menu may end the program: it runs on for the next input, as a new start would.
+void start_again_after_exit() {
+    if (!gExitDone)
+        return;
+    pump_messages(); // the close request that the exit posted
+    gExitDone = false;
+}
+
+TEST_F(MutatedInputs, AProfileThatEndsTheProgramLeavesTheNextInputARunningEditor) {
+    write_file(L"ends.pro", "[all quit]\r\n");
+    read_profile(path(L"ends.pro"));
+    ASSERT_TRUE(gExitDone);
+    start_again_after_exit();
+    type(L"typed");
+    EXPECT_EQ(text(), L"typed");
+}
+
 TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
     const ScopedValue answerBoxes(gMessageBoxCall, answer_no);
     const ScopedValue closeDialogs(gMacroDialogShown, std::function<void(HWND)>(close_dialog));
+    const ClosingEveryWindow closeTheRest;
+    Snapshot unchangedByRecovery;
+    const std::string recoveryList = recovery_list_sample(unchangedByRecovery);
     const std::vector<Reader> readers = {
         {"document", document_samples(), read_document},
         {"profile", {shipped(L"QX.PRO")}, read_profile},
@@ -182,6 +279,9 @@ TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
         {"dBASE index", {shipped(L"dbase\\t.ntx"), shipped(L"dbase\\t.ndx")}, read_dbase_index},
         {"phrase list", {shipped(L"phrase.dat")}, read_phrases},
         {"suggested words", {shipped(L"SuggestWords.txt")}, read_suggested_words},
+        {"recovery list",
+         {recoveryList},
+         [&](const std::wstring& path) { read_recovery_list(path, unchangedByRecovery); }},
     };
     const unsigned seed = soak_seed();
     Mutator mutator(seed);
@@ -195,6 +295,7 @@ TEST_F(MutatedInputs, NeitherCrashNorHangAnyReader) {
         if (std::getenv("TAVOLEX_SOAK_TRACE"))
             std::printf("%d %s\n", input, std::string(reader.name).c_str()), std::fflush(stdout);
         ASSERT_NO_FATAL_FAILURE(reader.read(path(name)));
+        start_again_after_exit();
         run(L"[unmark]");
         reset_documents();
         report_soak_progress(input, inputs, 500);

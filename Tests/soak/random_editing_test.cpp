@@ -3,10 +3,12 @@
 //
 // TAVOLEX_SOAK_STEPS and TAVOLEX_SOAK_SEED choose how long and which run (`./dev soak` runs long ones); a failure names
 // the seed and the steps that led to it, so that it can be run again, and TAVOLEX_SOAK_TRACE prints every step.
+#include "StdLib/format.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/model/big_file.h"
 #include "docstore/settings/notices.h"
+#include "edit/forms/form.h"
 #include "edit/marks/mark.h"
 #include "edit/undo/undo.h"
 #include "macro/ui/macro_dialogs.h"
@@ -260,6 +262,19 @@ void check_document(Document& document, const std::string& context) {
         ASSERT_FALSE(has_half_a_pair(line_text(document, lineNo))) << context << "at line " << lineNo + 1;
 }
 
+// Where the current mark is, and the text it is in when that is short, for a failure's message.
+std::string described_mark() {
+    const Mark& mark = *gCurrentMark;
+    std::wstring text;
+    if (!mark.document->bigFile && mark.document->storedUnits < 4000)
+        text = concat(L":\n", EditorTest::text_of(*mark.document));
+    return printable(formatted(
+        L"mark %d of lines %d to %d, columns %d to %d%s, in %s of %d lines%s%s\n", static_cast<int>(mark.type),
+        static_cast<int>(mark.firstLineNo + 1), static_cast<int>(mark.lastLineNo + 1), mark.firstColumn,
+        mark.lastColumn, mark.isField ? L" (a field)" : L"", mark.document->fileName,
+        static_cast<int>(mark.document->totalLines), in_form_mode() ? L", in form mode" : L"", text));
+}
+
 void check_documents(const std::string& context) {
     ASSERT_EQ(std::ssize(open_documents()), gDocumentCount) << context;
     for (Document* document : open_documents()) {
@@ -268,7 +283,8 @@ void check_documents(const std::string& context) {
     }
     ASSERT_EQ(gLineBuf, line_text(*gCurrentDocument, gCurrentDocument->currentLineNo))
         << context << printable(gCurrentDocument->fileName);
-    ASSERT_TRUE(!*gCurrentMark || gCurrentMark->lastLineNo < gCurrentMark->document->totalLines) << context;
+    ASSERT_TRUE(!*gCurrentMark || gCurrentMark->lastLineNo < gCurrentMark->document->totalLines)
+        << context << described_mark();
 }
 
 // After a change, an undo and a redo bring the same text back.
@@ -286,6 +302,7 @@ void check_undo_and_redo(const std::string& context) {
 TEST_F(RandomEditing, ThroughKeysDocumentsAndPanesLeavesEverythingSound) {
     const ScopedValue answerBoxes(gMessageBoxCall, answer_no);
     const ScopedValue closeDialogs(gMacroDialogShown, std::function<void(HWND)>(close_dialog));
+    const ClosingEveryWindow closeTheRest;
     RandomSession session;
     session.open_documents();
     const int steps = soak_count("TAVOLEX_SOAK_STEPS", 500);

@@ -165,20 +165,31 @@ std::vector<std::wstring> quoted_pieces(std::wstring_view line) {
 // The copy takes the file's name; an unchanged document of that name makes way for it, once the copy is open, so
 // that closing it never closes the last document, which would end the program.
 void recover_document(const std::wstring& name, const std::wstring& copy) {
-    if (!path_exists(copy))
-        return;
     Document* existing = find_document(name);
     if (existing && existing->modified)
         existing = nullptr;
     // The copy is no file of the user's, to be listed among the recent ones.
     const ScopedValue unlisted(gAutoPosition, false);
-    if (!open_document(copy) || !equals_ignoring_case(gCurrentDocument->fileName, copy))
+    if (!open_document(copy) || gCurrentDocument == existing || !equals_ignoring_case(gCurrentDocument->fileName, copy))
         return;
     if (existing && is_open(existing))
         close_document(*existing);
     gErrorKey = {};
     if (!rename_document(name))
         gErrorKey = {};
+}
+
+// A list is only ever written with these, and a damaged one must do nothing else: keep a file's ".BAK" beside it,
+// and open a copy of this folder under the name of a document. A file that a list names in any other way stays as
+// it is, whatever the list says.
+bool is_backup_of_file(const std::wstring& file, const std::wstring& backup) {
+    return !file.empty() && !equals_ignoring_case(file, backup) && backup == bak_name(file);
+}
+
+bool is_copy_in(std::wstring_view folder, const std::wstring& copy) {
+    const std::wstring_view name = file_name_of(copy);
+    return !name.empty() && !equals_ignoring_case(name, kRecoveryListName) &&
+           equals_ignoring_case(folder_of(copy), folder) && path_exists(copy) && !is_existing_folder(copy);
 }
 
 void recover_folder(std::wstring_view folder) {
@@ -188,11 +199,11 @@ void recover_folder(std::wstring_view folder) {
     for (std::wstring_view line : split(*text, L'\n')) {
         line = trim_blanks(trim_end(line, L"\r"));
         const std::vector<std::wstring> paths = quoted_pieces(line);
-        if (line.starts_with(L"[copy ") && paths.size() == 2)
+        if (line.starts_with(L"[copy ") && paths.size() == 2 && is_backup_of_file(paths[0], paths[1]))
             CopyFileW(paths[0].c_str(), paths[1].c_str(), FALSE);
-        else if (line.starts_with(L"[e NONAME]") && paths.size() == 2)
+        else if (line.starts_with(L"[e NONAME]") && paths.size() == 2 && is_copy_in(folder, paths[0]))
             recover_document(paths[1], paths[0]);
-        else if (line.starts_with(L"[e ") && paths.size() == 3)
+        else if (line.starts_with(L"[e ") && paths.size() == 3 && is_copy_in(folder, paths[1]))
             recover_document(paths[2], paths[1]);
     }
 }

@@ -209,6 +209,8 @@ void set_mark(MarkType type) {
 }
 
 void mark_line() {
+    // A command that knew nothing of the form may have taken the field's lines away.
+    form_fits_text();
     if (!mark_lines_of_field(gFieldLineMark, FieldMarkStart::DropsOtherFields))
         mark_by_command(MarkType::Line);
 }
@@ -217,6 +219,8 @@ void cmd_remark() {
     const Mark old = *gCurrentMark ? *gCurrentMark : gLastMark;
     if (!old)
         return;
+    if (old.isField)
+        form_fits_text();
     Document& document = *gCurrentDocument;
     Mark& mark = *gCurrentMark = old;
     mark.document = &document;

@@ -47,6 +47,7 @@ constexpr std::wstring_view kListName = L".WorkView";
 struct WorkViewItem {
     std::wstring path;
     bool folder = false;
+    const Document* document = nullptr; // under Current Edit, which it stays under when it is renamed
 };
 
 enum Root { kCurrentEdit, kRecentEdit, kDesktop, kMyDocument, kMyComputer, kNetUser, kMyFavorite, kRootCount };
@@ -115,6 +116,11 @@ HTREEITEM add_work_view_item(HTREEITEM parent, std::wstring_view path, bool cont
     return insert_item(parent, item_text_for(path), container, std::move(record));
 }
 
+void add_current_edit_item(const Document& document) {
+    const std::wstring_view path = document.fileName;
+    insert_item(root(kCurrentEdit), item_text_for(path), false, {std::wstring(path), false, &document});
+}
+
 void delete_children(HTREEITEM item) {
     while (const HTREEITEM child = TreeView_GetChild(gWorkViewTree, item))
         TreeView_DeleteItem(gWorkViewTree, child);
@@ -140,7 +146,7 @@ void fill_current_edit() {
         return;
     Document* document = gCurrentDocument;
     for (int k = 0; k < gDocumentCount; ++k, document = document->next)
-        add_work_view_item(root(kCurrentEdit), document->fileName, false);
+        add_current_edit_item(*document);
 }
 
 void fill_recent_edit() {
@@ -696,14 +702,14 @@ std::wstring var_WorkViewFull() {
 // Current Edit follows documents opened and quit while it is expanded.
 void add_loaded_document(Document& document) {
     if (gWorkViewTree && is_expanded(root(kCurrentEdit)))
-        add_work_view_item(root(kCurrentEdit), document.fileName, false);
+        add_current_edit_item(document);
 }
 
 void remove_current_edit_item(Document& document) {
     if (!gWorkViewTree || !is_expanded(root(kCurrentEdit)))
         return;
     for (const HTREEITEM child : children_of(root(kCurrentEdit)))
-        if (const WorkViewItem* record = record_of(child); record && record->path == document.fileName) {
+        if (const WorkViewItem* record = record_of(child); record && record->document == &document) {
             TreeView_DeleteItem(gWorkViewTree, child);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "StdLib/format.h"
 #include "StdLib/handles.h"
+#include "docstore/encoding/code_pages.h"
 #include "docstore/encoding/text_file.h"
 #include "docstore/files/close.h"
 #include "docstore/files/files_test.h"
@@ -305,6 +306,34 @@ TEST_F(AutoSave, ExitOutsideThePersonalFolderRemovesOnlyItsOwnFolder) {
     delete_autosave();
     EXPECT_FALSE(path_exists(path(L"elsewhere\\AUTOSAVE")));
     EXPECT_EQ(read_file(path(L"elsewhere\\AUTOSAVE1\\a.txt")), "the user's");
+}
+
+// A list that is damaged, or written by hand, is still no macro: what it can do is what autosave writes into one.
+TEST_F(AutoSave, ADamagedListKeepsBackupsAndOpensItsOwnCopiesOnly) {
+    write_file(L"a.txt", "a");
+    write_file(L"b.txt", "the user's b");
+    write_file(L"outside.txt", "no copy");
+    const std::wstring copy = join_path(gAutoSaveDir, L"1_c.txt");
+    write_file(copy, "copy");
+    Document& kept = edit(L"keep.txt", "", L"unsaved");
+    ASSERT_NE(open_document(copy), nullptr); // open under the copy's own name, and unchanged
+    const auto quoted = [](std::wstring_view text) { return concat(L'"', text, L'"'); };
+    const auto reopen = [&](std::wstring_view file, std::wstring_view from) {
+        return concat(L"  [e ", quoted(file), L"][n .work][e ", quoted(from), L"][n ", quoted(file), L"][q .work]\r\n");
+    };
+    const std::wstring list =
+        concat(L"%@IsQxRecover=1\r\ndef qxrecover=\r\n", L"  [copy ", quoted(path(L"a.txt")), L" ",
+               quoted(path(L"b.txt")), L"]\n", reopen(path(L"x.txt"), path(L"outside.txt")), reopen(copy, copy));
+    write_file(list_path(), "\xff\xfe" + encode(list, kCodePageUtf16Le));
+    activate_document(kept);
+    expect_box(IDYES);
+    check_autosave_recovery();
+    EXPECT_EQ(read_file(path(L"b.txt")), "the user's b");
+    for (Document* document : open_documents())
+        EXPECT_NE(printable(text_of(*document)), "no copy") << printable(document->fileName);
+    ASSERT_TRUE(is_open(&kept));
+    EXPECT_EQ(printable(kept.fileName), printable(path(L"keep.txt")));
+    EXPECT_EQ(printable(text_of(kept)), printable(L"unsaved"));
 }
 
 TEST_F(AutoSave, AskingNothingWhenNoListIsLeft) {

@@ -151,6 +151,18 @@ TEST_F(Fields, ForceFormEntersFromABorderToo) {
     EXPECT_EQ(gCurrentField, 0);
 }
 
+// Deleting lines under a form leaves fields that are no longer there: marking the field finds them again first.
+TEST_F(Fields, MarkingAFieldAfterItsLinesWentMarksOnlyLinesThatAreThere) {
+    set_text(kTable);
+    ASSERT_EQ(run(L"[line 4][mark line][bottom][mark line][line 4][right][form]"), L"");
+    ASSERT_TRUE(in_form_mode());
+    ASSERT_EQ(run(L"[delete mark][mark line]"), L"");
+    EXPECT_EQ(text(), L"┌──┬────┐\n│甲乙│丙丁戊己│\n├──┴────┤");
+    ASSERT_TRUE(*gCurrentMark);
+    EXPECT_LT(gCurrentMark->lastLineNo, gCurrentDocument->totalLines);
+    EXPECT_EQ(gCurrentMark->firstLineNo, gCurrentDocument->currentLineNo);
+}
+
 TEST_F(Fields, MarkAsFormMakesTheBlockTheOnlyField) {
     set_text(L"abcdef\nghijkl\nmnopqr");
     EXPECT_EQ(run(L"[mark as form]"), L"Mark/RequireBlock");

@@ -105,6 +105,10 @@ TEST_F(WorkView, TheOpenAndRecentBranchesFollowTheDocuments) {
     EXPECT_EQ(child_count(current), before + 1);
     run(L"[force quit]");
     EXPECT_EQ(child_count(current), before);
+    // Renamed while open, as recovery does with each copy it opens, it still takes its item along when it closes.
+    ASSERT_NE(open_document(path(L"new.txt")), nullptr);
+    ASSERT_EQ(run(concat(L"[n ", path(L"renamed.txt"), L"][force quit]")), L"");
+    EXPECT_EQ(child_count(current), before);
 
     const ScopedValue<std::vector<RecentFileEntry>> recent(gRecentFiles, {});
     for (int k = 0; k < 12; ++k)
