@@ -226,7 +226,7 @@ void edit_symbol_file() {
     }
     call_command(L"e", {own});
     refresh_screen();
-    gTable.reindex = true;
+    reindex_symbol_table();
 }
 
 bool handle_key(HWND control, WPARAM key) {
@@ -438,4 +438,8 @@ int shown_symbol_page() {
 
 int symbol_page_count() {
     return static_cast<int>(gTable.file.pageLines.size());
+}
+
+void reindex_symbol_table() {
+    gTable.reindex = true;
 }

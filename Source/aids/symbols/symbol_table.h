@@ -16,3 +16,6 @@ SymbolMetrics symbol_metrics();
 // The page shown, counted from 0, and the number of pages.
 int shown_symbol_page();
 int symbol_page_count();
+
+// The next `symbol table` reads the symbol file again and shows its first page, as the first one after start does.
+void reindex_symbol_table();

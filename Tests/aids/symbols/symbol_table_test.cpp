@@ -62,6 +62,7 @@ protected:
     SymbolTable() {
         run(L"[insert mode][def cf12=[%@cf12=%@cf12+1]][%@cf12=0]");
         set_text(L"");
+        reindex_symbol_table(); // the table an earlier test left, perhaps of a user's copy since deleted
         EXPECT_EQ(run(L"[symbol table]"), L"");
         EXPECT_NE(gSymbolWindow, nullptr);
         CheckDlgButton(gSymbolWindow, IDC_SYMBOL_ONCE, BST_CHECKED);
