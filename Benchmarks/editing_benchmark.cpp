@@ -54,6 +54,12 @@ const Benchmark kEditing("editing", [] {
     report_ratio("pasting 200,000 lines, against 100,000", twice.paste, single.paste, kLimitForTwiceAsMany);
     report_ratio("deleting 200,000 lines, against 100,000", twice.remove, single.remove, kLimitForTwiceAsMany);
     report_ratio("undoing that, against 100,000", twice.undo, single.undo, kLimitForTwiceAsMany);
+    // Under Wine a program that starts while this process, busy measuring and reading no messages, still owns
+    // 200,000 lines on the clipboard waits five seconds for it; later benchmarks must not pay for that.
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
 });
 
 } // namespace
