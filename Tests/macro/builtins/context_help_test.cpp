@@ -11,11 +11,20 @@
 
 namespace {
 
-using ContextHelp = EditorTest;
-
 std::wstring current_line() {
     return std::wstring(line_text(*gCurrentDocument, gCurrentDocument->currentLineNo));
 }
+
+class ContextHelp : public EditorTest {
+protected:
+    // Runs the macro in a fresh document that holds the text, and gives the line where it left the cursor.
+    std::wstring line_found(std::wstring_view text, std::wstring_view macro) {
+        reset_documents();
+        set_text(text);
+        EXPECT_EQ(run(macro), L"");
+        return current_line();
+    }
+};
 
 TEST_F(ContextHelp, FindsTheEntryOfTheWordAtTheCursor) {
     const struct {
@@ -35,11 +44,9 @@ TEST_F(ContextHelp, FindsTheEntryOfTheWordAtTheCursor) {
     };
     for (const auto& [line, macro, entryStart] : cases) {
         SCOPED_TRACE(printable(macro));
-        reset_documents();
-        set_text(line);
-        EXPECT_EQ(run(macro), L"");
+        const std::wstring found = line_found(line, macro);
         EXPECT_TRUE(equals_ignoring_case(file_name_of(gCurrentDocument->fileName), L"QX.TXT"));
-        EXPECT_TRUE(current_line().starts_with(entryStart)) << printable(current_line());
+        EXPECT_TRUE(found.starts_with(entryStart)) << printable(found);
     }
 }
 
@@ -51,13 +58,8 @@ TEST_F(ContextHelp, StopsOnlyAtTheEntryOfTheWholeName) {
         {L"[contexthelp set color text white black]", L". set color 區域 文字色 底色"},
         {L"[contexthelp set userhint3 x]", L". set userhint 值"},
     };
-    for (const auto& [macro, entry] : cases) {
-        SCOPED_TRACE(printable(macro));
-        reset_documents();
-        set_text(L"");
-        EXPECT_EQ(run(macro), L"");
-        EXPECT_EQ(current_line(), entry);
-    }
+    for (const auto& [macro, entry] : cases)
+        EXPECT_EQ(line_found(L"", macro), entry) << printable(macro);
 }
 
 // The explanations are indented. One that begins with a name is no entry, even above the entry; the help text is
@@ -83,11 +85,9 @@ TEST_F(ContextHelp, UserCommandsAndGlobalsAreFoundInTheProfileThatDefinesThem) {
     };
     for (const auto& [macro, entryStart] : cases) {
         SCOPED_TRACE(printable(macro));
-        reset_documents();
-        set_text(L"[cc now]");
-        ASSERT_EQ(run(macro), L"");
+        const std::wstring found = line_found(L"[cc now]", macro);
         EXPECT_TRUE(equals_ignoring_case(file_name_of(gCurrentDocument->fileName), L"QX.PRO"));
-        EXPECT_TRUE(current_line().starts_with(entryStart)) << printable(current_line());
+        EXPECT_TRUE(found.starts_with(entryStart)) << printable(found);
     }
 }
 
