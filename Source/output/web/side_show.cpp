@@ -155,7 +155,7 @@ void page_to_text() {
     const StartOptions options{.workingFolder = gProgramDir, .show = SW_HIDE};
     const KernelHandle process = start_program(*program, {source, result}, options);
     if (process)
-        (void)wait_for_exit(process);
+        (void)wait_for_exit_answering(process);
     DeleteFileW(source);
     open_reference_page(result);
 }
