@@ -63,6 +63,21 @@ TEST_F(Panes, TheSideShowPanelHoldsTheSplit) {
     EXPECT_EQ(value(L"%WindowType"), L"LEFT");
 }
 
+// The bar's up button beside a listing lists the folder above the listed one, whatever folder is current.
+TEST_F(Panes, TheFileNameBarsUpButtonListsTheParentFolder) {
+    write_file(L"up\\inner\\a.txt", "a");
+    ASSERT_EQ(run(concat(L"[dir ", path(L"up\\inner"), L"]")), L"");
+    ASSERT_TRUE(file_name_bar_shown());
+    InvalidateRect(gFileNameBar, nullptr, FALSE);
+    UpdateWindow(gFileNameBar);
+    RECT bar{};
+    GetClientRect(gFileNameBar, &bar);
+    const int pitch = bar.bottom + 1; // a button and the gap after it
+    SendMessageW(gFileNameBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bar.right - 2 * pitch + 3, 5));
+    EXPECT_TRUE(line_text(*gCurrentDocument, 0).starts_with(path(L"up") + L"\\"))
+        << printable(line_text(*gCurrentDocument, 0));
+}
+
 // Split, type, next window, open another file, zoom: each pane kept its own cursor.
 TEST_F(Panes, EachPaneKeepsItsCursor) {
     write_file(L"b.txt", "b1\r\nb2\r\n");
