@@ -1,9 +1,11 @@
 #include "docstore/files/save.h"
 
 #include "StdLib/path.h"
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/browse/descriptions.h"
 #include "docstore/browse/listing.h"
+#include "docstore/encoding/big5_table.h"
 #include "docstore/files/file_names.h"
 #include "docstore/files/file_options.h"
 #include "docstore/files/load.h"
@@ -130,6 +132,8 @@ std::wstring ansi_copy_name(std::wstring_view path) {
 bool save_ansi_conflict_copy(const Save& save) {
     WriteOptions lossy = save.options;
     lossy.allowLoss = true;
+    // The conflict has been told; that the lossy copy lost text is what it is for.
+    const ScopedValue untold(gUnmappedMet, false);
     return write_document_lines(save.document, ansi_copy_name(save.path), lossy).result == WriteResult::Written;
 }
 
