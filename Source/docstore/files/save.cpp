@@ -41,6 +41,7 @@ struct Save {
     WriteOptions options;
     Encoding documentEncoding; // what the document has once the save has succeeded
     MessageKey successKey = L"File/SaveOK";
+    bool optionsGiven = false; // option words, such as a code page to convert to
 };
 
 bool fail(MessageKey key) {
@@ -80,14 +81,25 @@ Save plan_save(Document& document, std::wstring_view path, const std::optional<F
                         .lineEnd = withoutCr ? LineEnd::Lf : document.lineEnd,
                         .fixedLength = format ? format->fixedLength : std::nullopt,
                         .allowLoss = ini_get_string(kDontAskKey).starts_with(L'1')},
-            .documentEncoding = own};
+            .documentEncoding = own,
+            .optionsGiven = format.has_value()};
 }
 
-// A write-protected file gives way only to its own document, once the user has unlocked that, and stays protected.
+DWORD target_attributes(const Save& save) {
+    return file_status(save.path).value_or(FileStatus{}).attributes;
+}
+
+// A read-only document that is saved back as it is, over its write-protected file, would change nothing but the
+// file's time: that the user must unlock first. Any other save replaces a write-protected file, which keeps its
+// attributes.
+bool refused_as_write_protected(const Save& save) {
+    return (target_attributes(save) & FILE_ATTRIBUTE_READONLY) && save.document.readOnly && !save.optionsGiven &&
+           is_own_file(save.document, save.path);
+}
+
 WriteOutcome write_target(const Save& save, const WriteOptions& options) {
-    const DWORD attributes = file_status(save.path).value_or(FileStatus{}).attributes;
-    const bool unprotect =
-        (attributes & FILE_ATTRIBUTE_READONLY) && !save.document.readOnly && is_own_file(save.document, save.path);
+    const DWORD attributes = target_attributes(save);
+    const bool unprotect = attributes & FILE_ATTRIBUTE_READONLY;
     if (unprotect)
         SetFileAttributesW(save.path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
     // Places left by an earlier save, perhaps of another document, must not pass for this one's.
@@ -167,6 +179,8 @@ bool carry_out(const Save& save) {
     // Its NULs and stray bytes were replaced on loading, so writing it back would ruin it.
     if (save.document.binary && save.document.readOnly && is_own_file(save.document, save.path))
         return fail(L"File/CannotSaveBinary");
+    if (refused_as_write_protected(save))
+        return fail(L"File/SaveProtected");
     if (lacks_disk_space(save.document, save.path))
         return fail(L"File/NoDiskSpace");
     if (!save.document.bigFile)
