@@ -5,6 +5,7 @@
 #include "StdLib/text.h"
 #include "docstore/browse/descriptions.h"
 #include "docstore/browse/listing.h"
+#include "docstore/browse/top_dir.h"
 #include "docstore/encoding/big5_table.h"
 #include "docstore/files/file_names.h"
 #include "docstore/files/file_options.h"
@@ -216,10 +217,11 @@ const Registration kCommandsRegistered(kSaveCommands);
 
 bool save_document(std::wstring_view target, const std::optional<FileFormat>& format) {
     Document& document = *gCurrentDocument;
-    // A listing saves what was typed as descriptions, into its own folder or the one named.
-    if (is_directory_listing(document) && target.empty())
+    // A listing saves what was typed as descriptions, into its own folder or the one named. The drives have none.
+    const bool describes = is_directory_listing(document) && !is_top_dir_view(document);
+    if (describes && target.empty())
         return save_listing_descriptions(std::nullopt);
-    if (is_directory_listing(document) && is_existing_folder(target))
+    if (describes && is_existing_folder(target))
         return save_listing_descriptions(target);
     const std::wstring path =
         target.empty() ? document.fileName : document_name(target_file_name(target, file_name_of(document.fileName)));

@@ -73,6 +73,10 @@ TEST_F(Navigation, AboveTheRootsAreTheDrives) {
     EXPECT_EQ(run(L"[dir.up]"), L"");
     EXPECT_EQ(value(L"%IsTopDir"), L"1");
     EXPECT_EQ(gCurrentDocument->currentLineNo, driveLineNo);
+    // It has no descriptions to save, and no file of its own.
+    const ScopedValue typed(gTypedCommand, true);
+    EXPECT_EQ(run(L"[save]"), L"File/CannotSaveInternal");
+    EXPECT_EQ(value(L"%Error"), L"1");
     // Quitting the view lets the next one look at the drives again.
     EXPECT_EQ(run(L"[q]"), L"");
     EXPECT_FALSE(path_exists(join_path(gTempDir, kTopDirFileName)));
