@@ -516,6 +516,26 @@ TEST_F(SoftWrap, RowsFollowThePanesWidth) {
     EXPECT_EQ(printable(text()), printable(std::wstring(150, L'字')));
 }
 
+// An edit at a row's end leaves the cursor there, not at the start of the next row, where Backspace cannot reach.
+TEST_F(SoftWrap, TheCursorStaysAtTheEndOfTheRowThatItEdits) {
+    gTypingMode = TypingMode::Insert;
+    const struct {
+        std::wstring_view keys;
+        std::wstring_view after;
+    } cases[] = {
+        {L"backspace backspace backspace", L"aaaa b| cccc"},
+        {L"backspace", L"aaaa bbb| cccc"},
+    };
+    for (const auto& [keys, after] : cases) {
+        SCOPED_TRACE(printable(keys));
+        set_text(L"aaaa bbbb cccc");
+        run(L"[set screenreflow 10][end line]");
+        press(keys);
+        run(LR"('|'[set screenreflow off])");
+        EXPECT_EQ(printable(text()), printable(after));
+    }
+}
+
 TEST(SoftWrapRows, CarryAWordWholeAndCutWideTextAnywhere) {
     using Rows = std::vector<std::wstring>;
     EXPECT_EQ(wrap_rows(L"hello world", 9), (Rows{L"hello", L" world"}));
