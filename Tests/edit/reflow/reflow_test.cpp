@@ -194,6 +194,44 @@ TEST_F(Reflow, FillsAParagraphUnderThePunctuationRules) {
     });
 }
 
+TEST_F(Reflow, MeasuresKeptBlanksAndRewritesALastParagraph) {
+    check_edits({
+        // The blank that "six" keeps takes the margin's last column.
+        {L"abcdef six seven", L"[set margins 1 10][reflow]", L"abcdef\nsix seven"},
+        // A paragraph that runs to the end is written afresh even when it fits; one that does not is left.
+        {L"a   b", L"[set margins 1 20][set reflow O][reflow]'|'", L"|a b"},
+        {L"a   b\n\nz", L"[set margins 1 20][set reflow O][reflow]'|'", L"a   b\n\n|z"},
+        // Without the K choice a blank between narrow words stays, whatever they begin with.
+        {LR"(say "hi" now & then $5 (x) a-b)", L"[set margins 1 20][set reflow O][reflow]", LR"(say "hi" now & then
+$5 (x) a-b)"},
+        {L"say(x) &y", L"[set margins 1 20][set reflow A][reflow]", L"say(x) &y"},
+    });
+}
+
+// A field's text starts at the field's edges: nothing to ask.
+TEST_F(Reflow, InAFieldUsesTheFieldsEdgesWithoutAsking) {
+    run(L"[set marginquery on]");
+    check_edits({{L"┌───┐\n│  甲乙│\n└───┘", L"[down][right][force form][reflow]", L"┌───┐\n│甲乙  │\n└───┘"}});
+}
+
+TEST_F(Reflow, WhileTypingWeighsIdeographicIndentsAndReplacingAtTheMargin) {
+    run(L"[set autoreflow on]");
+    const struct {
+        TypingMode mode;
+        EditCase edit;
+    } cases[] = {
+        {TypingMode::Insert,
+         {L"上一行。\n\u3000\u3000甲乙丙", L"[set margins 1 10][line 2][end line]'丁'",
+          L"上一行。\n    甲乙丙\n    丁"}},
+        {TypingMode::Replace, {L"abc  de", L"[set margins 1 8][set reflow O][end line]'f'", L"abc def"}},
+        {TypingMode::Insert, {L"abc  de", L"[set margins 1 8][set reflow O][end line]'f'", L"abc  def"}},
+    };
+    for (const auto& [mode, edit] : cases) {
+        gTypingMode = mode;
+        check_edits({edit});
+    }
+}
+
 TEST_F(Reflow, KeepsAProtectedWordWhole) {
     run(L"[set protectword New York red *]");
     check_edits({{L"a New York b", L"[set margins 1 8][set reflow O][reflow]", L"a\nNew York\nb"}});
