@@ -309,13 +309,25 @@ TEST_F(ParaHeaders, NextFollowsTheStyleOfTheModel) {
         std::wstring_view model, next;
     };
     const Case cases[] = {
-        {L"一、", L"二、"},     {L"九、", L"十、"},
-        {L"十二、", L"十三、"}, {L"一千零五、", L"一千零六、"},
-        {L"（一）", L"（二）"}, {L"(9)", L"(10)"},
-        {L"12.", L"13."},       {L"b.", L"c."},
-        {L"①", L"②"},           {L"●", L"●"},
-        {L"壹、", L"貳、"},     {L"１．", L"２．"},
-        {L"一九、", L"二〇、"}, {L"九十九、", L"一百、"},
+        {L"一、", L"二、"},
+        {L"九、", L"十、"},
+        {L"十二、", L"十三、"},
+        {L"一千零五、", L"一千零六、"},
+        {L"（一）", L"（二）"},
+        {L"(9)", L"(10)"},
+        {L"12.", L"13."},
+        {L"b.", L"c."},
+        {L"①", L"②"},
+        {L"●", L"●"},
+        {L"壹、", L"貳、"},
+        {L"１．", L"２．"},
+        {L"一九、", L"二〇、"},
+        {L"九十九、", L"一百、"},
+        // Each shipped list counts on its own: ten goes on as a number, and a last that no number spells stays.
+        {L"十、", L"十一、"},
+        {L"拾、", L"拾、"},
+        {L"玖、", L"拾、"},
+        {L"癸、", L"癸、"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(concat(L"[next paraheader ", c.model, L"]")), L"");
@@ -334,6 +346,18 @@ TEST_F(ParaHeaders, TheShippedKeysReflowAndNumberTheNextItem) {
     run(L"[set margins 1 8 5][set marginquery change]");
     press(L"a-r");
     EXPECT_EQ(printable(text()), printable(L"    甲乙\n丙丁戊己\n庚辛"));
+}
+
+// A numeral's postfix takes two columns, so that a narrow one leaves its blank before the text.
+TEST_F(ParaHeaders, HangTheTextBehindTheHeader) {
+    const std::pair<std::wstring_view, int> cases[] = {{L"一. 甲乙丙", 4}, {L"一、甲乙丙", 4}, {L"  十二：甲", 8}};
+    for (const auto& [line, textColumn] : cases) {
+        set_text(line);
+        run(L"[set margins 1 28]");
+        const auto header = header_of_line(*gCurrentDocument, 0);
+        ASSERT_TRUE(header) << printable(line);
+        EXPECT_EQ(header->textColumn, textColumn) << printable(line);
+    }
 }
 
 TEST_F(ParaHeaders, AreFoundWhereTheLineAboveEndsAParagraph) {
