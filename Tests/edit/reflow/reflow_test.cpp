@@ -504,6 +504,14 @@ TEST_F(Reflow, ADeletingKeyAtTheRightMarginPullsTheNextLineUp) {
     }
 }
 
+// Del among the blanks, at the paragraph's continuation indentation, pulls the line back to it.
+TEST_F(Reflow, ADeletingKeyAtTheContinuationIndentTakesTheBlankThere) {
+    set_text(L"       a\n      cd\n     ef");
+    run(L"[set margins 6 8 7][set autoreflow on][right 5]");
+    press(L"del");
+    EXPECT_EQ(printable(text()), printable(L"     a\n      cd\n     ef"));
+}
+
 TEST_F(Adjust, TheDialogShowsAndTakesTheCharactersAndColumns) {
     run(L"[set adjustchar ：, 10 20]");
     const HWND dialog = CreateDialogParamW(gInstance, L"QX_ADJUSTCHAR", nullptr, adjust_char_dialog_proc, 0);
