@@ -327,14 +327,18 @@ bool reflow_paragraph(ReflowMode mode) {
         return false;
     const ScopedValue inText(document.inCommandLine, false);
     const Mark& mark = *gCurrentMark;
+    const LineNo startLineNo = document.currentLineNo;
     if (mode != ReflowMode::Typing && mark.is_in(&document) && (mark.type == MarkType::Line || mark.isField))
         cursor_to_line(mark.firstLineNo);
     if (!gMarginsOn) {
         gErrorKey = L"Edit/RequireMargin";
         return false;
     }
-    if (mode == ReflowMode::Command && !gLineBuf.empty() && !weigh_indentation(document))
+    if (mode == ReflowMode::Command && !gLineBuf.empty() && !weigh_indentation(document)) {
+        // Cancelled: the cursor goes back to where it was before it went to the mark.
+        cursor_to_line(startLineNo);
         return false;
+    }
     std::optional<Range> range = reflow_range(document, mode);
     if (!range)
         return false;

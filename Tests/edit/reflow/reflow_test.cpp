@@ -256,6 +256,10 @@ TEST_F(Reflow, AsksWhenTheIndentationDiffersFromTheMargins) {
         {{L"    甲乙丙丁戊己\n    庚辛", L"[set margins 1 10 3][reflow]", L"    甲乙丙\n    丁戊己\n    庚辛"}});
     expect_box(IDCANCEL);
     check_edits({{L"    甲乙丙丁戊己", L"[set margins 1 10 3][reflow]", L"    甲乙丙丁戊己"}});
+    // A cancel leaves the cursor where it was, not at the mark's first line.
+    expect_box(IDCANCEL);
+    check_edits({{L"    甲乙丙丁戊己\n    庚\nz", L"[mark line][down][mark line][down][set margins 1 10 3][reflow]'|'",
+                  L"    甲乙丙丁戊己\n    庚\n|z"}});
     // From the command line too.
     set_text(L"    甲乙丙丁戊己");
     expect_box(IDNO);
