@@ -207,7 +207,8 @@ bool token_needs_blank(std::span<const ReflowToken> tokens, std::size_t i, int l
     const ReflowToken& token = tokens[i];
     const ReflowToken& previous = tokens[i - 1];
     const TokenClass c = token.kind, p = previous.kind;
-    if (token.blankBefore && c != TokenClass::Wide && p != TokenClass::Wide)
+    // The rules below never give an opening bracket, a quote or a sign a blank; one that stood there stays.
+    if (token.blankBefore && (c == TokenClass::Opening || c == TokenClass::Other) && p != TokenClass::Wide)
         return true;
     const wchar_t f = token.text[0], pf = previous.text[0];
     const auto between_latin_and_wide = [&] {

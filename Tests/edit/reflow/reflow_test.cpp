@@ -205,6 +205,8 @@ TEST_F(Reflow, MeasuresKeptBlanksAndRewritesALastParagraph) {
         {LR"(say "hi" now & then $5 (x) a-b)", L"[set margins 1 20][set reflow O][reflow]", LR"(say "hi" now & then
 $5 (x) a-b)"},
         {L"say(x) &y", L"[set margins 1 20][set reflow A][reflow]", L"say(x) &y"},
+        // A line's break is no blank before punctuation.
+        {L"a\n, b (c\n) d", L"[set margins 1 20][set reflow O][reflow]", L"a, b (c) d"},
     });
 }
 
