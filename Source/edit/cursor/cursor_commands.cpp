@@ -37,6 +37,13 @@ void counted(const CommandArgs& args) {
     Move(number_argument(args, 1));
 }
 
+// A scroll goes by its count of lines whatever its sign: the command names the direction.
+template <auto Scroll>
+void scroll_counted(const CommandArgs& args) {
+    const LineNo count = args.argument_count() == 0 ? 1 : eval_number(args.token(1)).value_or(0);
+    Scroll(count < 0 ? -count : count);
+}
+
 // Within the line
 
 void arrive_at_column(int column) {
@@ -145,19 +152,19 @@ void cmd_line(const CommandArgs& args) {
 
 enum class LineKind { Empty, NotEmpty };
 
-// The cursor's own line counts.
-void cursor_to_next_line_that_is(LineKind kind) {
+// The cursor's own line counts. Only `goto` fills in an entry marker where it lands; `find` just finds the line.
+void cursor_to_next_line_that_is(LineKind kind, bool entering = true) {
     Document& document = *gCurrentDocument;
     for (LineNo lineNo = document.currentLineNo; lineNo < document.totalLines; ++lineNo)
         if (line_text(document, lineNo).empty() == (kind == LineKind::Empty))
-            return arrive_at_line(lineNo);
+            return entering ? arrive_at_line(lineNo) : cursor_to_line(lineNo);
     gErrorKey = L"Edit/NotFoundSpecLine";
 }
 
 template <LineKind Kind>
 void find_line_of_kind() {
     if (!gCurrentDocument->inCommandLine)
-        cursor_to_next_line_that_is(Kind);
+        cursor_to_next_line_that_is(Kind, false);
 }
 
 enum class ParagraphPlace { Next, End };
@@ -223,8 +230,8 @@ constexpr CommandEntry kCursorCommands[] = {
     {L"find nonblank line", find_line_of_kind<LineKind::NotEmpty>},
 
     {L"center line", +[] { center_cursor_line(); }},
-    {L"scrollup", counted<scroll_text_up>},
-    {L"scrolldown", counted<scroll_text_down>},
+    {L"scrollup", scroll_counted<scroll_text_up>},
+    {L"scrolldown", scroll_counted<scroll_text_down>},
     {L"scrollleft", +[](const CommandArgs& args) { scroll_view_sideways(-number_argument(args, 1)); }},
     {L"scrollright", counted<scroll_view_sideways>},
 

@@ -79,6 +79,8 @@ TEST_F(Cursor, MovesThroughADocumentWithItsRow) {
         {cursor_page_down, L"12@3"},
         {[] { cursor_down(20); }, L"32@9"},
         {[] { cursor_to_line(25); }, L"25@2"},
+        {[] { run(L"[scrollup -3]"); }, L"28@2"},
+        {[] { run(L"[scrolldown -3]"); }, L"25@2"},
         {[] { cursor_up(5); }, L"20@0"},
         {[] { center_cursor_line(); }, L"20@5"},
         {cursor_page_up, L"11@5"},
@@ -99,6 +101,30 @@ TEST_F(Cursor, MovesThroughADocumentWithItsRow) {
     set_lines(4);
     run(L"[bottom]");
     EXPECT_EQ(place(), L"3@3");
+}
+
+TEST_F(Cursor, ScrollsTheTextUnderAFixedRowAndLeavesFormModeEvenWhereNothingMoves) {
+    set_lines(20);
+    cursor_down(10);
+    run(L"[up 5]");
+    ASSERT_EQ(place(), L"5@4");
+    const std::pair<std::wstring_view, std::wstring_view> scrolls[] = {
+        {L"[scrollup 3]", L"8@4"}, {L"[scrolldown 10]", L"4@4"}, {L"[scrollup 100]", L"4@3"},
+        {L"[scrolldown]", L"3@3"}, {L"[scrollup 2]", L"5@3"},
+    };
+    for (const auto& [macro, expected] : scrolls) {
+        run(macro);
+        EXPECT_EQ(place(), expected) << printable(macro);
+    }
+    const ScopedValue noAutoForm(gAutoForm, false);
+    set_text(L"┌──┐\n│ab│\n└──┘");
+    run(L"[down][right][force form][scrollup 5]");
+    ASSERT_EQ(place(), L"1@0");
+    run(L"[force form]");
+    ASSERT_TRUE(in_form_mode());
+    run(L"[scrollup 5]");
+    EXPECT_EQ(place(), L"1@0");
+    EXPECT_FALSE(in_form_mode());
 }
 
 TEST_F(Cursor, GoesToTheNextParagraphOrTheEndOfThisOne) {
