@@ -10,6 +10,7 @@
 #include "edit/cursor/cursor.h"
 #include "edit/cursor/tab_stops.h"
 #include "edit/forms/field_job.h"
+#include "edit/forms/form.h"
 #include "edit/undo/undo.h"
 #include "macro/builtins/sound.h"
 #include "macro/interpreter/command.h"
@@ -153,7 +154,16 @@ void slide_character_mark(Mark& mark, int firstColumn) {
 
 void take_step_by_key(ShiftStep step) {
     gUserActionStart = true;
-    const std::optional<int> column = take_step(step);
+    std::optional<int> column;
+    {
+        // In a table each step keeps to the field, as a single step does.
+        const FieldJob job;
+        if (job)
+            mark_into_field_job();
+        column = take_step(step);
+        if (job && column)
+            *column += gCurrentFieldBox.left_column;
+    }
     if (column && gCurrentMark->type == MarkType::Character && step != ShiftStep::Up && step != ShiftStep::Down)
         slide_character_mark(*gCurrentMark, *column);
 }
