@@ -36,6 +36,18 @@ TEST_F(FieldJobs, TypingStaysInTheFieldAndGrowsTheTable) {
     EXPECT_EQ(text(), L"┌───┬──┐\n│甲乙丙│右  │\n├───┼──┤\n│      │下  │\n└───┴──┘");
 }
 
+// The cursor may stand just past the field's right edge, where typing goes on below, and no further.
+TEST_F(FieldJobs, TheCursorStopsJustPastTheFieldsRightEdge) {
+    for (const auto& [macro, column] :
+         {std::pair{L"[column 9]", L"9"}, {L"[column 10]", L"8"}, {L"[column 1]", L"3"}}) {
+        SCOPED_TRACE(printable(macro));
+        set_text(kTable);
+        ASSERT_EQ(run(kIntoFirstCell), L"");
+        ASSERT_EQ(run(macro), L"");
+        EXPECT_EQ(value(L"%Column"), column);
+    }
+}
+
 // A character beyond the first plane is two units and two columns: it wraps whole, like any other.
 TEST_F(FieldJobs, WideCharactersOfTwoUnitsWrapWholeInAField) {
     set_text(kTable);
