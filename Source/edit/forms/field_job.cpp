@@ -328,22 +328,36 @@ bool reaches_table(const Mark& mark) {
     return mark.lastLineNo >= top - 1 && mark.firstLineNo <= bottom + 1;
 }
 
+// The field that holds both ends of the mark, or -1.
+int field_of_mark(const Mark& mark) {
+    const int first = find_field_at(mark.firstColumn, mark.firstLineNo);
+    return first == find_field_at(last_column_of(mark), mark.lastLineNo) ? first : -1;
+}
+
+bool marks_in_form(const Mark& mark) {
+    return in_form_mode() && mark.is_in(gCurrentDocument) && mark.type != MarkType::Line;
+}
+
 } // namespace
 
 MarkField make_mark_field_current() {
     const Mark& mark = *gCurrentMark;
-    if (!in_form_mode() || !mark.is_in(gCurrentDocument) || mark.type == MarkType::Line)
+    if (!marks_in_form(mark))
         return MarkField::None;
     form_fits_text();
     if (!in_form_mode() || gFormFields.empty())
         return MarkField::None;
-    const int first = find_field_at(mark.firstColumn, mark.firstLineNo);
-    if (first >= 0 && first == find_field_at(last_column_of(mark), mark.lastLineNo)) {
-        goto_field(first);
+    if (const int field = field_of_mark(mark); field >= 0) {
+        goto_field(field);
         return MarkField::Current;
     }
     if (mark.type != MarkType::Character || !reaches_table(mark))
         return MarkField::None;
     gErrorKey = L"Form/MarkAcrossFields";
     return MarkField::Refused;
+}
+
+bool mark_within_current_field() {
+    return marks_in_form(*gCurrentMark) && form_fits_text() && gCurrentField >= 0 &&
+           field_of_mark(*gCurrentMark) == gCurrentField;
 }

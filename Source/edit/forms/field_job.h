@@ -32,3 +32,6 @@ void mark_into_field_job();
 // away from the table, are the command's own business.
 enum class MarkField { None, Current, Refused };
 MarkField make_mark_field_current();
+
+// In form mode: the current mark is a block or a character mark that lies within the current field.
+bool mark_within_current_field();

@@ -84,6 +84,7 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         {.macro = concat(twoChars, L"[down][move mark]"), .firstRow = L"│ad    │pq    │\n│efbcgh│甲乙  │"},
         {.macro = concat(twoChars, L"[down][xmove mark]"), .firstRow = L"│a  d  │pq    │\n│efbc  │甲乙  │"},
         {.macro = concat(twoChars, L"[down][overlay block]"), .firstRow = L"│abcd  │pq    │\n│efbc  │甲乙  │"},
+        {.macro = concat(twoChars, L"[xmove mark]"), .firstRow = L"│a bc  │pq    │\n│efgh  │甲乙  │"},
         {.macro = concat(twoLines, L"[fill *]"), .firstRow = L"│a***  │pq    │\n│**gh  │甲乙  │"},
         {.macro = L"[mark block][down][right][mark block][fill *]", .firstRow = L"│a**d  │pq    │\n│e**h  │甲乙  │"},
         {.macro = concat(block, L"[shift right]"), .firstRow = L"│a bcd │pq    │\n│e fgh │甲乙  │"},
@@ -124,6 +125,20 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
             EXPECT_EQ(printable(borders_of(after)), printable(borders_of(before)));
         }
         EXPECT_EQ(printable(after), printable(table_with(edit.firstRow)));
+    }
+}
+
+// Copied or cut, a cell's text comes without the borders and the cells beside it.
+TEST_F(CellEdits, TheClipboardTakesOnlyTheCellsText) {
+    for (const std::wstring_view key : {L"c-c", L"c-x"}) {
+        SCOPED_TRACE(printable(key));
+        set_text(table_with(kFirstRow));
+        run(L"[clear mark]");
+        ASSERT_EQ(run(kIntoCell), L"");
+        press_with_shift(L"down");
+        press(key);
+        EXPECT_FALSE(contains(value(L"%Clipboard"), L'│')) << printable(value(L"%Clipboard"));
+        EXPECT_TRUE(value(L"%Clipboard").starts_with(L"bcd")) << printable(value(L"%Clipboard"));
     }
 }
 
