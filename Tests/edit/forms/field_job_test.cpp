@@ -189,10 +189,11 @@ TEST_F(FieldJobs, TextPushedPastTheFieldsEdgeGoesOnIntoTheNextLineOfItsParagraph
          .macro = L"[line 5][right][form]\"子丑\"",
          .after = L"┌────┐\n│12345678│\n│9a      │\n│        │\n│子丑甲乙│\n│丙丁戊  │\n└────┘"},
     });
-    // The cursor stays behind what was typed.
+    // Typed just past the edge of a full line, the text goes on at the start of the field's next line, and the
+    // cursor stays behind it.
     set_text(kFullField);
     ASSERT_EQ(run(L"[down][right][form][end field]\"x\""), L"");
-    EXPECT_EQ(printable(std::wstring(line_text(*gCurrentDocument, 2))), printable(L"│x 9a    │"));
+    EXPECT_EQ(printable(std::wstring(line_text(*gCurrentDocument, 2))), printable(L"│x9a     │"));
     EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"3,4");
 }
 
