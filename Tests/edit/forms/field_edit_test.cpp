@@ -1,6 +1,7 @@
 #include "edit/forms/field_edit.h"
 
 #include "StdLib/scope.h"
+#include "StdLib/text.h"
 #include "edit/forms/form.h"
 #include "edit/forms/table_checks.h"
 #include "edit/forms/table_grid.h"
@@ -193,6 +194,70 @@ TEST_F(FieldEdit, TheTableButtonsWorkOnTheCellAtTheCursor) {
     set_text(L"┌──┐\n│甲乙│\n│丙│\n└──┘");
     EXPECT_EQ(run(L"[table_check]"), L"");
     EXPECT_EQ(value(L"%Result"), L"3");
+}
+
+// Rows and columns are added, taken away, marked and cleared whole, and the table stays whole; a table of one row
+// or one column keeps it.
+TEST_F(FieldEdit, TheRowAndColumnButtonsWorkOnTheWholeTable) {
+    const std::wstring table = L"┌──┬──┐\n"
+                               L"│甲  │乙  │\n"
+                               L"├──┼──┤\n"
+                               L"│丙  │丁  │\n"
+                               L"└──┴──┘";
+    const std::wstring_view first = L"[down][right]", last = L"[line 4][right]", right = L"[down][column 9]";
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {concat(first, L"[icon_insert_row]"),
+         L"┌──┬──┐\n│甲  │乙  │\n├──┼──┤\n│    │    │\n├──┼──┤\n│丙  │丁  │\n└──┴──┘"},
+        {concat(last, L"[icon_insert_row]"),
+         L"┌──┬──┐\n│甲  │乙  │\n├──┼──┤\n│丙  │丁  │\n├──┼──┤\n│    │    │\n└──┴──┘"},
+        {concat(first, L"[icon_delete_row]"), L"┌──┬──┐\n│丙  │丁  │\n└──┴──┘"},
+        {concat(last, L"[icon_delete_row]"), L"┌──┬──┐\n│甲  │乙  │\n└──┴──┘"},
+        {concat(first, L"[icon_insert_column]"),
+         L"┌──┬──┬──┐\n│甲  │    │乙  │\n├──┼──┼──┤\n│丙  │    │丁  │\n└──┴──┴──┘"},
+        {concat(right, L"[icon_insert_column]"),
+         L"┌──┬──┬──┐\n│甲  │乙  │    │\n├──┼──┼──┤\n│丙  │丁  │    │\n└──┴──┴──┘"},
+        {concat(first, L"[icon_delete_column]"), L"┌──┐\n│乙  │\n├──┤\n│丁  │\n└──┘"},
+        {concat(right, L"[icon_delete_column]"), L"┌──┐\n│甲  │\n├──┤\n│丙  │\n└──┘"},
+        {concat(first, L"[icon_clear_row]"), L"┌──┬──┐\n│    │    │\n├──┼──┤\n│丙  │丁  │\n└──┴──┘"},
+        {concat(right, L"[icon_clear_column]"), L"┌──┬──┐\n│甲  │    │\n├──┼──┤\n│丙  │    │\n└──┴──┘"},
+        {concat(first, L"[table_mark_field][form][line 4][column 9][icon_mark_exchange]"),
+         L"┌──┬──┐\n│丁  │乙  │\n├──┼──┤\n│丙  │甲  │\n└──┴──┘"},
+        {concat(first, L"[table_mark_field][form][line 4][column 9][icon_mark_overlay]"),
+         L"┌──┬──┐\n│甲  │乙  │\n├──┼──┤\n│丙  │甲  │\n└──┴──┘"},
+    };
+    // As shipped, the cursor enters a cell's form on its own.
+    for (const std::wstring_view autoform : {L"[set autoform off]", L"[set autoform on]"}) {
+        run(autoform);
+        for (const auto& [macro, after] : cases) {
+            SCOPED_TRACE(printable(concat(autoform, macro)));
+            set_text(table);
+            EXPECT_EQ(run(macro), L"");
+            EXPECT_EQ(printable(text()), printable(after));
+            EXPECT_FALSE(find_broken_table_line(*gCurrentDocument));
+        }
+    }
+    EXPECT_EQ(value(L"%AutoForm"), L"1");
+    run(L"[set autoform off]");
+
+    set_text(table);
+    ASSERT_EQ(run(concat(first, L"[icon_mark_row]")), L"");
+    EXPECT_EQ(value(L"%MarkText"), L"甲  │乙  ");
+    set_text(table);
+    ASSERT_EQ(run(concat(right, L"[icon_mark_column]")), L"");
+    EXPECT_EQ(std::tuple(value(L"%TopMark"), value(L"%BottomMark"), value(L"%LeftMark"), value(L"%RightMark")),
+              std::tuple(L"2", L"4", L"9", L"12"));
+
+    const std::wstring row = L"┌──┬──┐\n│甲  │乙  │\n└──┴──┘", column = L"┌──┐\n│甲  │\n├──┤\n│丙  │\n└──┘";
+    for (const auto& [before, macro] :
+         {std::pair(row, L"[down][right][icon_delete_row]"), std::pair(column, L"[down][right][icon_delete_column]")}) {
+        set_text(before);
+        run(macro);
+        EXPECT_EQ(printable(text()), printable(before)) << printable(macro);
+    }
+    // A table of one row still gets its second.
+    set_text(row);
+    EXPECT_EQ(run(L"[down][right][icon_insert_row]"), L"");
+    EXPECT_EQ(printable(text()), printable(L"┌──┬──┐\n│甲  │乙  │\n├──┼──┤\n│    │    │\n└──┴──┘"));
 }
 
 // The menus ask for a table's size and a cell's width in a dialog, so no command line is needed.
