@@ -15,6 +15,8 @@
 #include "macro/interpreter/command.h"
 #include "macro/interpreter/run.h"
 
+#include <optional>
+
 namespace {
 
 constexpr int kMaxUnitsToCommandLine = 256;
@@ -199,6 +201,12 @@ bool interchange_block_body() {
 void cmd_interchange_mark() {
     if (!require_writable_mark())
         return;
+    // Within a table cell the exchange keeps to the cell. A mark elsewhere is exchanged as the text stands.
+    std::optional<FieldJob> job;
+    if (mark_within_current_field()) {
+        job.emplace();
+        mark_into_field_job();
+    }
     if (cursor_in_mark())
         refuse_cursor_in_mark();
     else
