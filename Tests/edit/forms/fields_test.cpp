@@ -332,6 +332,19 @@ TEST_F(Fields, ASavedTableIsFilledAgainByItsName) {
     EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"2,1");
 }
 
+TEST_F(Fields, ATableFileThatMatchesButLeavesNoFieldGivesWayToTheBoxLines) {
+    // Its one cell holds a label.
+    set_text(L"┌──┐\n│標  │\n└──┘");
+    expect_box(IDYES);
+    ASSERT_EQ(run(L"[save " + path(L"label.TAB") + L"]"), L"");
+    ASSERT_EQ(run(L"[new]"), L"");
+    set_text(L"┌──┐\n│    │\n└──┘");
+    ASSERT_EQ(run(L"[down][right][form]"), L"");
+    EXPECT_TRUE(in_form_mode());
+    EXPECT_FALSE(gFieldsFromFile);
+    EXPECT_EQ(gFormFields.size(), 1u);
+}
+
 } // namespace
 
 namespace {
