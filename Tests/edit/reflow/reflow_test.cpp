@@ -637,6 +637,8 @@ TEST_F(SoftWrap, TheCursorStaysAtTheEndOfTheRowThatItEdits) {
     } cases[] = {
         {L"backspace backspace backspace", L"aaaa b| cccc"},
         {L"backspace", L"aaaa bbb| cccc"},
+        // At the start of the second row there is no break to delete: the first row's last character goes.
+        {L"down home backspace", L"aaaa bbb| cccc"},
     };
     for (const auto& [keys, after] : cases) {
         SCOPED_TRACE(printable(keys));
@@ -646,6 +648,18 @@ TEST_F(SoftWrap, TheCursorStaysAtTheEndOfTheRowThatItEdits) {
         run(LR"('|'[set screenreflow off])");
         EXPECT_EQ(printable(text()), printable(after));
     }
+}
+
+// Rewrapping the rows on the screen moves the text cursor, never the command line's.
+TEST_F(SoftWrap, TheCommandLineTakesTypingInOrder) {
+    set_text(L"aaaa bbbb cccc");
+    run(L"[set screenreflow 10]");
+    press(L"esc");
+    type(L"e x");
+    EXPECT_EQ(printable(value(L"%CmdLine")), printable(L"e x"));
+    EXPECT_EQ(gCurrentDocument->cmdColumn, 3);
+    press(L"esc");
+    run(L"[set screenreflow off]");
 }
 
 TEST(SoftWrapRows, CarryAWordWholeAndCutWideTextAnywhere) {
