@@ -61,6 +61,9 @@ void on_create(HWND window) {
     gMainWindow = window;
     DragAcceptFiles(window, TRUE);
     SetTimer(window, TIMER_AUTOSAVE_CHECK, kAutoSaveCheckMilliseconds, nullptr);
+    // The file and edit bars are there from the start, and noted as shown, whatever the profile does later.
+    gToolbarOn = true;
+    recreate_toolbar();
     if (gBatchMode) {
         SetPropW(window, kBatchRunProperty, window);
     } else {
