@@ -332,8 +332,9 @@ int field_of_mark(const Mark& mark) {
     return first == find_field_at(last_column_of(mark), mark.lastLineNo) ? first : -1;
 }
 
+// A field mark covers its field's columns already, and the commands keep to them.
 bool marks_in_form(const Mark& mark) {
-    return in_form_mode() && mark.is_in(gCurrentDocument) && mark.type != MarkType::Line;
+    return in_form_mode() && mark.is_in(gCurrentDocument) && mark.type != MarkType::Line && !mark.isField;
 }
 
 } // namespace

@@ -111,6 +111,8 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         {.macro = concat(twoLines, L"[uppercase]"), .firstRow = L"│aBCD  │pq    │\n│EFgh  │甲乙  │"},
         {.macro = concat(twoLines, L"[capitalize]"), .firstRow = L"│aBcd  │pq    │\n│Efgh  │甲乙  │"},
         {.macro = L"[mark line][delete mark]", .firstRow = L"│      │pq    │\n│efgh  │甲乙  │"},
+        {.macro = L"[mark line][down][mark line][fill *]", .firstRow = L"│******│pq    │\n│******│甲乙  │"},
+        {.macro = L"[mark line][uppercase]", .firstRow = L"│ABCD  │pq    │\n│efgh  │甲乙  │"},
         // Just past the field's right edge, typing goes on at the start of the field's next line, or of a new one.
         {.macro = L"[end line][right][right][right]", .typed = L"xy", .firstRow = L"│abcd  │pq    │\n│xyefgh│甲乙  │"},
         {.macro = L"[down][end line][right][right][right]",
