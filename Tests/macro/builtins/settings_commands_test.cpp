@@ -41,7 +41,11 @@ TEST_F(SettingsCommands, IniFilesAreWrittenAndRead) {
         {with(L"getini", L"乙,missing"), L"NULL"},
         {with(L"getini", L"甲"), L"-", L"Process/SyntaxError"},
         {with(L"writeini", L",k,v"), L"-", L"Process/SyntaxError"},
+        {concat(L"[writeini ", path(L"missing\\probe.ini"), L",甲,k,v]"), L"-", L"File/IniWriteError"},
     });
+    // What rundll left in Error outlasts the INI commands.
+    EXPECT_EQ(run(concat(L"[rundll nowhere.dll f]", with(L"writeini", L"甲,k,v"), with(L"getini", L"甲,k"))), L"");
+    EXPECT_EQ(value(L"%Error"), L"-1");
 }
 
 TEST_F(SettingsCommands, TheRegistryIsChangedOnlyByWhatIsWhole) {
