@@ -119,11 +119,28 @@ TEST_F(Expressions, ConditionsThatHold) {
 }
 
 TEST_F(Expressions, ConditionsThatDoNotHold) {
-    for (const wchar_t* condition :
-         {L"%n-5", L"!%IsTop", L"%n>5", L"%n<5", L"(1==1 || 1==2) && 1==3", L"%nothing==1", L"%nothing!=1",
-          L"1 || %nothing", L"%abc===\"ABC\"", L"%abc==\"abcd\"", L"%abc==\"ab\"", L"%b==\"b'\"", L"%empty==\"a\"",
-          L"\"a\"==\"b\"", L"%abc==0", L"%abc>0", L"%abc=1", L"%abc>%b", L"\"banana\"<\"apple\"", L"%abc<'ab'",
-          L"%month>12", L"%month!=12"}) {
+    for (const wchar_t* condition : {L"%n-5",
+                                     L"!%IsTop",
+                                     L"%n>5",
+                                     L"%n<5",
+                                     L"(1==1 || 1==2) && 1==3",
+                                     L"%nothing==1",
+                                     L"%nothing!=1",
+                                     L"1 || %nothing",
+                                     L"%abc===\"ABC\"",
+                                     L"%abc==\"abcd\"",
+                                     L"%abc==\"ab\"",
+                                     L"%b==\"b'\"",
+                                     L"%empty==\"a\"",
+                                     L"\"a\"==\"b\"",
+                                     L"%abc==0",
+                                     L"%abc>0",
+                                     L"%abc=1",
+                                     L"%abc>%b",
+                                     L"\"banana\"<\"apple\"",
+                                     L"%abc<'ab'",
+                                     L"%month>12",
+                                     L"%month!=12"}) {
         EXPECT_EQ(eval_condition(condition), false) << condition;
         EXPECT_EQ(take_error(), L"") << condition;
     }
