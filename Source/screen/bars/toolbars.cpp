@@ -468,7 +468,7 @@ void set_toolbar_icon(const OptionValue& value) {
 }
 
 void set_toolbar_text(const OptionValue& value) {
-    gButtonTexts = value.word == Switch::On;
+    gButtonTexts = value.word != Switch::Off;
     recreate_toolbar();
 }
 
