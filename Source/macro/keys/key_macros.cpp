@@ -81,10 +81,13 @@ void break_long_line() {
     }
 }
 
+// Inside a run the form counts 18 columns towards the line break, though it writes ten characters: files made so keep
+// their line breaks.
 void record_quote() {
-    const std::wstring_view form = gRecord.inQuotes ? kQuoteInsideRun : kQuoteOutsideRun;
-    write_record(form);
-    gRecord.column += static_cast<int>(form.size());
+    constexpr int kInsideRunColumns = 18;
+    const bool inside = gRecord.inQuotes;
+    write_record(inside ? kQuoteInsideRun : kQuoteOutsideRun);
+    gRecord.column += inside ? kInsideRunColumns : static_cast<int>(kQuoteOutsideRun.size());
 }
 
 void record_plain(wchar_t unit) {

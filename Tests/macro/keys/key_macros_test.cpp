@@ -55,6 +55,14 @@ TEST_F(KeyMacros, ALongRecordingBreaksLinesBetweenTokens) {
     const std::size_t firstBreak = file.find(L'\n', file.find(L'\n') + 1);
     ASSERT_NE(firstBreak, std::wstring::npos);
     EXPECT_EQ(file.substr(firstBreak - 10, 11), L"[key home]\n");
+
+    // A double quote inside a run counts 18 columns.
+    set_text(L"");
+    ASSERT_EQ(run(concat(L"[record ", path(L"quotes.pro"), L"]")), L"");
+    type_queued(L"a\"\"\"\"");
+    press({L"end"});
+    ASSERT_EQ(run(L"[record]"), L"");
+    EXPECT_TRUE(recorded(L"quotes.pro").ends_with(L"\"[key end]\n"));
 }
 
 TEST_F(KeyMacros, PlaybackTypesTheFileAsManyTimesAsRepeatKeySays) {
