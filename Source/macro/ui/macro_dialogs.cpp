@@ -360,6 +360,23 @@ bool on_control_key(const DialogControl& control, WPARAM key) {
     return true;
 }
 
+// For a dialog that no control of which takes the keyboard, so that the dialog itself has the focus.
+bool on_dialog_key(UINT message, WPARAM key, LPARAM lParam) {
+    if (key == VK_ESCAPE || (key == VK_RETURN && message == WM_KEYDOWN)) {
+        gDialogWork.closingKey = key;
+        if (key == VK_ESCAPE)
+            end_macro_dialog(kCancelButton);
+        else
+            on_enter(nullptr);
+        return true;
+    }
+    if (!is_timed() || key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU)
+        return false;
+    end_macro_dialog(kCancelButton);
+    PostMessageW(gMainWindow, message, key, lParam);
+    return true;
+}
+
 } // namespace
 
 bool is_button_kind(ControlKind kind) {
@@ -422,6 +439,12 @@ INT_PTR CALLBACK macro_dialog_proc(HWND window, UINT message, WPARAM wParam, LPA
             !belongs_to_dialog(reinterpret_cast<HWND>(lParam), window))
             end_macro_dialog(kCancelButton);
         return FALSE;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (gMacroDialogWindow != window || !on_dialog_key(message, wParam, lParam))
+            return FALSE;
+        SetWindowLongPtrW(window, DWLP_MSGRESULT, 0);
+        return TRUE;
     case WM_DRAWITEM: draw_icon(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_CLOSE: DestroyWindow(window); return TRUE;
     case WM_DESTROY: on_destroy(window); return TRUE;
@@ -546,8 +569,9 @@ void cmd_enddialog() {
     ShowWindow(dialog.window, SW_SHOW);
     SetWindowPos(dialog.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(dialog.window);
-    if (const HWND focus = first_focus())
-        SetFocus(focus);
+    // Without a control for the keyboard, the dialog takes the keys itself.
+    const HWND focus = first_focus();
+    SetFocus(focus ? focus : dialog.window);
     if (dialog.timeoutMs > 0)
         SetTimer(dialog.window, kTimeoutTimer, static_cast<UINT>(dialog.timeoutMs), nullptr);
     const HWND shown = dialog.window;

@@ -1,6 +1,7 @@
 #include "macro/ui/macro_dialogs.h"
 
 #include "StdLib/scope.h"
+#include "StdLib/text.h"
 #include "macro/builtins/sound.h"
 #include "screen/services.h"
 #include "support/editor_state.h"
@@ -201,6 +202,27 @@ TEST_F(MacroDialogs, RefusedFailedAndUnattendedDialogsEndWithCancel) {
     EXPECT_EQ(value(L"%PushButton"), L"2");
     run(L"[resetdialog a][resetdialog c][resetdialog d][resetdialog f][resetdialog g]");
     EXPECT_TRUE(gMacroDialogs.empty());
+}
+
+// Only labels: the dialog itself takes Esc and Enter, and in a timed one any key.
+TEST_F(MacroDialogs, ADialogWithoutKeyboardControlsEndsByItsKeys) {
+    const struct {
+        const wchar_t* timeout;
+        WPARAM key;
+        const wchar_t* pushButton;
+    } cases[] = {
+        {L"", VK_ESCAPE, L"2"},
+        {L"", VK_RETURN, L"1"},
+        {L",60000", VK_RETURN, L"2"},
+        {L",60000", 'A', L"2"},
+    };
+    for (const auto& [timeout, key, pushButton] : cases) {
+        SCOPED_TRACE(key);
+        expect_dialog([key](HWND) { send_key(key); });
+        run(concat(L"[resetdialog 標籤][dialogbox 標籤,0,0,60,30", timeout, L"][ltext 只有文字,4,4,0,0][enddialog]"));
+        EXPECT_EQ(value(L"%PushButton"), pushButton);
+    }
+    run(L"[resetdialog 標籤]");
 }
 
 TEST_F(MacroDialogs, LimitsAndUnknownControlsAreReportedAndNothingIsMade) {
