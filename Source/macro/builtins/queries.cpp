@@ -34,7 +34,8 @@ void answer_in_command_line(std::wstring_view answer) {
 void query_char() {
     const Document& document = *gCurrentDocument;
     const std::wstring_view line = line_text(*gCurrentDocument, document.currentLineNo);
-    const char32_t character = document.charIndex < length_of(line) ? code_point_at(line, document.charIndex).value : U' ';
+    const char32_t character =
+        document.charIndex < length_of(line) ? code_point_at(line, document.charIndex).value : U' ';
     answer_in_command_line(formatted(L"[asc %X]", static_cast<unsigned>(character)));
 }
 

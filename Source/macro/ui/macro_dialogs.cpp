@@ -53,18 +53,6 @@ void stop_timeout() {
         KillTimer(gDialogWork.dialog->window, kTimeoutTimer);
 }
 
-std::wstring list_item_text(const DialogControl& control, int item) {
-    const bool isList = control.kind == ControlKind::ListBox;
-    const LRESULT units = SendMessageW(control.window, isList ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, item, 0);
-    if (units < 0)
-        return {};
-    std::wstring text(static_cast<std::size_t>(units) + 1, L'\0');
-    const LRESULT got =
-        SendMessageW(control.window, isList ? LB_GETTEXT : CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(std::max<LRESULT>(got, 0)));
-    return text;
-}
-
 void store_list_result(int slot, std::wstring_view text, int index, int count) {
     if (slot < 1 || slot > kMaxListBoxes)
         return;
@@ -378,6 +366,18 @@ bool on_dialog_key(UINT message, WPARAM key, LPARAM lParam) {
 }
 
 } // namespace
+
+std::wstring list_item_text(const DialogControl& control, int item) {
+    const bool isList = control.kind == ControlKind::ListBox;
+    const LRESULT units = SendMessageW(control.window, isList ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, item, 0);
+    if (units < 0)
+        return {};
+    std::wstring text(static_cast<std::size_t>(units) + 1, L'\0');
+    const LRESULT got =
+        SendMessageW(control.window, isList ? LB_GETTEXT : CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(std::max<LRESULT>(got, 0)));
+    return text;
+}
 
 bool is_button_kind(ControlKind kind) {
     return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton || kind == ControlKind::Icon;

@@ -3,6 +3,7 @@
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "macro/builtins/sound.h"
+#include "output/print/spooler.h"
 #include "screen/services.h"
 #include "support/editor_state.h"
 #include "support/macro_test.h"
@@ -265,6 +266,26 @@ TEST_F(MacroDialogs, AListWithSeveralSelectionsAndTextsSetByTheMacro) {
         L"[enddialog][resetdialog 多選]");
     EXPECT_EQ(value(L"%ListBoxCnt5"), L"2"); // the first item and the third
     EXPECT_EQ(value(L"%ListBox2"), L"3");
+}
+
+TEST_F(MacroDialogs, ASelectionByTextIsExactAndThePrintersKeepTheDefault) {
+    constexpr PrinterAccess kTwoPrinters{
+        .default_printer = [] { return std::optional<DefaultPrinterInfo>({.device = L"\\\\s\\二號"}); },
+        .printers =
+            [] {
+                return std::vector<std::wstring>{L"\\\\s\\一號", L"\\\\s\\二號"};
+            },
+        .document_paper = [](std::wstring_view) { return std::optional<int>(); },
+        .papers = [](std::wstring_view, std::wstring_view) { return std::optional<PaperLists>(); },
+    };
+    const ScopedValue printers(gPrinterAccess, kTwoPrinters);
+    forget_default_printer();
+    const ScopeExit forget(forget_default_printer);
+    expect_dialog([](HWND) { send_key(VK_RETURN); });
+    run(L"[dialogbox 選擇,0,0,100,80][combobox ,1,4,4,60,60][setdlgtext COMBOBOX,1,Abc][setdlgtext COMBOBOX,1,abc]"
+        L"[setcursel 1,S,abc][combobox PRINTER,2,4,30,60,60][enddialog][resetdialog 選擇]");
+    EXPECT_EQ(value(L"%ListBoxNdx1"), L"2");
+    EXPECT_EQ(value(L"%ListBox2"), L"\\\\s\\二號");
 }
 
 TEST_F(MacroDialogs, FontListsHoldTheInstalledFaces) {
