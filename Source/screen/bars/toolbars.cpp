@@ -624,6 +624,10 @@ bool on_toolbar_notify(const NMHDR& header, LRESULT& result) {
     static std::wstring tip;
     auto& info = const_cast<NMTTDISPINFOW&>(reinterpret_cast<const NMTTDISPINFOW&>(header));
     tip = toolbar_tooltip_text(static_cast<int>(header.idFrom));
+    // A hint breaks its line where it writes "\r", twice at most.
+    std::size_t at = 0;
+    for (int breaks = 0; breaks < 2 && (at = tip.find(L"\\r", at)) != std::wstring::npos; ++breaks, at += 2)
+        tip.replace(at, 2, L" \r");
     if (tip.empty())
         tip = toolbar_button_text(static_cast<int>(header.idFrom));
     info.lpszText = tip.data();
