@@ -564,6 +564,9 @@ void cmd_enddialog() {
     gDialogWork.replaceNext = false;
     gDialogWork.done = false;
     gResults.anyDescribed = true;
+    // This is now the last dialog: cancelled, it leaves the states that it was shown with.
+    gResults.checks = dialog.checks;
+    gResults.radios = dialog.radios;
     if (gBatchMode)
         return end_macro_dialog(kCancelButton);
     ShowWindow(dialog.window, SW_SHOW);
@@ -589,14 +592,12 @@ void cmd_enddialog() {
 void cmd_resetdialog(const CommandArgs& args) {
     const std::wstring_view title = trim_blanks(args.rest());
     const auto found = std::ranges::find(gMacroDialogs, title, &MacroDialog::title);
-    if (found != gMacroDialogs.end()) {
-        if (found->window)
-            DestroyWindow(found->window); // takes it off the list
-        else
-            gMacroDialogs.erase(found);
-    }
-    // Hooks that asked the user answer "cancel" this way too.
-    gPushButton = kCancelButton;
+    if (found == gMacroDialogs.end())
+        return;
+    if (found->window)
+        DestroyWindow(found->window); // takes it off the list, and answers "cancel" in PushButton
+    else
+        gMacroDialogs.erase(found);
 }
 
 // NULL as the type or the id means the control clicked last.

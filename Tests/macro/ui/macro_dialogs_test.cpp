@@ -223,7 +223,24 @@ TEST_F(MacroDialogs, ADialogWithoutKeyboardControlsEndsByItsKeys) {
         run(concat(L"[resetdialog 標籤][dialogbox 標籤,0,0,60,30", timeout, L"][ltext 只有文字,4,4,0,0][enddialog]"));
         EXPECT_EQ(value(L"%PushButton"), pushButton);
     }
+    // Resetting a title that no dialog has answers nothing.
+    run(L"[resetdialog 標籤][resetdialog 沒有這個]");
+    EXPECT_EQ(value(L"%PushButton"), L"2");
+    expect_dialog([](HWND) { send_key(VK_RETURN); });
+    run(L"[dialogbox 標籤,0,0,60,30][ltext 只有文字,4,4,0,0][enddialog][resetdialog 沒有這個]");
+    EXPECT_EQ(value(L"%PushButton"), L"1");
     run(L"[resetdialog 標籤]");
+}
+
+// A cancelled dialog is the last one all the same: its check boxes read as it showed them.
+TEST_F(MacroDialogs, ACancelledDialogLeavesTheStatesItWasShownWith) {
+    expect_dialog([](HWND) { send_key(VK_RETURN); });
+    run(L"[dialogbox 一,0,0,80,40][checkbox 甲,-1,4,4][pushbutton OK,1,4,20,30,12][enddialog][resetdialog 一]");
+    ASSERT_EQ(value(L"%CheckBox1"), L"1");
+    expect_dialog([](HWND) { send_key(VK_ESCAPE); });
+    run(L"[dialogbox 二,0,0,80,40][checkbox 乙,1,4,4][pushbutton OK,1,4,20,30,12][enddialog][resetdialog 二]");
+    EXPECT_EQ(value(L"%PushButton"), L"2");
+    EXPECT_EQ(value(L"%CheckBox1"), L"0");
 }
 
 TEST_F(MacroDialogs, LimitsAndUnknownControlsAreReportedAndNothingIsMade) {
