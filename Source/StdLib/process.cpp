@@ -129,3 +129,36 @@ std::optional<DWORD> wait_for_exit(const KernelHandle& process, DWORD timeoutMs)
         return std::nullopt;
     return exitCode;
 }
+
+std::optional<DWORD> wait_for_exit_answering(const KernelHandle& process, const std::function<void()>& meanwhile,
+                                             DWORD pollMs) {
+    // Input is left alone: it is neither woken for nor taken.
+    constexpr DWORD kAnswered = QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_TIMER;
+    constexpr UINT kTaken = PM_REMOVE | PM_QS_PAINT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
+    HANDLE handle = process.get();
+    bool quitting = false;
+    int quitCode = 0;
+    for (;;) {
+        const DWORD woke = MsgWaitForMultipleObjects(1, &handle, FALSE, meanwhile ? pollMs : INFINITE, kAnswered);
+        if (woke == WAIT_OBJECT_0 || woke == WAIT_FAILED)
+            break;
+        if (meanwhile)
+            meanwhile();
+        MSG message{};
+        while (!quitting && PeekMessageW(&message, nullptr, 0, 0, kTaken)) {
+            if (message.message == WM_QUIT) {
+                quitting = true;
+                quitCode = static_cast<int>(message.wParam);
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    if (meanwhile)
+        meanwhile();
+    // The quit is for the main loop, once the command that waited has ended.
+    if (quitting)
+        PostQuitMessage(quitCode);
+    return wait_for_exit(process, 0);
+}

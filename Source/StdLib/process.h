@@ -3,6 +3,7 @@
 
 #include "StdLib/handles.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,3 +39,9 @@ struct StartOptions {
 
 // The exit code, or nothing when the process is still running after the time.
 std::optional<DWORD> wait_for_exit(const KernelHandle& process, DWORD timeoutMs = INFINITE);
+
+// Waits for the process to end while this thread's windows go on painting, running their timers and answering what
+// is sent to them; keys and mouse clicks stay queued for afterwards. `meanwhile`, when given, runs at least every
+// `pollMs` milliseconds while the process runs, and once after it ended. The exit code, or nothing on a failure.
+std::optional<DWORD> wait_for_exit_answering(const KernelHandle& process, const std::function<void()>& meanwhile = {},
+                                             DWORD pollMs = INFINITE);

@@ -33,3 +33,19 @@ TEST(Process, ProgramsComeFromGivenFoldersThenThePathAndNeverTheCurrentFolder) {
     SetCurrentDirectoryW(beside_test_program(L"").c_str());
     EXPECT_FALSE(start_program(L"echo_arguments.exe", {}));
 }
+
+// The window's timers go on running while an outside program is waited for, and the exit code still comes back.
+TEST(Process, AWaitThatAnswersRunsTimersAndTheRegularStep) {
+    static int ticks = 0;
+    ticks = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; });
+    const ScopeExit stop([timer] { KillTimer(nullptr, timer); });
+    const KernelHandle process = start_program(beside_test_program(L"brimlet.exe"), {L"/sleep", L"400"});
+    ASSERT_TRUE(process);
+    int steps = 0;
+    EXPECT_EQ(wait_for_exit_answering(
+                  process, [&] { ++steps; }, 20),
+              0u);
+    EXPECT_GT(ticks, 0);
+    EXPECT_GT(steps, 1);
+}

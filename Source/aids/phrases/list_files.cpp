@@ -11,6 +11,19 @@
 
 namespace {
 
+constexpr wchar_t kEndOfText = L'\x1A';
+
+// A Ctrl-Z, the end mark of old editors, ends the file that holds it: what stands after it in that file is no part of
+// the list, while the files read after this one still are.
+void end_at_end_mark(std::vector<std::wstring>& lines) {
+    const auto marked =
+        std::ranges::find_if(lines, [](const std::wstring& line) { return line.find(kEndOfText) != line.npos; });
+    if (marked == lines.end())
+        return;
+    marked->resize(marked->find(kEndOfText));
+    lines.erase(marked->empty() ? marked : std::next(marked), lines.end());
+}
+
 class ListReader {
 public:
     ListReader(const ListFileResolver& resolve, IncludedText where) : resolve_(resolve), where_(where) {}
@@ -18,10 +31,11 @@ public:
     void read(const std::wstring& path) {
         if (std::ranges::any_of(reading_, [&](const std::wstring& open) { return equals_ignoring_case(open, path); }))
             return;
-        const std::optional<std::vector<std::wstring>> lines = read_text_lines(path);
+        std::optional<std::vector<std::wstring>> lines = read_text_lines(path);
         watch(path, lines.has_value());
         if (!lines)
             return;
+        end_at_end_mark(*lines);
         reading_.push_back(path);
         for (const std::wstring& line : *lines) {
             list_.text += line;

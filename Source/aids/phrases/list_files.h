@@ -23,7 +23,8 @@ struct WatchedFile {
 enum class IncludedText { AfterFile, InPlace };
 
 struct ListText {
-    // Every file, each line ending in CR LF (a last line without its end gets one), with no byte-order mark.
+    // Every file up to its Ctrl-Z, if it has one, each line ending in CR LF (a last line without its end gets one),
+    // with no byte-order mark.
     std::wstring text;
     std::vector<WatchedFile> watched;
 };

@@ -5,7 +5,7 @@
 #include "aids/phrases/phrase_dialogs.h"
 #include "aids/phrases/phrase_lookup.h"
 #include "aids/phrases/phrase_settings.h"
-#include "edit/typing/typing.h"
+#include "macro/builtins/literal.h"
 #include "macro/interpreter/command.h"
 #include "macro/variables/results.h"
 #include "screen/paint/refresh.h"
@@ -24,8 +24,10 @@ std::wstring joined(const std::vector<std::wstring>& items, std::wstring_view be
     return text;
 }
 
+// A phrase is typed as a quoted literal is, so that "\n" opens a line and %Line is replaced; a "[" in it is only typed,
+// as a literal never runs commands.
 void type_phrase(std::wstring_view text) {
-    type_string_in_mode(text, gTypingMode);
+    type_literal(text);
 }
 
 // Types what the key stands for. Several chosen alternatives are typed with the text between them.

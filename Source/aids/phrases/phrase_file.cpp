@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr wchar_t kEndOfText = L'\x1A';
-
 constexpr bool is_blank(wchar_t unit) {
     return unit == L' ' || unit == L'\t';
 }
@@ -64,7 +62,7 @@ PhraseBook read_phrase_files(std::wstring_view path, const ListFileResolver& res
 
 void index_phrase_keys(PhraseBook& book) {
     const std::wstring_view text = book.text;
-    const int end = length_of(text.substr(0, text.find(kEndOfText)));
+    const int end = length_of(text);
     book.index.clear();
     int lineAt = 0;
     while (lineAt < end && text[lineAt] == L' ')

@@ -5,6 +5,7 @@
 #include "aids/phrases/phrase_settings.h"
 #include "docstore/settings/message_row.h"
 #include "docstore/settings/messages.h"
+#include "macro/interpreter/run.h"
 #include "macro/variables/results.h"
 #include "macro/variables/variables.h"
 
@@ -112,6 +113,28 @@ std::optional<Found> collect_phrase_hits(std::wstring_view key) {
     return Found{*first, *start};
 }
 
+// The items of a group, split as alternatives are: at each comma that does not stand between two digits.
+std::vector<std::wstring_view> group_items(int start) {
+    const std::wstring_view text = enclosed_text(start);
+    std::vector<std::wstring_view> items;
+    int itemAt = 0;
+    for (int at = 0; at <= length_of(text); ++at) {
+        if (at == length_of(text) || separates(start + at)) {
+            items.push_back(slice(text, itemAt, at));
+            itemAt = at + 1;
+        }
+    }
+    return items;
+}
+
+// The hint stays in a variable, and the key macro cf12, which the symbol table also runs after an insertion, shows
+// it again. A variable's value is never scanned as macro text, so a "]" or a quote in an item cannot run.
+void show_lasting_hint(std::wstring_view hint) {
+    set_user_variable(L"@cfhint", std::wstring(hint));
+    run_macro(L"[def cf12=[hint %@cfhint]]");
+    run_macro(L"[cf12]");
+}
+
 // The items of a group are handed to macros as the variables @cf1 to @cf10, and shown as a plain hint: never as
 // macro text, where a "]" or a quote in them would run.
 int show_group_hint(const Found& group, int selector) {
@@ -126,7 +149,7 @@ int show_group_hint(const Found& group, int selector) {
     } else {
         hint = L"C-F";
     }
-    std::vector<std::wstring_view> items = split(enclosed_text(group.start), L',');
+    std::vector<std::wstring_view> items = group_items(group.start);
     if (items.size() > kMostGroupItems)
         items.resize(kMostGroupItems);
     for (int number = 1; number <= static_cast<int>(items.size()); ++number) {
@@ -137,7 +160,7 @@ int show_group_hint(const Found& group, int selector) {
         if (!ownHint)
             hint += concat(std::to_wstring(number), L":", item, L" ");
     }
-    show_hint(concat(hint, get_message_text(L"Phrase/GroupHint")));
+    show_lasting_hint(concat(hint, get_message_text(L"Phrase/GroupHint")));
     if (selector < 0 || selector >= static_cast<int>(items.size())) {
         set_string_result(L"NULL");
         return 0;

@@ -5,6 +5,8 @@
 #include "StdLib/time_text.h"
 #include "aids/search/search_state.h"
 #include "aids/search/text_match.h"
+#include "docstore/encoding/code_pages.h"
+#include "docstore/files/load.h"
 #include "docstore/files/open.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/lines.h"
@@ -45,8 +47,13 @@ Document& result_document() {
         if (equals_ignoring_case(document->fileName, kResultName))
             return *document;
     }
-    // A new list starts with an empty line.
+    // Made as every pseudo-document is: in UTF-16 with a byte-order mark, so that no hit line is lost to a code page
+    // when the list is saved. A new list starts with an empty line, and the searched document stays current.
+    if (Document* made = load_document(kResultName))
+        return *made;
     Document& document = document_construct(kResultName);
+    document.codePage = kCodePageUtf16Le;
+    document.bom = true;
     const ScopedValue noUndo(gUndoEnabled, false);
     append_line(document, {});
     document.modified = false;
@@ -100,7 +107,8 @@ void write_search_result(ResultKind kind, int count) {
         return;
     Document& document = *gCurrentDocument;
     if (kind == ResultKind::Summary) {
-        if (gResultDocument)
+        // A run that found nothing leaves the list of an earlier run as it was.
+        if (gResultDocument && count > 0)
             record_summary(document.fileName, count);
         return;
     }

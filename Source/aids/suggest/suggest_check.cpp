@@ -8,6 +8,7 @@
 #include "docstore/model/working_line.h"
 #include "docstore/settings/messages.h"
 #include "edit/services.h"
+#include "macro/interpreter/run.h"
 #include "screen/services.h"
 
 #include <algorithm>
@@ -89,11 +90,41 @@ void remove_hit_text(LineNo lineNo, int index, int length, std::wstring_view put
     cursor_to_index(index + length_of(put));
 }
 
+// In a row of a table the text is changed through the form, as typing there is, so that the borders keep their
+// columns. False when the cursor is in no field there.
+bool replace_in_table_row(LineNo lineNo, int index, int length, std::wstring_view put) {
+    cursor_to_line(lineNo);
+    if (index + length > length_of(gLineBuf))
+        return true;
+    const std::wstring removed(slice(gLineBuf, index, index + length));
+    cursor_to_index(index);
+    reenter_form();
+    if (!in_form_mode())
+        return false;
+    for (std::wstring_view rest = removed; !rest.empty() && !error_pending();) {
+        rest.remove_prefix(code_point_at(rest, 0).units);
+        call_command(L"delete char");
+    }
+    if (!error_pending())
+        type_string_in_mode(put, TypingMode::Insert);
+    leave_form();
+    return true;
+}
+
 void shift_hits_on_line(std::size_t changed, int change) {
     const SuggestHit& hit = gSuggestCheck.hits[changed];
     for (SuggestHit& later : gSuggestCheck.hits)
         if (&later != &hit && later.lineNo == hit.lineNo && later.index > hit.index)
             later.index += change;
+}
+
+void put_hit_text(std::size_t hitIndex, std::wstring_view put) {
+    const SuggestHit& hit = gSuggestCheck.hits[hitIndex];
+    if (line_has_box_joint(line_text(*gSuggestCheck.document, hit.lineNo)) &&
+        replace_in_table_row(hit.lineNo, hit.index, hit.length, put))
+        return;
+    remove_hit_text(hit.lineNo, hit.index, hit.length, put);
+    shift_hits_on_line(hitIndex, length_of(put) - hit.length);
 }
 
 void paint_suggest_word_hits(Frame& frame) {
@@ -141,11 +172,13 @@ std::vector<SuggestHit> scan_suggest_words(Document& document, SuggestWordList& 
 }
 
 std::vector<std::wstring> suggest_summary_lines(const SuggestWordList& list) {
+    // By display columns, as the summary is shown, so that the counts stand under their rule after Chinese words. A
+    // word that reaches the count's column keeps a blank before the count.
     const auto columns = [](std::wstring_view left, std::wstring_view right) {
-        std::wstring line(kSummaryColumns, L' ');
-        line.replace(0, left.size(), left);
-        line.replace(kCountColumn, right.size(), right);
-        return std::wstring(trim_end(line));
+        std::wstring line = padded_to_width(left, kCountColumn);
+        if (display_width(left) >= kCountColumn)
+            line += L' ';
+        return padded_to_width(concat(line, right), kSummaryColumns);
     };
     int words = 0;
     int total = 0;
@@ -175,15 +208,13 @@ bool replace_hit(std::size_t hitIndex, std::wstring_view text) {
     if (hit.part == HitPart::First && hitIndex + 1 < gSuggestCheck.hits.size()) {
         SuggestHit& second = gSuggestCheck.hits[hitIndex + 1];
         if (!second.replaced()) {
-            remove_hit_text(second.lineNo, second.index, second.length, L"");
-            shift_hits_on_line(hitIndex + 1, -second.length);
+            put_hit_text(hitIndex + 1, L"");
             second.length = 0;
         }
     }
-    remove_hit_text(hit.lineNo, hit.index, hit.length, text);
-    shift_hits_on_line(hitIndex, length_of(text) - hit.length);
+    put_hit_text(hitIndex, text);
     hit.length = 0;
-    return true;
+    return !error_pending();
 }
 
 void replace_all_hits(const SuggestWordList& list) {

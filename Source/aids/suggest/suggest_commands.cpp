@@ -60,6 +60,8 @@ std::optional<std::size_t> choose_suggestion(const SuggestWordList& list, std::s
     const SuggestHit& hit = gSuggestCheck.hits[current];
     go_to_hit(hit);
     const SuggestionAnswer answer = gAskSuggestion(list.entries()[hit.entry].all_suggestions());
+    if (answer.chosen)
+        set_string_result(*answer.chosen);
     if (answer.chosen && !replace_hit(current, *answer.chosen))
         return std::nullopt;
     return answer.next == HitMove::Stop ? std::nullopt : hit_after_move(current, answer.next);
@@ -84,6 +86,10 @@ void reflow_replaced_paragraphs() {
         if (line_has_box_joint(line_text(*gCurrentDocument, hit->lineNo)))
             continue;
         cursor_to_line(hit->lineNo);
+        // The paragraph keeps its own indentation, not whatever the last reflow left.
+        const LineMargins margins = line_margins(*gCurrentDocument, hit->lineNo);
+        gContinuationIndent = margins.left;
+        gFirstLineIndent = margins.first;
         reflow_paragraph(ReflowMode::Forms);
     }
 }

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr std::wstring_view kIndent = L" \t";
-constexpr wchar_t kEndOfText = L'\x1A';
 constexpr wchar_t kSuggestionSeparator = L'、';
 constexpr wchar_t kSmallSeparator = L'﹑';
 
@@ -46,8 +45,6 @@ SuggestWordList SuggestWordList::read(std::wstring_view name) {
         if (whole.ends_with(L'\r'))
             whole.remove_suffix(1);
         const std::wstring_view line = trim_start(whole, kIndent);
-        if (line.starts_with(kEndOfText))
-            break;
         list.add_line(line);
     }
     // Longer words first among those that begin alike; a stable sort keeps the file's order otherwise.

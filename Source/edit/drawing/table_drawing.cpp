@@ -212,11 +212,13 @@ bool is_table_bottom(std::wstring_view line, int column) {
     return corner >= 0 && column_of_index_padded(line, corner) > column;
 }
 
-// Widens the cell of one table line that lies at or right of the column; a line without a box glyph there stays.
+// Widens the cell of one table line that lies at or right of the column; a line without a box glyph there stays. A
+// glyph with a line to its left has that line made longer; before any other, blanks go in, so that at the table's
+// left border the whole table moves right.
 std::optional<std::wstring> widened_line(std::wstring_view line, int column) {
     for (int index = index_at_column(line, column); index < length_of(line);) {
         if (const std::optional<BoxGlyph> glyph = classify_box_char(line[index])) {
-            const bool inCell = glyph->position == BoxPosition::Vertical || glyph->position == BoxPosition::LeftTee;
+            const bool inCell = !arms_of(glyph->position).left;
             const std::wstring_view added =
                 inCell ? std::wstring_view(L"  ") : std::wstring_view(&gBoxCharSets[glyph->set][0], 1);
             return concat(slice(line, 0, index), added, slice(line, index));

@@ -34,50 +34,56 @@ int cell_at_cursor(const TableLayout& table, const Document& document) {
     return holds(gCurrentFieldBox.left_column, gCurrentFieldBox.top_line);
 }
 
-std::wstring spliced_line(std::wstring_view old, const TableBounds& oldBounds, bool existed, std::wstring_view row,
-                          int leftColumn) {
-    std::wstring line(old);
-    const int first = index_at_column(line, leftColumn);
-    if (first > length_of(line))
-        line.append(static_cast<std::size_t>(first - length_of(line)), L' ');
-    const int end =
-        existed ? std::min(last_index_at_column(line, oldBounds.rightColumn + 1) + 1, length_of(line)) : first;
-    line.replace(static_cast<std::size_t>(first), static_cast<std::size_t>(std::max(end - first, 0)), row);
-    return line;
-}
-
 struct CursorPlace {
     LineNo lineNo;
     int column;
 };
 
-// One step: the table's lines are replaced, and form mode, when it was on, is entered again on the new table.
-void change_table(Document& document, LineNo topLineNo, const TableLayout& before, const TableLayout& after,
-                  std::optional<CursorPlace> cursor) {
+// One step: the table's lines are redrawn, and form mode, when it was on, is entered again on the new table. False,
+// with nothing changed, when the new table would cover text that stands beside it.
+bool change_table(Document& document, LineNo topLineNo, const TableLayout& before, const TableLayout& after,
+                  std::optional<CursorPlace> cursor, ColumnShift shift = {}) {
+    const TableBounds oldBounds = table_bounds(before);
+    const LineNo oldCount = oldBounds.bottomLineNo - oldBounds.topLineNo + 1;
+    std::vector<std::wstring> old;
+    for (LineNo k = 0; k < oldCount; ++k)
+        old.emplace_back(line_text(document, topLineNo + k));
+    const std::optional<std::vector<std::wstring>> rows = redrawn_table_lines(old, before, after, shift);
+    if (!rows) {
+        gErrorKey = L"Form/TextBeside";
+        return false;
+    }
     // A command given on the command line changes the text behind it, and the cursor stays there.
     const ScopedValue commandLine(document.inCommandLine, false);
     const bool wasInForm = document.formMode;
     leave_form();
     const ScopedValue drawing(gBoxDrawDepth, gBoxDrawDepth + 1);
-    const TableBounds oldBounds = table_bounds(before);
-    const std::vector<std::wstring> rows = draw_table(after);
-    const LineNo oldCount = oldBounds.bottomLineNo - oldBounds.topLineNo + 1;
-    const auto newCount = static_cast<LineNo>(rows.size());
-    for (LineNo k = 0; k < newCount; ++k) {
-        const LineNo lineNo = topLineNo + k;
-        const bool existed = k < oldCount;
-        const std::wstring line = spliced_line(existed ? line_text(document, lineNo) : std::wstring_view(), oldBounds,
-                                               existed, rows[static_cast<std::size_t>(k)], oldBounds.leftColumn);
-        if (!existed) {
-            insert_line_at(document, lineNo, line);
-            shift_marks_for_insertion(document, lineNo, 1);
-        } else if (line != line_text(document, lineNo)) {
-            replace_line_at(document, lineNo, line);
-        }
+    // New lines go in where the table grew, so that what stands beside its rows stays beside them.
+    LineNo count = oldCount;
+    for (const LinesInserted& inserted : after.inserted) {
+        const LineNo at = std::clamp<LineNo>(inserted.afterLineNo + 1, topLineNo, topLineNo + count);
+        for (LineNo k = 0; k < inserted.count; ++k)
+            insert_line_at(document, at, L"");
+        shift_marks_for_insertion(document, at, inserted.count);
+        count += inserted.count;
     }
-    if (oldCount > newCount) {
-        delete_lines(document, topLineNo + newCount, oldCount - newCount);
-        shift_marks_for_deletion(document, topLineNo + newCount, oldCount - newCount);
+    if (const auto more = std::ssize(*rows) - count; more > 0) {
+        for (LineNo k = 0; k < more; ++k)
+            insert_line_at(document, topLineNo + count, L"");
+        shift_marks_for_insertion(document, topLineNo + count, more);
+        count += more;
+    }
+    for (LineNo k = 0; k < count; ++k)
+        if (const std::wstring& row = (*rows)[static_cast<std::size_t>(k)]; row != line_text(document, topLineNo + k))
+            replace_line_at(document, topLineNo + k, row);
+    // Lines that the table no longer takes go when nothing else stands on them.
+    const TableBounds newBounds = table_bounds(after);
+    LineNo end = topLineNo + count;
+    while (end - 1 > newBounds.bottomLineNo && line_text(document, end - 1).empty())
+        --end;
+    if (const LineNo gone = topLineNo + count - end; gone > 0) {
+        delete_lines(document, end, gone);
+        shift_marks_for_deletion(document, end, gone);
     }
     if (cursor) {
         cursor_to_line(cursor->lineNo);
@@ -85,6 +91,7 @@ void change_table(Document& document, LineNo topLineNo, const TableLayout& befor
     }
     if (wasInForm)
         reenter_form();
+    return true;
 }
 
 // Moving a table's lines keeps the order of its cells, so a block mark that began in a cell keeps its place in it.
@@ -176,13 +183,14 @@ void cmd_SetFieldWidth(const CommandArgs& args) {
         return;
     const int width = args.argument_count() >= 1 ? eval_number(args.token(1)).value_or(0) : 0;
     const FormField field = gCurrentFieldBox;
-    // Box glyphs are two columns wide, so a width moves in whole glyphs.
-    int columns = width - field.width();
-    columns -= columns % kBoxGlyphColumns;
-    if (columns == 0 || width < kBoxGlyphColumns)
+    if (width == field.width())
         return;
-    if (widen_current_field(columns, LineMove::WithTheRest))
-        gResult = gCurrentField + 1;
+    gResult = gCurrentField + 1;
+    // Box glyphs are two columns wide, so the border goes to the even column at or right of the one asked for.
+    int columns = width - field.width();
+    columns += columns % kBoxGlyphColumns == 0 ? 0 : 1;
+    if (columns != 0 && width >= 1)
+        widen_current_field(columns, LineMove::WithTheRest);
 }
 
 constexpr CommandEntry kFieldEditCommands[] = {
@@ -216,7 +224,15 @@ bool move_table_line(Document& document, TableLine line, int distance, LineMove 
                                        : move_horizontal_line(moved, line.lineNo, line.column, distance, move);
     if (!changed)
         return false;
-    change_table(document, table->topLineNo, table->layout, moved, std::nullopt);
+    // What stands right of a moved column line moves with it, as the table's right border takes it along.
+    ColumnShift shift;
+    if (line.vertical && move == LineMove::WithTheRest)
+        shift = {.afterColumn = line.column, .columns = distance};
+    else if (line.vertical)
+        shift = {.afterColumn = table_bounds(table->layout).rightColumn + 1,
+                 .columns = table_bounds(moved).rightColumn - table_bounds(table->layout).rightColumn};
+    if (!change_table(document, table->topLineNo, table->layout, moved, std::nullopt, shift))
+        return false;
     keep_mark_in_its_cell(document, table->layout, moved);
     return true;
 }

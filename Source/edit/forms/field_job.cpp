@@ -8,7 +8,9 @@
 #include "edit/cursor/cursor.h"
 #include "edit/forms/form.h"
 #include "edit/marks/mark.h"
+#include "edit/reflow/fill.h"
 #include "edit/reflow/margins.h"
+#include "edit/reflow/reflow_rules.h"
 #include "edit/typing/typing.h"
 
 #include <algorithm>
@@ -80,20 +82,42 @@ int wrap_index(std::wstring_view line, int width) {
     return std::max(fits, next_grapheme(line).units);
 }
 
-// Text that the command pushed past the field's edge goes on in lines of its own, so that nothing is cut off. The
-// cursor keeps to its character.
+// Whether reflow would go on from this text into the next line: not from an empty line, nor from one that ends a
+// paragraph.
+bool paragraph_goes_on(std::wstring_view text) {
+    const std::wstring_view kept = trim_end(text, L" \u3000");
+    return !kept.empty() && reflow_rules().paragraphEndChars.find(kept.back()) == std::wstring::npos;
+}
+
+// Text that the command pushed past the field's edge is carried into the line below, joined to it as reflow joins
+// lines, and so on down while lines overflow; before an empty line or a paragraph's end, and after the last line, it
+// takes a line of its own. Nothing is cut off, and the cursor keeps to its character.
 void wrap_to_field(Document& scratch, int width, LineNo& cursorLineNo, int& cursorIndex) {
     for (LineNo lineNo = 0; lineNo < scratch.totalLines; ++lineNo) {
         const std::wstring line(line_text(scratch, lineNo));
         if (display_width(line) <= width)
             continue;
         const int cut = wrap_index(line, width);
+        const std::wstring tail(slice(line, cut));
         replace_line_at(scratch, lineNo, trim_end(slice(line, 0, cut), L" \u3000"));
-        insert_line_at(scratch, lineNo + 1, slice(line, cut));
+        const bool carried = lineNo + 1 < scratch.totalLines && paragraph_goes_on(tail) &&
+                             paragraph_goes_on(line_text(scratch, lineNo + 1));
+        if (carried) {
+            const std::wstring next(line_text(scratch, lineNo + 1));
+            const std::wstring_view tailText = trim_end(tail);
+            const std::wstring_view parts[] = {tailText, next};
+            const std::wstring joined = join_paragraph_lines(parts);
+            const int nextStart = length_of(joined) - length_of(trim_start(next));
+            replace_line_at(scratch, lineNo + 1, joined);
+            if (cursorLineNo == lineNo + 1)
+                cursorIndex = nextStart + std::max(cursorIndex - (length_of(next) - length_of(trim_start(next))), 0);
+        } else {
+            insert_line_at(scratch, lineNo + 1, tail);
+        }
         if (cursorLineNo == lineNo && cursorIndex >= cut) {
             ++cursorLineNo;
-            cursorIndex -= cut;
-        } else if (cursorLineNo > lineNo) {
+            cursorIndex = std::min(cursorIndex - cut, carried ? length_of(trim_end(tail)) : length_of(tail));
+        } else if (cursorLineNo > lineNo && !carried) {
             ++cursorLineNo;
         }
     }

@@ -15,6 +15,7 @@
 #include "edit/cursor/cursor.h"
 #include "edit/drawing/box_chars.h"
 #include "edit/forms/form.h"
+#include "edit/forms/table_layout.h"
 #include "edit/marks/mark.h"
 #include "macro/interpreter/command.h"
 #include "macro/variables/results.h"
@@ -194,16 +195,39 @@ ClearRange clear_range(Document& document) {
 
 enum class Blanked { Text, Lines };
 
-std::wstring blanked_line(std::wstring_view line, LineNo lineNo, const ClearRange& range, Blanked blanked) {
+// In a form, the table's own places: its cells and their borders. What stands beside it is neither text nor lines.
+std::vector<FormField> form_table_cells(Document& document) {
+    if (!in_form_mode() || gFormFields.empty())
+        return {};
+    const LineNo firstLineNo = std::ranges::min(gFormFields, {}, &FormField::top_line).top_line;
+    const std::optional<LineNo> top = table_top(document, firstLineNo);
+    return top ? scan_table_cells(document, *top) : std::vector<FormField>{};
+}
+
+bool in_table(std::span<const FormField> cells, int column, LineNo lineNo) {
+    return std::ranges::any_of(cells, [&](const FormField& cell) {
+        return lineNo >= cell.top_line - 1 && lineNo <= cell.bottom_line + 1 &&
+               column >= cell.left_column - kBoxGlyphColumns && column <= cell.right_column + kBoxGlyphColumns;
+    });
+}
+
+std::wstring blanked_line(std::wstring_view line, LineNo lineNo, const ClearRange& range, Blanked blanked,
+                          std::span<const FormField> tableCells) {
     std::wstring result;
     int column = 0;
     for (int index = 0; index < length_of(line);) {
         const Extent grapheme = next_grapheme(slice(line, index));
         const int units = std::max(grapheme.units, 1);
         const bool inRange = column >= range.firstColumn && column <= range.lastColumn;
-        // In a form, all that lies in no field belongs to the table.
-        const bool isLine = in_form_mode() ? find_field_at(column, lineNo) < 0 : is_box_char(line[index]);
-        if (inRange && isLine == (blanked == Blanked::Lines))
+        // In a form, what lies in no field belongs to the table when it stands on the table: a border or a label.
+        bool blank = false;
+        if (!in_form_mode())
+            blank = is_box_char(line[index]) == (blanked == Blanked::Lines);
+        else if (find_field_at(column, lineNo) >= 0)
+            blank = blanked == Blanked::Text;
+        else
+            blank = blanked == Blanked::Lines && (is_box_char(line[index]) || in_table(tableCells, column, lineNo));
+        if (inRange && blank)
             result.append(static_cast<std::size_t>(grapheme.columns), L' ');
         else
             result += slice(line, index, index + units);
@@ -219,9 +243,10 @@ void clear_in_range(Blanked blanked) {
     const ScopedValue freeForm(gDrawModeFlag, true);
     gDragAnchor.reset();
     const ClearRange range = clear_range(document);
+    const std::vector<FormField> tableCells = form_table_cells(document);
     for (LineNo lineNo = range.firstLineNo; lineNo <= range.lastLineNo; ++lineNo) {
         const std::wstring_view line = line_text(document, lineNo);
-        const std::wstring cleared = blanked_line(line, lineNo, range, blanked);
+        const std::wstring cleared = blanked_line(line, lineNo, range, blanked, tableCells);
         if (cleared != line)
             replace_line_at(document, lineNo, cleared);
     }

@@ -96,16 +96,21 @@ void drop_blank_tail(std::vector<std::wstring>& lines) {
 }
 
 // A cell gets lines at its bottom; the cells beside it grow with it, and those below move down.
-void grow_cell(TableLayout& table, std::size_t index, LineNo extra) {
-    const LineNo bottomLineNo = table.cells[index].bottom_line;
-    for (FormField& cell : table.cells) {
-        if (cell.top_line > bottomLineNo) {
-            cell.top_line += extra;
-            cell.bottom_line += extra;
-        } else if (cell.bottom_line >= bottomLineNo) {
-            cell.bottom_line += extra;
+void grow_cells(std::vector<FormField>& cells, const LinesInserted& lines) {
+    for (FormField& cell : cells) {
+        if (cell.top_line > lines.afterLineNo) {
+            cell.top_line += lines.count;
+            cell.bottom_line += lines.count;
+        } else if (cell.bottom_line >= lines.afterLineNo) {
+            cell.bottom_line += lines.count;
         }
     }
+}
+
+void grow_cell(TableLayout& table, std::size_t index, LineNo extra) {
+    const LinesInserted lines{table.cells[index].bottom_line, extra};
+    grow_cells(table.cells, lines);
+    table.inserted.push_back(lines);
 }
 
 bool intersects(const FormField& a, const FormField& b) {
@@ -121,7 +126,7 @@ void sort_cells(TableLayout& table) {
         return std::tie(table.cells[a].top_line, table.cells[a].left_column) <
                std::tie(table.cells[b].top_line, table.cells[b].left_column);
     });
-    TableLayout sorted{.style = table.style};
+    TableLayout sorted{.style = table.style, .inserted = std::move(table.inserted)};
     for (const std::size_t k : order) {
         sorted.cells.push_back(table.cells[k]);
         sorted.texts.push_back(std::move(table.texts[k]));
@@ -159,7 +164,7 @@ bool settle_texts(TableLayout& table, const std::vector<FormField>& before) {
         if (cell.width() < kBoxGlyphColumns || cell.width() % kBoxGlyphColumns != 0 || cell.height() < 1)
             return false;
         if (cell.width() != before[k].width())
-            table.texts[k] = wrap_cell_text(table.texts[k], cell.width());
+            table.texts[k] = wrap_cell_text(table.texts[k], cell.width(), WordSplit::Always);
         else if (static_cast<LineNo>(text_height(table.texts[k])) > cell.height())
             return false;
     }
@@ -193,7 +198,126 @@ TableStyle style_of(Document& document, const Bounds& bounds) {
     return style;
 }
 
+// A line as display columns, so that what stands beside a table can be moved and the table drawn over its places.
+struct Place {
+    std::wstring text = L" "; // the grapheme that begins here; empty on the second column of a wide one
+    int start = 0;            // the column where that grapheme begins, in the line it came from
+    bool beside = false;      // it stood outside the table
+    bool blank() const { return text == L" " || text == L"\u3000"; }
+};
+
+std::vector<Place> places_of(std::wstring_view line) {
+    std::vector<Place> places;
+    for (int index = 0; index < length_of(line);) {
+        const Extent grapheme = next_grapheme(slice(line, index));
+        const std::wstring text(slice(line, index, index + std::max(grapheme.units, 1)));
+        index += std::max(grapheme.units, 1);
+        if (grapheme.columns == 0 && !places.empty()) {
+            const auto first =
+                std::ranges::find_if(places.rbegin(), places.rend(), [](const Place& p) { return !p.text.empty(); });
+            first->text += text;
+            continue;
+        }
+        const int start = static_cast<int>(places.size());
+        places.push_back({.text = text, .start = start});
+        for (int more = 1; more < grapheme.columns; ++more)
+            places.push_back({.text = L"", .start = start});
+    }
+    return places;
+}
+
+std::wstring line_of(const std::vector<Place>& places) {
+    std::size_t end = places.size();
+    while (end > 0 && places[end - 1].blank() && !places[end - 1].beside)
+        --end;
+    std::wstring line;
+    for (std::size_t k = 0; k < end; ++k)
+        line += places[k].text;
+    return line;
+}
+
+// Which columns of a line the table's cells and their borders take, as from-to pairs.
+std::vector<std::pair<int, int>> table_columns(std::span<const FormField> cells, LineNo lineNo) {
+    std::vector<std::pair<int, int>> columns;
+    for (const FormField& cell : cells)
+        if (lineNo >= cell.top_line - 1 && lineNo <= cell.bottom_line + 1)
+            columns.emplace_back(cell.left_column - kBoxGlyphColumns, cell.right_column + kBoxGlyphColumns);
+    return columns;
+}
+
+bool in_columns(const std::vector<std::pair<int, int>>& columns, int column) {
+    return std::ranges::any_of(columns,
+                               [column](const auto& span) { return column >= span.first && column <= span.second; });
+}
+
 } // namespace
+
+std::optional<std::vector<std::wstring>> redrawn_table_lines(std::span<const std::wstring> lines,
+                                                             const TableLayout& before, const TableLayout& after,
+                                                             ColumnShift shift) {
+    const Bounds oldBounds = bounds_of(before.cells);
+    const Bounds newBounds = bounds_of(after.cells);
+    const LineNo topLineNo = oldBounds.topLineNo;
+    // The old table's lines, with the new ones put in where the change put them.
+    std::vector<std::wstring> work(lines.begin(), lines.end());
+    std::vector<FormField> oldCells = before.cells;
+    for (const LinesInserted& inserted : after.inserted) {
+        const auto at = std::clamp<LineNo>(inserted.afterLineNo - topLineNo + 1, 0, std::ssize(work));
+        work.insert(work.begin() + at, static_cast<std::size_t>(inserted.count), std::wstring());
+        grow_cells(oldCells, inserted);
+    }
+    // A table that grew where no line was put in grows at its end.
+    if (newBounds.bottomLineNo - topLineNo + 1 > std::ssize(work))
+        work.resize(static_cast<std::size_t>(newBounds.bottomLineNo - topLineNo + 1));
+    const std::vector<std::wstring> drawn = draw_table(after);
+    std::vector<std::wstring> result;
+    for (LineNo k = 0; k < std::ssize(work); ++k) {
+        const LineNo lineNo = topLineNo + k;
+        const std::vector<std::pair<int, int>> oldColumns = table_columns(oldCells, lineNo);
+        const std::vector<std::pair<int, int>> newColumns = table_columns(after.cells, lineNo);
+        if (oldColumns.empty() && newColumns.empty()) {
+            result.push_back(work[static_cast<std::size_t>(k)]);
+            continue;
+        }
+        std::vector<Place> placed;
+        const auto room_up_to = [&placed](int column) {
+            if (std::ssize(placed) <= column)
+                placed.resize(static_cast<std::size_t>(column) + 1);
+        };
+        const std::vector<Place> old = places_of(work[static_cast<std::size_t>(k)]);
+        for (int column = 0; column < std::ssize(old); ++column) {
+            const Place& place = old[static_cast<std::size_t>(column)];
+            if (in_columns(oldColumns, place.start))
+                continue; // the old table's, drawn anew below
+            const int to = column + (place.start > shift.afterColumn ? shift.columns : 0);
+            if (to < 0)
+                return std::nullopt;
+            room_up_to(to);
+            Place& there = placed[static_cast<std::size_t>(to)];
+            if (there.beside && !there.blank() && !place.blank())
+                return std::nullopt;
+            if (!there.beside || !place.blank()) {
+                there = place;
+                there.beside = true;
+            }
+        }
+        if (lineNo >= newBounds.topLineNo && lineNo <= newBounds.bottomLineNo) {
+            const std::vector<Place> row = places_of(drawn[static_cast<std::size_t>(lineNo - newBounds.topLineNo)]);
+            for (const auto& [first, last] : newColumns)
+                for (int column = first; column <= last; ++column) {
+                    room_up_to(column);
+                    Place& there = placed[static_cast<std::size_t>(column)];
+                    if (there.beside && !there.blank())
+                        return std::nullopt; // the table would cover text beside it
+                    const int drawnColumn = column - newBounds.leftColumn;
+                    there = drawnColumn < std::ssize(row) ? row[static_cast<std::size_t>(drawnColumn)] : Place{};
+                    there.beside = false;
+                }
+        }
+        result.push_back(line_of(placed));
+    }
+    return result;
+}
 
 TableBounds table_bounds(const TableLayout& table) {
     return bounds_of(table.cells);
@@ -262,9 +386,10 @@ std::vector<std::wstring> draw_table(const TableLayout& table) {
     return lines;
 }
 
-std::vector<std::wstring> wrap_cell_text(std::span<const std::wstring> lines, int width) {
+std::vector<std::wstring> wrap_cell_text(std::span<const std::wstring> lines, int width, WordSplit split) {
     ReflowChoices choices = gReflowChoices;
-    choices.splitWords = true;
+    if (split == WordSplit::Always)
+        choices.splitWords = true;
     choices.fill = false;
     const FillSettings settings{.rightMargin = std::max(width - 1, 0), .choices = choices};
     std::vector<std::wstring> wrapped;
@@ -324,9 +449,9 @@ bool merge_cells(TableLayout& table, const FormField& area) {
         rewrap = rewrap || table.cells[k].right_column != whole.right_column;
     }
     if (rewrap)
-        text = wrap_cell_text(text, whole.width());
+        text = wrap_cell_text(text, whole.width(), WordSplit::AsChosen);
     drop_blank_tail(text);
-    TableLayout result{.style = table.style};
+    TableLayout result{.style = table.style, .inserted = table.inserted};
     for (std::size_t k = 0; k < table.cells.size(); ++k) {
         if (k == merged.front()) {
             result.cells.push_back(whole);
@@ -351,7 +476,8 @@ bool split_cell_across(TableLayout& table, int index) {
     right.left_column = left.right_column + 1 + kBoxGlyphColumns;
     if (right.width() < kBoxGlyphColumns || left.width() < kBoxGlyphColumns)
         return false;
-    std::vector<std::wstring> text = wrap_cell_text(table.texts[static_cast<std::size_t>(index)], left.width());
+    std::vector<std::wstring> text =
+        wrap_cell_text(table.texts[static_cast<std::size_t>(index)], left.width(), WordSplit::AsChosen);
     table.cells[static_cast<std::size_t>(index)] = left;
     table.texts[static_cast<std::size_t>(index)] = std::move(text);
     table.cells.insert(table.cells.begin() + index + 1, right);
@@ -437,5 +563,9 @@ bool move_horizontal_line(TableLayout& table, LineNo borderLineNo, int column, L
             cell.bottom_line += lines;
         }
     }
+    // A taller table takes new lines below its last one; a lower one leaves its last lines to what stands beside it.
+    const LineNo oldBottomLineNo = bounds_of(before).bottomLineNo;
+    if (const LineNo grown = bounds_of(table.cells).bottomLineNo - oldBottomLineNo; grown > 0)
+        table.inserted.push_back({oldBottomLineNo, grown});
     return settle_texts(table, before);
 }

@@ -17,10 +17,17 @@ struct TableStyle {
     bool innerDownDouble = false;
 };
 
+// Lines that a change put into a table: after this line, counted as the table stood when they came.
+struct LinesInserted {
+    LineNo afterLineNo = 0;
+    LineNo count = 0;
+};
+
 struct TableLayout {
     std::vector<FormField> cells;                 // in table order; every width is even
     std::vector<std::vector<std::wstring>> texts; // texts[k] belongs to cells[k], at most its width a line
     TableStyle style;                             // the glyphs it is drawn with
+    std::vector<LinesInserted> inserted;          // since it was read, in the order they came
 };
 
 // Where the table's borders are: the glyphs of the top and bottom lines, and the first columns of the glyphs of the
@@ -42,8 +49,26 @@ std::optional<TableLayout> read_table_layout(Document& document, LineNo topLineN
 // The lines of the table's box glyphs and texts, from its top border to its bottom border, each from its left border.
 std::vector<std::wstring> draw_table(const TableLayout& table);
 
-// Wrapped to a width, paragraph by paragraph; an empty line parts paragraphs, and a word too long is split.
-std::vector<std::wstring> wrap_cell_text(std::span<const std::wstring> lines, int width);
+// Where what stands beside a table goes when its columns move: what begins right of this column moves with them.
+struct ColumnShift {
+    int afterColumn = 0;
+    int columns = 0;
+};
+
+// The table's lines as they become when it changes from `before` to `after`: `lines` are its lines as they stand,
+// from its top, and the result has one more for each line inserted. Only the places of the cells and their borders
+// are redrawn; text beside and between the tables moves by the shift, or stays. Nothing when such text would come
+// under the table.
+std::optional<std::vector<std::wstring>> redrawn_table_lines(std::span<const std::wstring> lines,
+                                                             const TableLayout& before, const TableLayout& after,
+                                                             ColumnShift shift = {});
+
+// Whether a Latin word that does not fit is split at the width with a hyphen, or goes whole to the next line. A word
+// wider than the whole width is cut either way.
+enum class WordSplit { AsChosen, Always };
+
+// Wrapped to a width, paragraph by paragraph; an empty line parts paragraphs.
+std::vector<std::wstring> wrap_cell_text(std::span<const std::wstring> lines, int width, WordSplit split);
 
 // Every cell is as high as its text: the rows below a cell that needs more lines move down.
 void make_room_for_texts(TableLayout& table);

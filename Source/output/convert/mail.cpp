@@ -51,11 +51,17 @@ std::optional<DWORD> run_captured_process(const std::wstring& program, const std
     writer.reset(); // the pipe ends when the mailer's copies of it close
     if (!process)
         return std::nullopt;
-    std::array<char, 1024> buffer{};
-    DWORD read = 0;
-    while (ReadFile(readEnd, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) && read > 0)
-        output.append(buffer.data(), read);
-    return wait_for_exit(process);
+    // The pipe is read only as far as it holds data, so that the window answers while the mailer runs.
+    const auto take_output = [&] {
+        std::array<char, 1024> buffer{};
+        DWORD waiting = 0;
+        DWORD read = 0;
+        while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0 &&
+               ReadFile(readEnd, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) && read > 0)
+            output.append(buffer.data(), read);
+    };
+    constexpr DWORD kPollMs = 50;
+    return wait_for_exit_answering(process, take_output, kPollMs);
 }
 
 bool append_to_log(const std::wstring& log, std::string_view output) {
@@ -221,10 +227,11 @@ MailSwitches parse_mail_switches(std::wstring_view text) {
     return switches;
 }
 
+// The mark may stand anywhere in its line; the subject is what follows it.
 std::optional<std::pair<std::size_t, std::wstring>> find_subject_line(const std::vector<std::wstring>& lines) {
+    constexpr std::wstring_view kSubjectMark = L"/subject=";
     for (std::size_t i = 0; i < lines.size(); ++i)
-        for (std::wstring_view start : {L"/subject=", L"subject="})
-            if (lines[i].starts_with(start))
-                return std::pair{i, lines[i].substr(start.size())};
+        if (const std::size_t at = lines[i].find(kSubjectMark); at != std::wstring::npos)
+            return std::pair{i, lines[i].substr(at + kSubjectMark.size())};
     return std::nullopt;
 }

@@ -19,6 +19,7 @@
 #include "screen/app/message_loop.h"
 #include "screen/services.h"
 
+#include <algorithm>
 #include <array>
 
 HWND gPrintDialog = nullptr;
@@ -66,14 +67,24 @@ void fill_settings_list(HWND dialog) {
         SendDlgItemMessageW(dialog, IDC_PRINT_SETTINGS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.name.c_str()));
 }
 
-void refill_settings_list(HWND dialog) {
+std::size_t position_of_section(std::wstring_view section) {
+    const std::vector<PrintSettingEntry> entries = list_print_settings(IniFile(gPrinterIni));
+    const auto found = std::ranges::find_if(
+        entries, [&](const PrintSettingEntry& entry) { return equals_ignoring_case(entry.section, section); });
+    return static_cast<std::size_t>(found - entries.begin());
+}
+
+// Shows the list again with the setting at the position current, the last one for a position past the end, so that
+// the next print uses the setting that the user has just made, or the one after the one just deleted.
+void refill_settings_list(HWND dialog, std::size_t position) {
     SendDlgItemMessageW(dialog, IDC_PRINT_SETTINGS, LB_RESETCONTENT, 0, 0);
     fill_settings_list(dialog);
     const std::vector<PrintSettingEntry> entries = list_print_settings(IniFile(gPrinterIni));
     if (entries.empty())
         return;
-    SendDlgItemMessageW(dialog, IDC_PRINT_SETTINGS, LB_SETCURSEL, 0, 0);
-    select_setting_by_name(entries.front().name);
+    position = std::min(position, entries.size() - 1);
+    SendDlgItemMessageW(dialog, IDC_PRINT_SETTINGS, LB_SETCURSEL, position, 0);
+    select_setting_by_name(entries[position].name);
 }
 
 std::wstring shown_setting_name(HWND dialog) {
@@ -103,7 +114,7 @@ void add_setting(HWND dialog) {
         SetFocus(GetDlgItem(dialog, IDC_PRINT_SETTINGS));
         return;
     }
-    refill_settings_list(dialog);
+    refill_settings_list(dialog, position_of_section(change.section));
     if (gStatusBar) {
         show_status_text(get_message_text(L"Print/AddOK"));
         SetTimer(dialog, kNoticeTimer, kNoticeMs, nullptr);
@@ -132,10 +143,11 @@ void delete_setting(HWND dialog) {
     if (message_box(format_message(L"Print/ConfirmDel", gPrintSettingName), MB_YESNO | MB_ICONQUESTION,
                     get_message_text(L"Print/ConfirmDelTitle")) != IDYES)
         return;
+    const std::size_t position = position_of_section(gPrintSection);
     const SettingChange change = delete_print_setting(gPrintSection);
     if (!change.errorKey.empty())
         return show_error_box(change.errorKey);
-    refill_settings_list(dialog);
+    refill_settings_list(dialog, position);
 }
 
 void show_file_list(HWND dialog, const std::vector<std::wstring>& files) {

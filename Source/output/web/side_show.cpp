@@ -155,7 +155,7 @@ void page_to_text() {
     const StartOptions options{.workingFolder = gProgramDir, .show = SW_HIDE};
     const KernelHandle process = start_program(*program, {source, result}, options);
     if (process)
-        (void)wait_for_exit(process);
+        (void)wait_for_exit_answering(process);
     DeleteFileW(source);
     open_reference_page(result);
 }
@@ -199,8 +199,14 @@ void cmd_sideshow_show() {
     gSideShowOpen = true;
 }
 
+// The preview lives only in the panel, so hiding the panel ends it too: else Ctrl+M, seeing it open, would only hide
+// what is already hidden.
 void cmd_sideshow_hide() {
-    if (gSideShowExists && gSideShowOpen)
+    if (!gSideShowExists || !gSideShowOpen)
+        return;
+    if (markdown_preview_open())
+        close_markdown_preview();
+    else
         hide_side_show_panel();
 }
 

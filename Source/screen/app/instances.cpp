@@ -210,11 +210,15 @@ HWND find_next_instance() {
     if (count_instances() <= 1)
         return nullptr;
     const std::vector<InstanceEntry> entries = instance_list();
+    // From the entry after this one to the end, then round from the first, so that the cycle never stops at dead
+    // entries behind this one.
     const auto self = std::ranges::find(entries, gMainWindow, &InstanceEntry::window);
-    const auto start = self == entries.end() || self + 1 == entries.end() ? entries.begin() : self + 1;
-    for (auto entry = start; entry != entries.end(); ++entry)
-        if (is_live_instance(entry->window))
-            return entry->window;
+    const std::size_t start = self == entries.end() ? 0 : static_cast<std::size_t>(self - entries.begin()) + 1;
+    for (std::size_t step = 0; step < entries.size(); ++step) {
+        const InstanceEntry& entry = entries[(start + step) % entries.size()];
+        if (entry.window != gMainWindow && is_live_instance(entry.window))
+            return entry.window;
+    }
     return nullptr;
 }
 

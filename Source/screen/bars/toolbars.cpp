@@ -36,7 +36,6 @@ constexpr int kMaxButtonTextUnits = 9;
 constexpr int kMaxTooltipUnits = 127;
 constexpr int kFirstUpdatedId = 1001;
 constexpr int kLastUpdatedId = 1275;
-constexpr int kGridCursorId = 1062;
 
 struct ToolbarButton {
     int id = kSeparator;
@@ -514,11 +513,8 @@ ButtonState state_of(int id) {
     }
 }
 
-// The table's grid cursor goes on working while lines are drawn.
 ButtonState wanted_state(int id) {
-    if (gInDrawGrid)
-        return {id == kGridCursorId};
-    if (gPlaybackActive || gCommandReadsKeys)
+    if (gInDrawGrid || gPlaybackActive || gCommandReadsKeys)
         return {false};
     return state_of(id);
 }

@@ -64,6 +64,29 @@ TEST_F(PhraseFiles, AnIncludedFileStandsInPlaceOrAfterItsIncluder) {
                                              "b\r\n#include <main.dat>\r\nc\r\n");
 }
 
+// A Ctrl-Z ends the file that holds it, whichever way the included text goes, and no file read after it.
+TEST_F(PhraseFiles, ACtrlZEndsOnlyItsOwnFile) {
+    write(L"main.dat", "(a) A\r\n#include <ended.dat>\r\n#include <after.dat>\r\n(m) M\r\n");
+    write(L"ended.dat", "(b) B\r\n(c) C\x1A(d) D\r\n#include <hidden.dat>\r\n\x1A");
+    write(L"after.dat", "(e) E\r\n\x1A\r\n(f) F\r\n");
+    write(L"hidden.dat", "(h) H\r\n");
+    const auto text = [&](IncludedText where) {
+        return printable(
+            read_list_files(
+                folder_.path(L"main.dat"), [&](std::wstring_view name) { return folder_.path(name); }, where)
+                .text);
+    };
+    EXPECT_EQ(text(IncludedText::InPlace), "(a) A\r\n#include <ended.dat>\r\n(b) B\r\n(c) C\r\n"
+                                           "#include <after.dat>\r\n(e) E\r\n(m) M\r\n");
+    EXPECT_EQ(text(IncludedText::AfterFile), "(a) A\r\n#include <ended.dat>\r\n#include <after.dat>\r\n(m) M\r\n"
+                                             "(b) B\r\n(c) C\r\n(e) E\r\n");
+    const PhraseBook book = read(L"main.dat");
+    for (const std::wstring_view key : {L"a", L"b", L"c", L"e", L"m"})
+        EXPECT_TRUE(find_phrase_key(book, key, false)) << printable(key);
+    for (const std::wstring_view key : {L"d", L"f", L"h"})
+        EXPECT_FALSE(find_phrase_key(book, key, false)) << printable(key);
+}
+
 TEST_F(PhraseFiles, AllIncludesAreReadAndTheFirstFiveFilesWatched) {
     std::string main;
     for (int n = 1; n <= 6; ++n) {

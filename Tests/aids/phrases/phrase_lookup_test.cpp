@@ -29,7 +29,8 @@ constexpr std::string_view kPhrases = "; test phrases\r\n"
                                       "(*own)* x,y\r\n"
                                       "; own hint line\r\n"
                                       "(many) a,b,c,d,e,f,g,h,i,j,k,l\r\n"
-                                      "(lit) 100%Line\\n\\2'[beep]\r\n";
+                                      "(lit) 100%Line\\n'[say boom]\r\n"
+                                      "(*pay) 1,200元,現金\r\n";
 
 class Phrases : public MacroTest {
 protected:
@@ -147,7 +148,21 @@ TEST_F(Phrases, GroupItemsAreVariablesAndAPlainHint) {
     EXPECT_EQ(get(L"*grp 2"), L"[say boom]");
     EXPECT_EQ(said(), L"");
     EXPECT_EQ(get(L"*own 2"), L"y");
-    EXPECT_THAT(printable(hint_text()), testing::StartsWith(" own hint line"));
+    EXPECT_THAT(printable(hint_text()), testing::StartsWith("own hint line"));
+    // Split as alternatives are: a comma between digits belongs to the item.
+    EXPECT_EQ(get(L"*pay 1"), L"1,200元");
+    EXPECT_EQ(get(L"*pay 2"), L"現金");
+    EXPECT_THAT(printable(hint_text()), testing::HasSubstr("C-F1:1,200元 2:現金"));
+}
+
+// cf12 shows the last group's hint again, as after a symbol is inserted; the items are still only shown.
+TEST_F(Phrases, TheGroupHintComesBackWithCf12) {
+    EXPECT_EQ(get(L"*grp"), L"NULL");
+    const std::wstring shown = hint_text();
+    EXPECT_EQ(run(L"[hint other][cf12]"), L"");
+    EXPECT_EQ(printable(hint_text()), printable(shown));
+    EXPECT_EQ(said(), L"");
+    EXPECT_EQ(run(L"[def cf12=[null]]"), L"");
 }
 
 TEST_F(Phrases, KeysOutsideTheFileAreSpelled) {
@@ -196,8 +211,10 @@ TEST_F(Phrases, KeysOutsideTheFileAreSpelled) {
     EXPECT_EQ(get(L"1205"), L"");
 }
 
-TEST_F(Phrases, PhrasesAreTypedAsTheyStand) {
-    check_edits({{L"", L"[phrase lit]", L"100%Line\\n\\2'[beep]"}});
+// As a quoted literal: "\n" opens a line and %Line is replaced, but a command in brackets is only typed.
+TEST_F(Phrases, PhrasesAreTypedAsLiterals) {
+    check_edits({{L"", L"[phrase lit]", L"1001\n'[say boom]"}});
+    EXPECT_EQ(said(), L"");
 }
 
 TEST_F(Phrases, OptionsOfSetChangeTheSettings) {

@@ -72,12 +72,23 @@ TEST_F(ManyFiles, ASearchInTheListStopsAtItsOldEnd) {
 
 TEST_F(ManyFiles, ARunInADocumentListsEachHitLineOnce) {
     set_text(L"a a\nb\na");
+    const Document* searched = gCurrentDocument;
     EXPECT_EQ(run(L"[/a/*r]"), L"");
     EXPECT_EQ(value(L"%Count"), L"3");
     Document* list = find_document(L".SEARCH");
     ASSERT_NE(list, nullptr);
     EXPECT_THAT(printable(text_of(*list)), testing::HasSubstr("\n1:a a\n3:a\n"));
     EXPECT_THAT(printable(text_of(*list)), testing::HasSubstr(" : found 2\x1B=> a\n"));
+    // A pseudo-document's: a hit line outside any one code page is saved whole.
+    EXPECT_EQ(list->codePage, kCodePageUtf16Le);
+    EXPECT_TRUE(list->bom);
+    EXPECT_EQ(gCurrentDocument, searched) << "the searched document stays current";
+    // Runs that find nothing, a search or a replace, add nothing to the list.
+    const std::wstring listed = text_of(*list);
+    for (const std::wstring_view missed : {L"[top][/zz/*r]", L"[top][/zz/yy/*nr]"}) {
+        EXPECT_EQ(run(missed), L"");
+        EXPECT_EQ(printable(text_of(*list)), printable(listed)) << printable(missed);
+    }
 }
 
 TEST_F(ManyFiles, RefuseAFolderThatIsNotThereAndAnEmptyPattern) {

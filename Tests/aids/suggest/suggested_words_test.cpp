@@ -81,6 +81,15 @@ TEST_F(SuggestedWords, ReplaceAllTakesTheMatchedSpanAlsoAcrossALineEndAndOneUndo
     EXPECT_EQ(text(), before);
 }
 
+// In a row of a table the form takes the change, so the right border keeps its column.
+TEST_F(SuggestedWords, AReplacementInATableRowKeepsItsBorders) {
+    write_list("missing.txt", "錯字 更正的字\r\n");
+    set_text(L"╔═════╗\n║錯字      ║\n╚═════╝");
+    answer_summary(1);
+    EXPECT_EQ(run(L"[CheckSuggestWords]"), L"");
+    EXPECT_EQ(text(), L"╔═════╗\n║更正的字  ║\n╚═════╝");
+}
+
 // The summary file is the only one of its kind while the check runs.
 std::wstring summary_file() {
     WIN32_FIND_DATAW found;
@@ -104,10 +113,10 @@ TEST_F(SuggestedWords, TheSummaryCountsEachWordAndTheHitsAreColouredWhileItShows
         click_the_button(dialog);
     });
     EXPECT_EQ(run(L"[CheckSuggestWords]"), L"");
-    EXPECT_THAT(summary,
-                testing::ElementsAre(concat(L"原文字詞 (2)", std::wstring(11, L' '), L"檢出次數 (4)"),
-                                     L"================== ============", concat(L"建意", std::wstring(17, L' '), L" 2"),
-                                     concat(L"既使", std::wstring(17, L' '), L" 2")));
+    EXPECT_THAT(summary, testing::ElementsAre(concat(L"原文字詞 (2)", std::wstring(7, L' '), L"檢出次數 (4) "),
+                                              L"================== ============",
+                                              concat(L"建意", std::wstring(15, L' '), L" 2", std::wstring(11, L' ')),
+                                              concat(L"既使", std::wstring(15, L' '), L" 2", std::wstring(11, L' '))));
     EXPECT_EQ(coloured, 8); // both parts of the broken word too
     EXPECT_EQ(summary_file(), L"");
     EXPECT_EQ(text(), L"既使\n建意建意\n既\n使");
@@ -135,6 +144,7 @@ TEST_F(SuggestedWords, TheWalkChoosesMovesAndNeverStopsAtAReplacedHit) {
     EXPECT_EQ(run(L"[CheckSuggestWords]"), L"");
     EXPECT_THAT(gAskedAt, testing::ElementsAre(L"1:1:建議", L"1:6:即使", L"1:16:建議", L"1:6:即使"));
     EXPECT_EQ(text(), L"見意 既使 建意 建議\n");
+    EXPECT_EQ(value(L"%String"), L"建議") << "the last suggestion chosen";
 }
 
 // The walk offers a hit's suggestions in the phrase choice list, labelled and chosen by digit or letter.

@@ -62,6 +62,34 @@ TEST_F(Listing, APatternChoosesAndOrdersTheEntries) {
     EXPECT_THAT(names(), testing::ElementsAre(L"c.log"));
 }
 
+// The edit bar's buttons order a listing's files by date, newest first, under its folders, and by name again.
+TEST_F(Listing, TheSortButtonsOrderTheFilesByDateOrName) {
+    make({{L"a.txt", 1}, {L"b.txt", 1}, {L"c.txt", 1}, {L"d.txt", 1}, {L"y\\", 0}, {L"z\\", 0}});
+    const std::pair<std::wstring_view, WORD> days[] = {{L"a.txt", 2}, {L"b.txt", 9}, {L"c.txt", 1}, {L"d.txt", 5}};
+    for (const auto& [name, day] : days) {
+        SYSTEMTIME universal{.wYear = 2023, .wMonth = 7, .wDay = day, .wHour = 12};
+        FILETIME time{};
+        SystemTimeToFileTime(&universal, &time);
+        const KernelHandle file(CreateFileW((folder_ + std::wstring(name)).c_str(), FILE_WRITE_ATTRIBUTES,
+                                            FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        SetFileTime(file.get(), &time, &time, &time);
+    }
+    list();
+    EXPECT_EQ(run(L"[icon_dir_sortbydate]"), L"");
+    EXPECT_THAT(names(), testing::ElementsAre(L"y", L"z", L"b.txt", L"d.txt", L"a.txt", L"c.txt"));
+    EXPECT_EQ(value(L"%DirFileName"), L"b");
+    EXPECT_EQ(run(L"[icon_dir_sortbyname]"), L"");
+    EXPECT_THAT(names(), testing::ElementsAre(L"y", L"z", L"a.txt", L"b.txt", L"c.txt", L"d.txt"));
+    // A listing of folders alone has nothing to order, and text is no listing.
+    EXPECT_EQ(run(concat(L"[dir ", folder_, L"*.]")), L"");
+    EXPECT_EQ(run(L"[icon_dir_sortbydate]"), L"");
+    EXPECT_THAT(names(), testing::ElementsAre(L"y", L"z"));
+    run(L"[e note.txt]");
+    set_text(L"b\na");
+    EXPECT_EQ(run(L"[icon_dir_sortbydate][icon_dir_sortbyname]"), L"");
+    EXPECT_EQ(text(), L"b\na");
+}
+
 TEST_F(Listing, TheExactNameOfAnEntryIsItsPath) {
     make({{L"a][dos x].txt", 1}, {L"100% Line.txt", 1}, {L"name 2", 1}, {L"漢字 檔名.txt", 1}});
     list();

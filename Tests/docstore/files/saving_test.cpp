@@ -120,6 +120,16 @@ TEST_F(Saving, OptionWordsShapeOneFileOnly) {
     EXPECT_EQ(read_file(L"a.txt"), "a\xa4\xa4\xa4\xe5\n");
 }
 
+// The tool bar's button writes a GB copy beside the file and leaves the document as it was.
+TEST_F(Saving, TheGbButtonWritesACopyInGbk) {
+    open_big5(L"a.txt", L"a中文");
+    EXPECT_EQ(run(L"[icon_big5gb]"), L"");
+    EXPECT_EQ(read_file(L"a.txt.gb"), "a\xd6\xd0\xce\xc4\r\n");
+    EXPECT_EQ(read_file(L"a.txt"), kSentenceBig5);
+    EXPECT_TRUE(gCurrentDocument->modified);
+    EXPECT_EQ(gCurrentDocument->codePage, 950);
+}
+
 TEST_F(Saving, OptionsOfSetChooseTheEncodingAndTheLineEnd) {
     open_big5(L"a.bat", L"中");
     const auto saved_with = [&](std::wstring_view option, std::wstring_view value) {

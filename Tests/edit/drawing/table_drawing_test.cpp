@@ -74,6 +74,10 @@ TEST_F(TableDrawing, EnlargingWidensOneColumnOrHeightensOneRow) {
          L"┌──┬──┬──┐\n│    │    │    │\n│    │    │    │\n├──┼──┼──┤\n│    │    │    │\n└──┴──┴──┘"},
         {L"甲\n" + kTwoByOne, L"[enlarge hgrid][enlarge vgrid]", L"甲\n" + kTwoByOne},
         {L"┌─┬─┐\n│  │  │", L"[down][enlarge vgrid]", L"┌─┬─┐\n│  │  │"},
+        // On the left border the whole table moves right, and on the right border the last column widens.
+        {kThreeByTwo, L"[down][enlarge hgrid]",
+         L"  ┌──┬──┬──┐\n  │    │    │    │\n  ├──┼──┼──┤\n  │    │    │    │\n  └──┴──┴──┘"},
+        {kTwoByOne, L"[down][column 9][enlarge hgrid]", L"┌─┬──┐\n│  │    │\n└─┴──┘"},
     });
 }
 

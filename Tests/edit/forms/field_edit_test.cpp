@@ -1,6 +1,7 @@
 #include "edit/forms/field_edit.h"
 
 #include "StdLib/scope.h"
+#include "StdLib/text.h"
 #include "edit/forms/form.h"
 #include "edit/forms/table_checks.h"
 #include "edit/forms/table_grid.h"
@@ -171,6 +172,12 @@ TEST_F(FieldEdit, SetFieldWidthMovesTheRightBorderInForm) {
                                            L"│甲乙    │丙  │\n"
                                            L"└────┴──┘"));
     EXPECT_EQ(value(L"%FieldRight"), L"10");
+    // An odd width takes the border to the next whole glyph.
+    EXPECT_EQ(run(L"[SetFieldWidth 9]"), L"");
+    EXPECT_EQ(value(L"%Result"), L"1");
+    EXPECT_EQ(printable(text()), printable(L"┌─────┬──┐\n"
+                                           L"│甲乙      │丙  │\n"
+                                           L"└─────┴──┘"));
 }
 
 TEST_F(FieldEdit, TheTableButtonsWorkOnTheCellAtTheCursor) {
@@ -187,6 +194,70 @@ TEST_F(FieldEdit, TheTableButtonsWorkOnTheCellAtTheCursor) {
     set_text(L"┌──┐\n│甲乙│\n│丙│\n└──┘");
     EXPECT_EQ(run(L"[table_check]"), L"");
     EXPECT_EQ(value(L"%Result"), L"3");
+}
+
+// Rows and columns are added, taken away, marked and cleared whole, and the table stays whole; a table of one row
+// or one column keeps it.
+TEST_F(FieldEdit, TheRowAndColumnButtonsWorkOnTheWholeTable) {
+    const std::wstring table = L"┌──┬──┐\n"
+                               L"│甲  │乙  │\n"
+                               L"├──┼──┤\n"
+                               L"│丙  │丁  │\n"
+                               L"└──┴──┘";
+    const std::wstring_view first = L"[down][right]", last = L"[line 4][right]", right = L"[down][column 9]";
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {concat(first, L"[icon_insert_row]"),
+         L"┌──┬──┐\n│甲  │乙  │\n├──┼──┤\n│    │    │\n├──┼──┤\n│丙  │丁  │\n└──┴──┘"},
+        {concat(last, L"[icon_insert_row]"),
+         L"┌──┬──┐\n│甲  │乙  │\n├──┼──┤\n│丙  │丁  │\n├──┼──┤\n│    │    │\n└──┴──┘"},
+        {concat(first, L"[icon_delete_row]"), L"┌──┬──┐\n│丙  │丁  │\n└──┴──┘"},
+        {concat(last, L"[icon_delete_row]"), L"┌──┬──┐\n│甲  │乙  │\n└──┴──┘"},
+        {concat(first, L"[icon_insert_column]"),
+         L"┌──┬──┬──┐\n│甲  │    │乙  │\n├──┼──┼──┤\n│丙  │    │丁  │\n└──┴──┴──┘"},
+        {concat(right, L"[icon_insert_column]"),
+         L"┌──┬──┬──┐\n│甲  │乙  │    │\n├──┼──┼──┤\n│丙  │丁  │    │\n└──┴──┴──┘"},
+        {concat(first, L"[icon_delete_column]"), L"┌──┐\n│乙  │\n├──┤\n│丁  │\n└──┘"},
+        {concat(right, L"[icon_delete_column]"), L"┌──┐\n│甲  │\n├──┤\n│丙  │\n└──┘"},
+        {concat(first, L"[icon_clear_row]"), L"┌──┬──┐\n│    │    │\n├──┼──┤\n│丙  │丁  │\n└──┴──┘"},
+        {concat(right, L"[icon_clear_column]"), L"┌──┬──┐\n│甲  │    │\n├──┼──┤\n│丙  │    │\n└──┴──┘"},
+        {concat(first, L"[table_mark_field][form][line 4][column 9][icon_mark_exchange]"),
+         L"┌──┬──┐\n│丁  │乙  │\n├──┼──┤\n│丙  │甲  │\n└──┴──┘"},
+        {concat(first, L"[table_mark_field][form][line 4][column 9][icon_mark_overlay]"),
+         L"┌──┬──┐\n│甲  │乙  │\n├──┼──┤\n│丙  │甲  │\n└──┴──┘"},
+    };
+    // As shipped, the cursor enters a cell's form on its own.
+    for (const std::wstring_view autoform : {L"[set autoform off]", L"[set autoform on]"}) {
+        run(autoform);
+        for (const auto& [macro, after] : cases) {
+            SCOPED_TRACE(printable(concat(autoform, macro)));
+            set_text(table);
+            EXPECT_EQ(run(macro), L"");
+            EXPECT_EQ(printable(text()), printable(after));
+            EXPECT_FALSE(find_broken_table_line(*gCurrentDocument));
+        }
+    }
+    EXPECT_EQ(value(L"%AutoForm"), L"1");
+    run(L"[set autoform off]");
+
+    set_text(table);
+    ASSERT_EQ(run(concat(first, L"[icon_mark_row]")), L"");
+    EXPECT_EQ(value(L"%MarkText"), L"甲  │乙  ");
+    set_text(table);
+    ASSERT_EQ(run(concat(right, L"[icon_mark_column]")), L"");
+    EXPECT_EQ(std::tuple(value(L"%TopMark"), value(L"%BottomMark"), value(L"%LeftMark"), value(L"%RightMark")),
+              std::tuple(L"2", L"4", L"9", L"12"));
+
+    const std::wstring row = L"┌──┬──┐\n│甲  │乙  │\n└──┴──┘", column = L"┌──┐\n│甲  │\n├──┤\n│丙  │\n└──┘";
+    for (const auto& [before, macro] :
+         {std::pair(row, L"[down][right][icon_delete_row]"), std::pair(column, L"[down][right][icon_delete_column]")}) {
+        set_text(before);
+        run(macro);
+        EXPECT_EQ(printable(text()), printable(before)) << printable(macro);
+    }
+    // A table of one row still gets its second.
+    set_text(row);
+    EXPECT_EQ(run(L"[down][right][icon_insert_row]"), L"");
+    EXPECT_EQ(printable(text()), printable(L"┌──┬──┐\n│甲  │乙  │\n├──┼──┤\n│    │    │\n└──┴──┘"));
 }
 
 // The menus ask for a table's size and a cell's width in a dialog, so no command line is needed.
@@ -311,6 +382,134 @@ TEST_F(FieldEdit, ADraggedLineStopsShortOfTheLineBesideIt) {
                                            L"│三│        │\n"
                                            L"│四│        │\n"
                                            L"└─┴────┘"));
+}
+
+} // namespace
+
+namespace {
+
+// Two tables side by side are one table to the commands, with text before, between and after them.
+constexpr std::wstring_view kTablesWithTextBeside = L"前言\n"
+                                                    L"左邊┌────┬────┐中間┌────┐右邊\n"
+                                                    L"左邊│甲乙    │丙丁    │中間│一二    │右邊\n"
+                                                    L"左邊├────┼────┤中間├────┤右邊\n"
+                                                    L"左邊│戊      │己      │中間│三      │右邊\n"
+                                                    L"左邊│        │        │中間│        │右邊\n"
+                                                    L"左邊└────┴────┘中間└────┘右邊\n"
+                                                    L"後記";
+
+// The words that stand outside the tables, line by line, lines without any left out.
+std::vector<std::vector<std::wstring>> words_beside(std::wstring_view text) {
+    constexpr std::wstring_view kBeside[] = {L"前言", L"左邊", L"中間", L"右邊", L"後記"};
+    std::vector<std::vector<std::wstring>> lines;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find(L'\n', start), text.size());
+        const std::wstring_view line = text.substr(start, end - start);
+        start = end + 1;
+        std::vector<std::wstring> words;
+        for (std::size_t at = 0; at + 1 < line.size(); ++at)
+            if (std::ranges::find(kBeside, line.substr(at, 2)) != std::end(kBeside))
+                words.emplace_back(line.substr(at++, 2));
+        if (!words.empty())
+            lines.push_back(std::move(words));
+    }
+    return lines;
+}
+
+// The text with the words beside the tables blanked, and no line with trailing blanks.
+std::wstring without_words_beside(std::wstring_view text) {
+    std::wstring bare;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find(L'\n', start), text.size());
+        std::wstring line(text.substr(start, end - start));
+        for (const std::wstring_view word : {L"前言", L"左邊", L"中間", L"右邊", L"後記"})
+            for (std::size_t at = line.find(word); at != std::wstring::npos; at = line.find(word))
+                line.replace(at, word.size(), L"    ");
+        line.erase(line.find_last_not_of(L' ') + 1);
+        bare += line;
+        if (end < text.size())
+            bare += L'\n';
+        start = end + 1;
+    }
+    return bare;
+}
+
+// A line of the table dragged with the mouse, by columns or lines from a glyph.
+void drag_line(int column, int row, int columns, int rows) {
+    const auto at = [](int c, int r) {
+        return MAKELPARAM((c + 1) * column_width(), gCellHeight / 2 + r * row_pitch());
+    };
+    rebuild_table_grids();
+    SendMessageW(gEditWindow, WM_MOUSEMOVE, 0, at(column, row));
+    ASSERT_NE(gGridHit.kind, GridHitKind::None);
+    SendMessageW(gEditWindow, WM_LBUTTONDOWN, MK_LBUTTON, at(column, row));
+    SendMessageW(gEditWindow, WM_MOUSEMOVE, MK_LBUTTON, at(column + columns, row + rows));
+    SendMessageW(gEditWindow, WM_LBUTTONUP, 0, at(column + columns, row + rows));
+}
+
+TEST_F(FieldEdit, NoTableCommandTouchesTheTextBesideOrBetweenTheTables) {
+    const ScopedValue dragOn(gGridDragOn, true);
+    struct Case {
+        std::wstring_view name;
+        std::wstring_view macro;
+        void (*drag)() = nullptr;
+        bool changes = true;
+    };
+    const Case cases[] = {
+        {L"merge across", L"[line 3][column 7][mark block][column 17][mark block][field merge]"},
+        {L"merge down", L"[line 3][column 7][mark block][line 5][mark block][field merge]"},
+        {L"split down", L"[line 3][column 7][field hsplit]"},
+        {L"split across", L"[line 3][column 7][field vsplit]"},
+        {L"split across in the right table", L"[line 3][column 33][field vsplit]"},
+        {L"wider field", L"[line 3][column 7][form][SetFieldWidth 12]"},
+        {L"narrower field", L"[line 5][column 17][form][SetFieldWidth 4]"},
+        {L"enlarge a column", L"[line 3][column 7][enlarge hgrid]"},
+        {L"enlarge at the left border", L"[line 3][column 5][enlarge hgrid]"},
+        {L"enlarge a row", L"[line 3][column 7][enlarge vgrid]"},
+        {L"drag a column line right", L"", [] { drag_line(14, 2, 4, 0); }},
+        {L"drag a column line left", L"", [] { drag_line(14, 2, -4, 0); }},
+        {L"drag the bottom down", L"", [] { drag_line(8, 6, 0, 2); }},
+        {L"drag the bottom up", L"", [] { drag_line(8, 6, 0, -1); }},
+        {L"clear the lines of the form", L"[line 3][column 7][form][clear grid]"},
+        {L"clear the texts of the form", L"[line 3][column 7][form][clear char]"},
+        {L"enter the form", L"[line 3][column 7][form]", nullptr, false},
+    };
+    const std::wstring before(kTablesWithTextBeside);
+    const auto done = [](const Case& test, std::wstring_view text) {
+        set_text(text);
+        EXPECT_EQ(run(test.macro), L"");
+        if (test.drag)
+            test.drag();
+        EXPECT_EQ(gErrorKey, L"");
+        return EditorTest::text();
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(printable(test.name));
+        // The tables come out as they do with nothing beside them.
+        const std::wstring bare = done(test, without_words_beside(before));
+        const std::wstring after = done(test, before);
+        EXPECT_EQ(after != before, test.changes) << printable(after);
+        EXPECT_EQ(words_beside(after), words_beside(before)) << printable(after);
+        EXPECT_EQ(printable(without_words_beside(after)), printable(without_words_beside(bare)));
+        run(L"[undo]");
+        EXPECT_EQ(printable(text()), printable(before));
+    }
+}
+
+// Merging makes room below the merged cell, so that what stands beside the rows under it stays beside them.
+TEST_F(FieldEdit, AMergedCellGrowsBelowItselfAndTheTextBesideKeepsItsRows) {
+    set_text(kTablesWithTextBeside);
+    EXPECT_EQ(run(L"[line 3][column 7][mark block][column 17][mark block][field merge]"), L"");
+    EXPECT_EQ(printable(text()), printable(L"前言\n"
+                                           L"左邊┌─────────┐中間┌────┐右邊\n"
+                                           L"左邊│甲乙              │中間│一二    │右邊\n"
+                                           L"    │                  │    │        │\n"
+                                           L"    │丙丁              │    │        │\n"
+                                           L"左邊├────┬────┤中間├────┤右邊\n"
+                                           L"左邊│戊      │己      │中間│三      │右邊\n"
+                                           L"左邊│        │        │中間│        │右邊\n"
+                                           L"左邊└────┴────┘中間└────┘右邊\n"
+                                           L"後記"));
 }
 
 } // namespace

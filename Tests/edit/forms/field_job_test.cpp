@@ -124,10 +124,11 @@ TEST_F(FieldJobs, AChangeMadeBehindTheFormsBackIsNoticedBeforeTheNextKey) {
 namespace {
 
 TEST_F(FieldJobs, PastedLinesGoIntoTheFieldAndTheTableGrowsForThem) {
-    set_text(concat(L"丙丁戊己庚\n", kTable));
+    // What does not fit goes on into the field's next line, as reflow would carry it.
+    set_text(concat(L"丙丁戊己庚辛壬\n", kTable));
     ASSERT_EQ(run(L"[mark line][copy clipboard][unmark][down][down][right][right][form][paste]"), L"");
-    EXPECT_EQ(text(), concat(L"丙丁戊己庚\n", L"┌───┬──┐\n│丙丁戊│右  │\n│己庚  │    │\n│甲    │    │\n├───┼──┤\n"
-                                              L"│      │下  │\n└───┴──┘"));
+    EXPECT_EQ(text(), concat(L"丙丁戊己庚辛壬\n", L"┌───┬──┐\n│丙丁戊│右  │\n│己庚辛│    │\n│壬甲  │    │\n├───┼──┤\n"
+                                                  L"│      │下  │\n└───┴──┘"));
 }
 
 } // namespace
@@ -150,3 +151,37 @@ TEST_F(FieldJobs, LongTextTypedIntoACellKeepsTheBordersStraight) {
             EXPECT_TRUE(contains(kept, typed)) << printable(all);
         }
 }
+
+namespace {
+
+constexpr std::wstring_view kFullField = L"┌────┐\n"
+                                         L"│12345678│\n"
+                                         L"│9a      │\n"
+                                         L"│        │\n"
+                                         L"│甲乙丙丁│\n"
+                                         L"│戊      │\n"
+                                         L"└────┘";
+
+TEST_F(FieldJobs, TextPushedPastTheFieldsEdgeGoesOnIntoTheNextLineOfItsParagraph) {
+    check_edits({
+        // Latin words are joined with a blank, as reflow joins them; the table keeps its height.
+        {.before = std::wstring(kFullField),
+         .macro = L"[down][right][form]\"0\"",
+         .after = L"┌────┐\n│01234567│\n│8 9a    │\n│        │\n│甲乙丙丁│\n│戊      │\n└────┘"},
+        // Before an empty line the paragraph ends, so what is pushed takes a line of its own there.
+        {.before = std::wstring(kFullField),
+         .macro = L"[down][down][right][form]\"bcdefgh\"",
+         .after = L"┌────┐\n│12345678│\n│bcdefgh9│\n│a       │\n│        │\n│甲乙丙丁│\n│戊      │\n└────┘"},
+        // Chinese text is joined without a blank, and a push runs on through every full line.
+        {.before = std::wstring(kFullField),
+         .macro = L"[line 5][right][form]\"子丑\"",
+         .after = L"┌────┐\n│12345678│\n│9a      │\n│        │\n│子丑甲乙│\n│丙丁戊  │\n└────┘"},
+    });
+    // The cursor stays behind what was typed.
+    set_text(kFullField);
+    ASSERT_EQ(run(L"[down][right][form][end field]\"x\""), L"");
+    EXPECT_EQ(printable(std::wstring(line_text(*gCurrentDocument, 2))), printable(L"│x 9a    │"));
+    EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"3,4");
+}
+
+} // namespace

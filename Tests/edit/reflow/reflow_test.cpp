@@ -292,6 +292,28 @@ TEST_F(ParaHeaders, TheShippedKeysReflowAndNumberTheNextItem) {
     run(L"[set margins 1 12][bottom][end line]");
     press(L"a-n");
     EXPECT_EQ(printable(text()), printable(L"一、甲乙丙丁\n    戊己\n二、"));
+    set_text(L"一、甲");
+    EXPECT_EQ(run(L"[end line][icon_autonum]"), L"");
+    EXPECT_EQ(printable(text()), printable(L"一、甲\n二、"));
+    // The edit bar's button makes Enter number the next item, and only on a line that has a header.
+    struct Enter {
+        std::wstring_view before, at, numbered, plain;
+    };
+    const Enter enters[] = {
+        {L"一、甲", L"[end line]", L"一、甲\n二、", L"一、甲\n"},
+        {L"⑴甲乙", L"[end line][left]", L"⑴甲\n⑵乙", L"⑴甲\n乙"},
+        {L"甲", L"[end line]", L"甲\n", L"甲\n"},
+    };
+    for (const bool on : {true, false}) {
+        EXPECT_EQ(run(L"[icon_autoitem]"), L"");
+        EXPECT_EQ(value(L"%AutoItem"), on ? L"1" : L"0");
+        for (const Enter& enter : enters) {
+            set_text(enter.before);
+            run(enter.at);
+            press(L"enter");
+            EXPECT_EQ(printable(text()), printable(on ? enter.numbered : enter.plain)) << printable(enter.before);
+        }
+    }
     set_text(L"甲乙丙丁戊己庚辛");
     run(L"[set margins 1 8 5][set marginquery change]");
     press(L"a-r");

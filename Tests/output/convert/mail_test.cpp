@@ -43,14 +43,19 @@ TEST_F(Mail, TheMailerGetsEachValueAsOneArgumentAndNoPassword) {
     EXPECT_EQ(switches.log, L"log.txt");
     EXPECT_EQ(switches.settings, L"");
 
+    // Only the slashed mark counts, wherever it stands in the line.
     const struct {
         std::vector<std::wstring> lines;
         std::optional<std::size_t> index;
-    } cases[] = {
-        {{L"text", L"/subject=Hello"}, 1}, {{L"subject=Hi", L"x"}, 0}, {{L"the subject=no", L" /subject=no"}, {}}};
-    for (const auto& [lines, index] : cases) {
+        std::wstring_view subject;
+    } cases[] = {{{L"text", L"/subject=Hello"}, 1, L"Hello"},
+                 {{L"subject=Hi", L"x"}, {}, L""},
+                 {{L"the subject=no", L" /subject=yes"}, 1, L"yes"},
+                 {{L"Re: /subject=a/subject=b"}, 0, L"a/subject=b"}};
+    for (const auto& [lines, index, subject] : cases) {
         const auto found = find_subject_line(lines);
-        EXPECT_EQ(found ? std::optional(found->first) : std::nullopt, index);
+        EXPECT_EQ(found ? std::optional(found->first) : std::nullopt, index) << printable(lines.front());
+        EXPECT_EQ(found ? found->second : L"", subject) << printable(lines.front());
     }
 }
 

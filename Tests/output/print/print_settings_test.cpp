@@ -1,3 +1,5 @@
+#include "output/print/print_dialog.h"
+#include "output/print/print_ids.h"
 #include "output/print/print_settings.h"
 #include "print_fixture.h"
 
@@ -57,6 +59,26 @@ TEST_F(PrintSettings, NoFileMeansNoSetting) {
     read_current_print_section();
     EXPECT_EQ(gPrintSection, L"NULL");
     EXPECT_TRUE(list_print_settings(IniFile(gPrinterIni)).empty());
+}
+
+} // namespace
+
+namespace {
+
+// The next print uses the setting that the dialog shows: after a deletion the one that followed it, the last one when
+// the deleted one was last.
+TEST_F(PrintSettings, AfterADeletionTheFollowingSettingIsCurrent) {
+    write_file(user_path(L"Printer.ini"),
+               "[Setting]\r\nDefault=B\r\n[A]\r\nName=a\r\n[B]\r\nName=b\r\n[C]\r\nName=c\r\n");
+    ASSERT_EQ(run(L"[printdialog]"), L"");
+    ASSERT_TRUE(gPrintDialog);
+    for (const std::wstring_view expected : {L"C", L"A"}) {
+        expect_box(IDYES);
+        SendMessageW(gPrintDialog, WM_COMMAND, IDC_PRINT_DELETE, 0);
+        EXPECT_EQ(value(L"%PrintSetting"), expected);
+        EXPECT_EQ(IniFile(gPrinterIni).get(L"Setting", L"Default").value_or(L""), expected);
+    }
+    SendMessageW(gPrintDialog, WM_COMMAND, IDCANCEL, 0);
 }
 
 } // namespace

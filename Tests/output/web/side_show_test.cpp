@@ -66,6 +66,22 @@ TEST_F(SideShow, PreviewOpensBesideTheTextAndGivesTheLayoutBack) {
     EXPECT_EQ(FakeBrowsers::logs().size(), 1u);
 }
 
+// The menu's hide and Ctrl+M both end the preview, so the toggle opens it again.
+TEST_F(SideShow, HidingThePanelEndsThePreviewAndTheToggleOpensItAgain) {
+    for (const std::wstring_view hide : {L"[sideshow.hide]", L"[markdown_toggle]"}) {
+        EXPECT_EQ(run(L"[markdown_toggle]"), L"");
+        EXPECT_EQ(value(L"%IsMarkdownOpen"), L"1");
+        EXPECT_EQ(run(hide), L"");
+        EXPECT_EQ(value(L"%IsMarkdownOpen"), L"0") << printable(hide);
+        EXPECT_EQ(value(L"%IsSideShowOpen"), L"0");
+        EXPECT_EQ(gSplitMode, SplitMode::None);
+        EXPECT_EQ(run(L"[markdown_toggle]"), L"");
+        EXPECT_EQ(value(L"%IsMarkdownOpen"), L"1") << printable(hide);
+        EXPECT_TRUE(IsWindowVisible(side_show_window()));
+        EXPECT_EQ(run(L"[markdown.hide]"), L"");
+    }
+}
+
 // The pane under the panel is still painted, and must not draw over it.
 TEST_F(SideShow, PaneUnderThePanelDrawsNothingOverIt) {
     EXPECT_EQ(run(L"[markdown.show]"), L"");

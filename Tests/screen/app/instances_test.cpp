@@ -57,16 +57,21 @@ protected:
     const ScopedValue<const wchar_t*> className_{gMainWindowClass, kFakeClass};
 };
 
-TEST_F(Instances, TheNextOneIsLookedForAfterThisOneOnly) {
+// After this one, then round from the first: dead entries at the end do not stop the cycle.
+TEST_F(Instances, TheNextOneIsLookedForAfterThisOneThenFromTheFirst) {
     const ScopedValue self(gMainWindow, windows_[2]);
     write_list({{0, L"C:\\a.txt"}, {1, L"C:\\b.txt"}, {2, L"C:\\c.txt"}}, *this);
     EXPECT_EQ(find_next_instance(), windows_[0]);
-    write_list({{0, L"a"}, {1, L"b"}, {2, L"c"}, {3, L"d"}, {4, L"e"}}, *this);
-    DestroyWindow(windows_[3]);
-    DestroyWindow(windows_[4]);
-    EXPECT_EQ(find_next_instance(), nullptr);
     write_list({{0, L"a"}, {2, L"c"}, {1, L"b"}}, *this);
     EXPECT_EQ(find_next_instance(), windows_[1]);
+    write_list({{1, L"b"}, {2, L"c"}, {3, L"d"}, {4, L"e"}, {0, L"a"}}, *this);
+    DestroyWindow(windows_[3]);
+    DestroyWindow(windows_[4]);
+    EXPECT_EQ(find_next_instance(), windows_[0]);
+    DestroyWindow(windows_[0]);
+    EXPECT_EQ(find_next_instance(), windows_[1]);
+    DestroyWindow(windows_[1]);
+    EXPECT_EQ(find_next_instance(), nullptr);
 }
 
 TEST_F(Instances, WithOnlyThisOneThereIsNoNext) {

@@ -1,6 +1,7 @@
 #include "screen/bars/toolbars.h"
 
 #include "StdLib/scope.h"
+#include "edit/services.h"
 #include "macro/keys/key_macros.h"
 #include "screen/paint/refresh.h"
 #include "support/editor_test.h"
@@ -18,7 +19,8 @@ protected:
 };
 
 TEST_F(Toolbars, ShippedButtonsHaveTextsAndTips) {
-    for (const int id : {1001, 1004, 1012, 1120, 1287, 1288, 1099, 1210}) {
+    for (const int id : {1001, 1004, 1012, 1120, 1287, 1288, 1099, 1210, 1036, 1037, 1152, 1155, 1062,
+                         1063, 1064, 1065, 1066, 1071, 1072, 1073, 1074, 1076, 1077, 1093, 1129}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(toolbar_tooltip_text(id).empty());
         const std::wstring text = toolbar_button_text(id);
@@ -69,6 +71,18 @@ TEST_F(Toolbars, ButtonsFollowTheEditor) {
     EXPECT_TRUE(state_of(1287) & TBSTATE_ENABLED);
 }
 
+TEST_F(Toolbars, GridDrawingTurnsEveryUpdatedButtonOff) {
+    ASSERT_EQ(run(L"[showtoolbar TBTable ON]"), L"");
+    const ScopeExit hide([this] { run(L"[showtoolbar TBTable OFF]"); });
+    for (const int id : {1001, 1062, 1078}) {
+        const ScopedValue drawing(gInDrawGrid, true);
+        EXPECT_FALSE(state_of(id) & TBSTATE_ENABLED) << id;
+    }
+    EXPECT_TRUE(state_of(1062) & TBSTATE_ENABLED);
+    const ScopedValue drawing(gInDrawGrid, true);
+    EXPECT_TRUE(state_of(1287) & TBSTATE_ENABLED);
+}
+
 TEST_F(Toolbars, RecordButtonIsDownWhileKeysAreRecorded) {
     ASSERT_EQ(run(L"[showtoolbar TBTool ON]"), L"");
     ASSERT_TRUE(toolbar_window_of_command(1103));
@@ -101,16 +115,18 @@ TEST_F(Toolbars, ButtonsWithoutAMacroStayOffTheBar) {
     ASSERT_EQ(run(L"[showtoolbar TBTable ON][showtoolbar TBTool ON][showtoolbar TBAdvance ON]"), L"");
     const ScopeExit hide(
         [this] { run(L"[showtoolbar TBTable OFF][showtoolbar TBTool OFF][showtoolbar TBAdvance OFF]"); });
-    EXPECT_EQ(shown_buttons(1034), L"1034 | 1038 1039 | 1120 1272 | 1123 1150 | 1101 1102 1274");
-    EXPECT_EQ(shown_buttons(1060), L"1060 1061 | 1067 1068 1069 | 1070 | 1075 1078");
-    EXPECT_EQ(shown_buttons(1090), L"1090 1091 | 1094 1047 | 1099 1100 | 1101 1102 1103");
+    EXPECT_EQ(shown_buttons(1034), L"1034 1036 1037 | 1038 1039 | 1120 1272 | 1123 1152 1155 1150 | 1101 1102 1274");
+    EXPECT_EQ(
+        shown_buttons(1060),
+        L"1060 1061 1062 | 1063 1064 | 1065 1066 | 1067 1068 1069 | 1070 1071 1072 1073 1074 | 1075 1076 1077 1078");
+    EXPECT_EQ(shown_buttons(1090), L"1090 1091 1093 | 1094 1047 | 1099 1100 | 1101 1102 1103");
     EXPECT_EQ(shown_buttons(1121),
-              L"1120 1121 1122 1123 1124 1125 | 1126 1127 1128 | 1130 | 1131 1132 1133 | 1134 1135");
+              L"1120 1121 1122 1123 1124 1125 | 1126 1127 1128 | 1129 1130 | 1131 1132 1133 | 1134 1135");
 
     // A macro defined later, as in MY.PRO, brings its button back when the bars are made again.
-    run(L"[def icon_insert_row=[%text=\"插入列\"][null]][def icon_delete_column=[null]][set toolbar on]");
-    const ScopeExit undefine([this] { run(L"[def icon_insert_row=][def icon_delete_column=][set toolbar on]"); });
-    EXPECT_EQ(shown_buttons(1060), L"1060 1061 | 1063 | 1066 | 1067 1068 1069 | 1070 | 1075 1078");
+    run(L"[def icon_savebmp=[%text=\"圖檔\"][null]][def icon_binary=[null]][set toolbar on]");
+    const ScopeExit undefine([this] { run(L"[def icon_savebmp=][def icon_binary=][set toolbar on]"); });
+    EXPECT_EQ(shown_buttons(1090), L"1090 1091 1092 1093 | 1094 1047 | 1097 1099 1100 | 1101 1102 1103");
 }
 
 TEST_F(Toolbars, ShowAndHideOneBar) {
