@@ -78,6 +78,8 @@ void type_unit(wchar_t unit) {
 
 // For a character that has no entry in the key table, as all Chinese ones have not: no hook runs before it.
 void type_unlisted_unit(wchar_t unit) {
+    if (!is_low_surrogate(unit))
+        delete_selection_before_typing();
     type_unit(unit);
 }
 

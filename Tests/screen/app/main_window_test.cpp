@@ -118,7 +118,8 @@ TEST_F(MainWindow, OffersToReloadAChangedFileOnceOnReturningFromTheBackground) {
 }
 
 TEST_F(MainWindow, StaysWhenTheCloseQuestionIsCancelled) {
-    run(L"[def closeask=[say asked][resetdialog]]");
+    // Destroying the dialog that it described answers "cancel".
+    run(L"[def closeask=[say asked][dialogbox 取消,0,0,40,20][resetdialog 取消]]");
     set_text(L"");
     mark_modified(*gCurrentDocument);
     send(WM_CLOSE);
