@@ -45,6 +45,8 @@ void run_due_timed_macros(std::uint64_t now) {
         if (timed.dueTick <= now)
             due.push_back(timed.seconds);
     }
+    if (!due.empty())
+        finish_composition();
     for (const int seconds : due) {
         const auto timed = std::ranges::find(gTimedMacros, seconds, &TimedMacro::seconds);
         if (timed == gTimedMacros.end())

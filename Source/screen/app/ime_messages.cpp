@@ -262,6 +262,19 @@ void complete_open_composition() {
         gCompleteImeComposition(gMainWindow);
 }
 
+void complete_composition() {
+    gImeCompositionOpen = false;
+    gCompleteImeComposition(gMainWindow);
+}
+
+void finish_composition() {
+    if (!gImeComposing && !gInline)
+        return;
+    complete_composition();
+    if (gInline)
+        end_inline_composition();
+}
+
 void end_inline_composition() {
     const std::optional<InlineComposition> start = std::exchange(gInline, std::nullopt);
     gImeComposing = false;

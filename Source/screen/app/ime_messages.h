@@ -40,6 +40,12 @@ bool on_ime_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Before what would disturb an open composition: a wheel turn, a new context, the end of start-up.
 void complete_open_composition();
+// A wheel turn or a click while a composition stands in the line completes it, and does nothing else.
+void complete_composition();
+// Before a timed macro, which may move the cursor or switch documents: the composition is completed and what is left
+// of it taken out of the line, so that a later message starts afresh where the cursor is then, and never writes the
+// old line over another.
+void finish_composition();
 
 // Takes the composition out of the line, leaving it as it was before the composition began.
 void end_inline_composition();

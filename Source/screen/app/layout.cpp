@@ -48,8 +48,11 @@ void forget_wrapped_places() {
     undo_free_all();
 }
 
+// A single pane too narrow for the cursor's column takes the cursor back to the first column; split panes keep it
+// and scroll to it (in soft wrap the split itself moves it).
 void keep_cursor_in_view() {
-    if (!gCurrentDocument->inCommandLine && gCurrentDocument->column >= gScreenCols - 1) {
+    if (gSplitMode == SplitMode::None && !gCurrentDocument->inCommandLine &&
+        gCurrentDocument->column >= gScreenCols - 1) {
         cursor_to_column(0);
         run_entry_macro();
     }

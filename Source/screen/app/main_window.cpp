@@ -133,8 +133,9 @@ void scroll_other_pane_along(KeyCode key) {
 }
 
 void on_wheel(int delta) {
-    if (gImeCompositionOpen)
-        return complete_open_composition();
+    // The flag of an open composition is lowered after each of its messages, the in-line one only when it ends.
+    if (gImeComposing || gImeCompositionOpen)
+        return complete_composition();
     const KeyCode key = delta > 0 ? kMouseWheelAway : kMouseWheelToward;
     if (gAutoSync && pointer_in_client_area())
         scroll_other_pane_along(key);

@@ -315,7 +315,7 @@ void on_click(int x, bool ctrl) {
             gCurrentDocument->modified = false;
         execute_menu_macro(MacroText(L"[q]"));
     } else if (gCurrentDocument && is_listing(*gCurrentDocument) && in_button(UpButton, x)) {
-        execute_menu_macro(MacroText(L"[cd ..][dir]"));
+        execute_menu_macro(MacroText(L"[dir.up]"));
     } else if (gBar.layout.overflow && button_left(RightButton) >= 0 && x >= button_left(RightButton)) {
         show_tabs_from(gBar.firstShown + 1);
     } else if (gBar.layout.overflow && button_left(LeftButton) >= 0 && x >= button_left(LeftButton)) {

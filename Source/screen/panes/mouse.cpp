@@ -80,7 +80,7 @@ bool any_button(MouseButtons buttons) {
 // A click in the other pane makes it current first; the keyboard stays with the main window.
 void take_press(HWND window, int x, int y, WPARAM flags) {
     if (gImeComposing)
-        return complete_open_composition();
+        return complete_composition();
     if (gSplitMode != SplitMode::None && window != gEditWindow)
         if (EditPane* pane = pane_of_window(window))
             switch_pane(*pane);
@@ -106,7 +106,7 @@ void take_release(int x, int y) {
         return end_table_drag(pane_point(x, y));
     }
     if (gImeComposing)
-        return complete_open_composition();
+        return complete_composition();
     gMouse.doubleClick = false;
     if (gMouse.dragging)
         post_mouse_key(drag_end_key_code(gMouse.buttons));
@@ -117,7 +117,7 @@ void take_release(int x, int y) {
 
 void take_double_click(UINT message, int x, int y) {
     if (gImeComposing)
-        return complete_open_composition();
+        return complete_composition();
     record_position(x, y);
     gMouse.doubleClick = true;
     post_mouse_key(double_click_key_code(message));

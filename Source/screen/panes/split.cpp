@@ -1,12 +1,16 @@
 // `split screen`, `zoom window` and `next window`: one pane, or two.
 #include "StdLib/registration.h"
 #include "StdLib/text.h"
+#include "edit/services.h"
 #include "macro/interpreter/command.h"
 #include "macro/interpreter/run.h"
 #include "macro/variables/system_variable.h"
+#include "output/services.h"
 #include "screen/app/main_window.h"
+#include "screen/cells/grid.h"
 #include "screen/paint/display.h"
 #include "screen/paint/pane_caret.h"
+#include "screen/paint/refresh.h"
 #include "screen/panes/pane.h"
 
 namespace {
@@ -39,7 +43,20 @@ void start_panes() {
     gEditWindow = first.window;
 }
 
+// In soft wrap a cursor beyond the first pane's width goes to the first column, where it stays in a wrapped row.
+void keep_cursor_in_first_pane() {
+    Document& document = *gCurrentDocument;
+    if (!gScreenReflow || document.inCommandLine || document.column < gScreenCols)
+        return;
+    cursor_to_column(0);
+    run_entry_macro();
+    refresh_screen(Repaint::Everything);
+}
+
+// The side-show panel takes the second pane's place, so while it is shown beside the text the split stays as it is.
 void cmd_split_screen(const CommandArgs& args) {
+    if (gSideShowOpen && gSplitMode != SplitMode::None)
+        return;
     const SplitMode mode = wanted_mode(args.text);
     if (!gCurrentDocument || mode == gSplitMode)
         return;
@@ -49,6 +66,7 @@ void cmd_split_screen(const CommandArgs& args) {
     gSplitMode = mode;
     start_panes();
     layout_main_window();
+    keep_cursor_in_first_pane();
     InvalidateRect(gMainWindow, nullptr, FALSE);
 }
 

@@ -2,6 +2,8 @@
 
 #include "StdLib/scope.h"
 #include "edit/undo/undo.h"
+#include "macro/interpreter/definitions.h"
+#include "macro/interpreter/timed_macros.h"
 #include "macro/keys/dispatch.h"
 #include "screen/services.h"
 #include "support/editor_test.h"
@@ -173,6 +175,50 @@ TEST_F(ImeMessages, LosingTheFocusTakesTheCompositionOut) {
     execute_menu_macro(MacroText(L"[up]"));
     compose({});
     EXPECT_EQ(text(), L"甲丙x\n乙");
+}
+
+// The wheel and a click finish the composition instead of scrolling or placing the cursor, also after the message
+// that showed it.
+TEST_F(ImeMessages, TheWheelAndAClickCompleteTheComposition) {
+    const std::pair<HWND*, UINT> inputs[] = {
+        {&gMainWindow, WM_MOUSEWHEEL}, {&gEditWindow, WM_LBUTTONDOWN}, {&gEditWindow, WM_LBUTTONDBLCLK}};
+    for (const auto& [window, message] : inputs) {
+        SCOPED_TRACE(message);
+        gCompleted = false;
+        send(WM_IME_STARTCOMPOSITION);
+        compose(L"ㄅ");
+        ASSERT_FALSE(gImeCompositionOpen);
+        SendMessageW(*window, message, message == WM_MOUSEWHEEL ? MAKEWPARAM(0, WHEEL_DELTA) : MK_LBUTTON,
+                     MAKELPARAM(1, 1));
+        SendMessageW(gEditWindow, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+        pump_messages();
+        EXPECT_TRUE(gCompleted);
+        EXPECT_EQ(value(L"%CharNdx"), L"3");
+        compose({});
+        send(WM_IME_ENDCOMPOSITION);
+        EXPECT_EQ(text(), L"甲乙");
+        run(L"[top][begin line][right]");
+    }
+}
+
+// A timed macro that moves the cursor to another line finds the composition finished and out of the line, and the
+// input method's next messages leave both lines as they were.
+TEST_F(ImeMessages, ATimedMacroFindsTheCompositionFinished) {
+    set_text(L"甲乙\n丙");
+    run(L"[right][def *T1=[down]]");
+    const ScopeExit undefine([this] { run(L"[def *T1=]"); });
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄅ");
+    run_due_timed_macros(gTimedMacros.front().dueTick);
+    EXPECT_TRUE(gCompleted);
+    EXPECT_FALSE(gImeComposing);
+    EXPECT_EQ(text(), L"甲乙\n丙");
+    EXPECT_EQ(value(L"%Line"), L"2");
+    compose(L"ㄆ");
+    compose({});
+    send(WM_IME_ENDCOMPOSITION);
+    EXPECT_EQ(text(), L"甲乙\n丙");
+    EXPECT_FALSE(modified());
 }
 
 TEST_F(ImeMessages, ACharacterThatComesWhileACompositionMessageRunsIsDropped) {

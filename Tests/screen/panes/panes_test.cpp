@@ -1,7 +1,9 @@
 #include "StdLib/path.h"
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/files/open.h"
 #include "docstore/settings/message_row.h"
+#include "output/services.h"
 #include "screen/app/main_window.h"
 #include "screen/bars/file_name_bar.h"
 #include "screen/cells/cell_metrics.h"
@@ -36,6 +38,44 @@ TEST_F(Panes, SplitAlternatesAndZoomGoesBackToOne) {
         EXPECT_EQ(value(L"%WindowType"), type);
     }
     EXPECT_EQ(value(L"%InSplitWindow"), L"0");
+}
+
+// A cursor beyond the narrower pane stays on its column, and the pane scrolls to it; only one pane sends it back.
+TEST_F(Panes, SplittingKeepsTheCursorsColumn) {
+    const int wide = gScreenCols;
+    set_text(std::wstring(wide, L'x'));
+    const int column = wide - 4;
+    run(concat(L"[column ", std::to_wstring(column), L"]"));
+    ASSERT_EQ(run(L"[split screen v]"), L"");
+    ASSERT_LT(gScreenCols, column);
+    EXPECT_EQ(value(L"%Column"), std::to_wstring(column));
+    EXPECT_EQ(run(L"[split screen h][zoom window]"), L"");
+    EXPECT_EQ(value(L"%Column"), std::to_wstring(column));
+}
+
+// While the side-show panel stands in the second pane, the split neither flips nor moves the panel.
+TEST_F(Panes, TheSideShowPanelHoldsTheSplit) {
+    set_text(L"one");
+    const ScopedValue panel(gSideShowOpen, true);
+    EXPECT_EQ(run(L"[split screen v]"), L"");
+    EXPECT_EQ(value(L"%WindowType"), L"LEFT");
+    EXPECT_EQ(run(L"[split screen][split screen h]"), L"");
+    EXPECT_EQ(value(L"%WindowType"), L"LEFT");
+}
+
+// The bar's up button beside a listing lists the folder above the listed one, whatever folder is current.
+TEST_F(Panes, TheFileNameBarsUpButtonListsTheParentFolder) {
+    write_file(L"up\\inner\\a.txt", "a");
+    ASSERT_EQ(run(concat(L"[dir ", path(L"up\\inner"), L"]")), L"");
+    ASSERT_TRUE(file_name_bar_shown());
+    InvalidateRect(gFileNameBar, nullptr, FALSE);
+    UpdateWindow(gFileNameBar);
+    RECT bar{};
+    GetClientRect(gFileNameBar, &bar);
+    const int pitch = bar.bottom + 1; // a button and the gap after it
+    SendMessageW(gFileNameBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bar.right - 2 * pitch + 3, 5));
+    EXPECT_TRUE(line_text(*gCurrentDocument, 0).starts_with(path(L"up") + L"\\"))
+        << printable(line_text(*gCurrentDocument, 0));
 }
 
 // Split, type, next window, open another file, zoom: each pane kept its own cursor.
