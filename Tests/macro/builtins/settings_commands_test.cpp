@@ -1,4 +1,5 @@
 #include "StdLib/scope.h"
+#include "StdLib/system_text.h"
 #include "StdLib/text.h"
 #include "macro/builtins/sound.h"
 #include "macro/ui/macro_dialogs.h"
@@ -130,6 +131,17 @@ TEST_F(SettingsCommands, PlaywavFindsTheFileAndWaitsWhenAsked) {
     run(L"[set sound off][playwav tone]");
     EXPECT_EQ(gPlayed.size(), expected.size());
     run(L"[set sound on]");
+
+    // A bare name is also looked for along PATH.
+    write_file(L"sounds/chime.wav", "RIFF");
+    const std::wstring oldPath =
+        system_text([](wchar_t* buffer, DWORD size) { return GetEnvironmentVariableW(L"PATH", buffer, size); });
+    SetEnvironmentVariableW(L"PATH", concat(path(L"sounds"), L";", oldPath).c_str());
+    gPlayed.clear();
+    run(L"[playwav chime]");
+    SetEnvironmentVariableW(L"PATH", oldPath.c_str());
+    ASSERT_EQ(gPlayed.size(), 2u);
+    EXPECT_TRUE(equals_ignoring_case(gPlayed[1].first, path(L"sounds\\chime.wav"))) << printable(gPlayed[1].first);
 }
 
 TEST_F(SettingsCommands, ACommonInputNeverGivesAnEarlierAnswer) {
