@@ -31,6 +31,15 @@ bool run_saving_hook(std::wstring_view hook, const Document& document) {
     return call_command(hook) && !(gError != 0 && is_open(&document) && document.modified);
 }
 
+// Closing any document, as saving any, empties the history of every one: the steps name lines by number, and the
+// user has just settled what the files hold.
+void forget_history_for_closing(const Document& document) {
+    if (is_pseudo_document(document))
+        return;
+    undo_free_all();
+    clear_redo_chain();
+}
+
 bool user_lets_go_of(const Document& document) {
     gPushButton = kNoButton;
     return run_saving_hook(L"quitask", document) && gPushButton != kCancelButton;
@@ -56,8 +65,7 @@ void quit_document(Document& document) {
         return;
     if (&document != gCurrentDocument)
         return close_other_document(document);
-    if (!is_pseudo_document(document))
-        clear_redo_chain();
+    forget_history_for_closing(document);
     close_document(document);
 }
 
@@ -168,11 +176,7 @@ void close_document(Document& document) {
 }
 
 void close_other_document(Document& document) {
-    // Only a document closed by name takes every document's history with it.
-    if (!is_pseudo_document(document)) {
-        undo_free_all();
-        clear_redo_chain();
-    }
+    forget_history_for_closing(document);
     close_document(document);
 }
 

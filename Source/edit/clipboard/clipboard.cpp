@@ -137,7 +137,8 @@ std::optional<std::wstring> paragraph_text_of_mark(const Mark& mark) {
     std::wstring text;
     for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo) {
         const std::wstring_view line = line_text(document, lineNo);
-        const int firstNonBlank = leading_blanks(line);
+        // A soft row's blanks are text of its line, not indentation.
+        const int firstNonBlank = continues_soft_line(find_line(document, lineNo)) ? 0 : leading_blanks(line);
         const int from = std::max(firstNonBlank, lineNo == mark.firstLineNo ? mark.firstIndex : 0);
         const int to = lineNo == mark.lastLineNo ? std::min(mark.lastIndex + 1, length_of(line)) : length_of(line);
         if (from < to)
@@ -151,9 +152,13 @@ ClipText clip_text_of_mark() {
     if (std::optional<std::wstring> paragraph = paragraph_text_of_mark(mark))
         return {.text = std::move(*paragraph), .type = mark.type};
     ClipText clip{.text = {}, .type = mark.type};
+    // Soft rows are one line of the file, joined as the writer joins them; a block takes each row as it is shown.
+    const auto breaks_after = [&](LineNo lineNo) {
+        return mark.type == MarkType::Block || !continues_soft_line(find_line(*mark.document, lineNo + 1));
+    };
     for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo) {
         clip.text += marked_piece(mark, lineNo);
-        if (lineNo < mark.lastLineNo || ends_in_break(mark))
+        if ((lineNo < mark.lastLineNo || ends_in_break(mark)) && breaks_after(lineNo))
             clip.text += L"\r\n";
     }
     return clip;

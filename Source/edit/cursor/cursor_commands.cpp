@@ -145,19 +145,19 @@ void cmd_line(const CommandArgs& args) {
 
 enum class LineKind { Empty, NotEmpty };
 
-// The cursor's own line counts.
-void cursor_to_next_line_that_is(LineKind kind) {
+// The cursor's own line counts. Only `goto` fills in an entry marker where it lands; `find` just finds the line.
+void cursor_to_next_line_that_is(LineKind kind, bool entering = true) {
     Document& document = *gCurrentDocument;
     for (LineNo lineNo = document.currentLineNo; lineNo < document.totalLines; ++lineNo)
         if (line_text(document, lineNo).empty() == (kind == LineKind::Empty))
-            return arrive_at_line(lineNo);
+            return entering ? arrive_at_line(lineNo) : cursor_to_line(lineNo);
     gErrorKey = L"Edit/NotFoundSpecLine";
 }
 
 template <LineKind Kind>
 void find_line_of_kind() {
     if (!gCurrentDocument->inCommandLine)
-        cursor_to_next_line_that_is(Kind);
+        cursor_to_next_line_that_is(Kind, false);
 }
 
 enum class ParagraphPlace { Next, End };

@@ -29,6 +29,8 @@ void scroll_text_up(LineNo count) {
         show_line_in_row(document.currentLineNo + count, document.row);
     else if (document.row > 0)
         show_line_in_row(document.currentLineNo, document.row - 1);
+    else
+        leave_form(); // as scrolling that moves does
 }
 
 void scroll_text_down(LineNo count) {

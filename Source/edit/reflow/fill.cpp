@@ -94,8 +94,8 @@ private:
     void place(std::size_t i, const ReflowToken& token) {
         std::wstring text = token.text;
         for (bool first = true; !text.empty(); first = false) {
-            // The blanks that the K choice keeps after a token may reach past the margin.
-            const int width = display_width(trim_end(text));
+            // The blanks that the K choice keeps after a token take room like its other units.
+            const int width = display_width(text);
             const int blank = first && needs_blank(i) ? 1 : 0;
             if (blank + width <= room()) {
                 append(blank ? concat(L" ", text) : text);
@@ -160,6 +160,7 @@ std::vector<std::wstring> fill_paragraph(std::span<const ReflowToken> tokens, co
 
 std::vector<std::wstring> reflow_text(std::span<const std::wstring_view> lines, const FillSettings& settings,
                                       std::span<const std::wstring> protectedWords) {
-    const std::wstring joined = join_paragraph_lines(lines);
+    // Blanks at the paragraph's end would only push its last word onto a line of its own.
+    const std::wstring joined(trim_end(join_paragraph_lines(lines)));
     return fill_paragraph(reflow_tokens(joined, settings.choices, protectedWords), settings);
 }

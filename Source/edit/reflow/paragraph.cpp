@@ -81,7 +81,37 @@ bool reflow_while_typing_due(const std::wstring& line, bool force) {
         return false;
     if (gReflowBlankTyped && gCurrentDocument->charIndex >= length_of(line))
         return false;
-    return force || width > gRightMargin + 1;
+    // Replacing reflows as soon as a character stands in the margin's column.
+    return force || width > gRightMargin + 1 || (gTypingMode == TypingMode::Replace && width == gRightMargin + 1);
+}
+
+// Below a line that starts at the left edge, ideographic spaces that open a line are as many columns of blanks, so
+// that the indentation is weighed in columns. The cursor keeps its column.
+void widen_ideographic_indent(Document& document) {
+    constexpr int kMostColumns = 128;
+    const LineNo lineNo = document.currentLineNo;
+    if (lineNo == 0 || unit_at(gLineBuf, 0) != L'\u3000' || leading_blanks(line_text(document, lineNo - 1)) > 0)
+        return;
+    const int run = leading_blanks(gLineBuf, L" \u3000");
+    const int columns = display_width(slice(gLineBuf, 0, run));
+    if (columns > kMostColumns)
+        return;
+    const int column = document.column;
+    gLineBuf.replace(0, run, columns, L' ');
+    store_line();
+    cursor_to_column(column);
+}
+
+// A deleting key at the paragraph's continuation indentation takes one blank more, so that the line can be pulled
+// back to the indentation of the lines around it.
+void pull_back_blank(Document& document) {
+    const int index = document.charIndex;
+    if (!gReflowPullBack || index >= leading_blanks(gLineBuf) || document.column != gContinuationIndent)
+        return;
+    gLineBuf.erase(index, 1);
+    store_line();
+    if (gFirstLineIndent == gContinuationIndent + 1)
+        gFirstLineIndent = gContinuationIndent;
 }
 
 // The cursor, as the number of non-blank units before it from the start of its line: reflow keeps them in order.
@@ -106,13 +136,14 @@ void cursor_after_units(Document& document, LineNo firstLineNo, int units) {
 struct Range {
     LineNo first = 0;
     LineNo last = 0;
+    bool toDocumentEnd = false; // its text runs to the end of the document
 };
 
 // The lines to reflow; none when the cursor was moved on to the next text instead.
 std::optional<Range> reflow_range(Document& document, ReflowMode mode) {
     const Mark& mark = *gCurrentMark;
     if (mode != ReflowMode::Typing && mark.is_in(&document) && mark.type == MarkType::Line)
-        return Range{mark.firstLineNo, mark.lastLineNo};
+        return Range{mark.firstLineNo, mark.lastLineNo, mark.lastLineNo >= last_line_no(document)};
     const LineNo cursor = document.currentLineNo;
     if (cursor >= last_line_no(document) && is_blank_line(document, cursor)) {
         gErrorKey = L"Cursor/EndOfFile";
@@ -129,7 +160,9 @@ std::optional<Range> reflow_range(Document& document, ReflowMode mode) {
         return std::nullopt;
     }
     const LineNo end = find_paragraph_end(document, cursor);
-    return Range{cursor, end < 0 ? last_line_no(document) : std::max(end - 1, cursor)};
+    if (end < 0)
+        return Range{cursor, last_line_no(document), !is_blank_line(document, last_line_no(document))};
+    return Range{cursor, std::max(end - 1, cursor)};
 }
 
 bool weigh_indentation(Document& document) {
@@ -146,6 +179,11 @@ bool weigh_indentation(Document& document) {
     const auto margins = [&] { gFirstLineIndent = p, gContinuationIndent = l, gMarginAnswer = 1; };
     if ((a == b && b == l && l == p) || (a != b && l != p && a == p)) {
         own(-2);
+        return true;
+    }
+    // A field's text always starts at its edges.
+    if (gFieldJobActive) {
+        margins();
         return true;
     }
     switch (gMarginQuery) {
@@ -183,8 +221,9 @@ std::vector<std::wstring> filled_lines(Document& document, const Range& range) {
     return lines;
 }
 
+// A paragraph that runs to the document's end is always written afresh.
 bool fits_already(Document& document, const Range& range) {
-    if (range.first != range.last)
+    if (range.first != range.last || range.toDocumentEnd)
         return false;
     const std::wstring_view text = line_text(document, range.first);
     return display_width(text) <= gRightMargin + 1 &&
@@ -288,14 +327,18 @@ bool reflow_paragraph(ReflowMode mode) {
         return false;
     const ScopedValue inText(document.inCommandLine, false);
     const Mark& mark = *gCurrentMark;
+    const LineNo startLineNo = document.currentLineNo;
     if (mode != ReflowMode::Typing && mark.is_in(&document) && (mark.type == MarkType::Line || mark.isField))
         cursor_to_line(mark.firstLineNo);
     if (!gMarginsOn) {
         gErrorKey = L"Edit/RequireMargin";
         return false;
     }
-    if (mode == ReflowMode::Command && !gLineBuf.empty() && !weigh_indentation(document))
+    if (mode == ReflowMode::Command && !gLineBuf.empty() && !weigh_indentation(document)) {
+        // Cancelled: the cursor goes back to where it was before it went to the mark.
+        cursor_to_line(startLineNo);
         return false;
+    }
     std::optional<Range> range = reflow_range(document, mode);
     if (!range)
         return false;
@@ -315,13 +358,15 @@ bool reflow_while_typing(bool force) {
     Document& document = *gCurrentDocument;
     if (!reflow_while_typing_due(gLineBuf, force))
         return false;
-    if (indent_of(document, document.currentLineNo) >= kDeepIndent)
+    widen_ideographic_indent(document);
+    if (indent_of(document, document.currentLineNo) >= kDeepIndent && !gFieldJobActive)
         return false;
     const LineNo lineNo = document.currentLineNo;
-    const int units = units_before_cursor(gLineBuf, document.charIndex);
     const LineMargins margins = line_margins(document, lineNo);
     gContinuationIndent = margins.left;
     gFirstLineIndent = margins.first;
+    pull_back_blank(document);
+    const int units = units_before_cursor(gLineBuf, document.charIndex);
     // The reflow is to see no mark.
     push_mark();
     const ScopeExit popMark([] { pop_mark(); });

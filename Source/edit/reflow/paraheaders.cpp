@@ -155,7 +155,8 @@ std::optional<ParaHeader> wide_header(std::wstring_view line, int a, const std::
         end += length_of(grapheme_at(s, end));
     if (!is_header_postfix(unit_at(s, end)) || !previousEnds())
         return std::nullopt;
-    return header_at(a, a + display_width(s.substr(0, end)) + display_width(grapheme_at(s, end)));
+    // Two columns for the postfix, narrow or wide, so that a narrow one has its blank.
+    return header_at(a, a + display_width(s.substr(0, end)) + 2);
 }
 
 std::optional<ParaHeader> numbered_header(std::wstring_view line, int a, int rightMargin,
@@ -271,12 +272,21 @@ std::optional<std::wstring> next_in_group(std::wstring_view list, std::wstring_v
     return std::wstring(next);
 }
 
+// The list of numerals that holds the character, so that counting never runs on into the next list.
+std::wstring_view own_numeral_list(std::wstring_view numeral) {
+    for (const std::wstring& list : gHeaderLists.numeralLists)
+        if (holds(list, numeral))
+            return list;
+    return gHeaderLists.numerals;
+}
+
 std::optional<std::wstring> next_number(std::wstring_view number) {
-    const std::wstring& numerals = gHeaderLists.numerals;
     if (number.empty())
         return std::nullopt;
-    if (is_wide_at(number, 0) && length_of(grapheme_at(number, 0)) == length_of(number) && is_numeral(number))
-        if (auto next = next_in_group(numerals, number))
+    const bool listedNumeral =
+        is_wide_at(number, 0) && length_of(grapheme_at(number, 0)) == length_of(number) && is_numeral(number);
+    if (listedNumeral)
+        if (auto next = next_in_group(own_numeral_list(number), number))
             return next;
     if (is_ascii_letter(number[0]))
         return std::wstring(1, static_cast<wchar_t>(number[0] + 1));
@@ -286,8 +296,9 @@ std::optional<std::wstring> next_number(std::wstring_view number) {
         return std::to_wstring(to_int64(digits) + 1);
     }
     const auto value = chinese_numeral_to_number(number);
+    // The last numeral of its list, that no number spells: the header stays as it is.
     if (!value)
-        return std::nullopt;
+        return listedNumeral ? std::optional(std::wstring(number)) : std::nullopt;
     return spelled(value->value + 1, value->style);
 }
 
@@ -426,6 +437,8 @@ void add_paraheader_rule(std::wstring_view value) {
             list += concat(value.substr(0, 1), L" ", group);
         return;
     }
+    if (gHeaderLists.numerals.find(value) == std::wstring::npos)
+        gHeaderLists.numeralLists.emplace_back(value);
     append_once(gHeaderLists.numerals, value);
 }
 

@@ -11,7 +11,8 @@
 
 // Filled by the PARAHEADER option, normally from the start-up profile.
 struct HeaderLists {
-    std::wstring numerals;      // such as Chinese digits: up to five of them and a postfix make a header
+    std::wstring numerals;                  // such as Chinese digits: up to five of them and a postfix make a header
+    std::vector<std::wstring> numeralLists; // the lists of numerals as they were given, each counting on its own
     std::wstring repeatChars;   // bullets that stay the same: ". " and its group, and every character of X..Y
     std::wstring sequenceChars; // bullets that count up: "* " and its group, in order
     std::vector<std::wstring> patterns;

@@ -93,10 +93,12 @@ int wrap_line(Document& document, LineNo head, int width) {
     return static_cast<int>(rows.size());
 }
 
-// The cursor's place in its logical line, as a unit offset, so that it can follow the text onto another row.
+// The cursor's place in its logical line, as a unit offset, so that it can follow the text onto another row, and the
+// row that it was on.
 struct CursorInRun {
     LineNo head = -1;
     int offset = 0;
+    LineNo row = 0;
 };
 
 CursorInRun cursor_in_run(Document& document, LineNo head, LineNo last) {
@@ -105,9 +107,11 @@ CursorInRun cursor_in_run(Document& document, LineNo head, LineNo last) {
     int offset = document.charIndex;
     for (LineNo lineNo = head; lineNo < document.currentLineNo; ++lineNo)
         offset += length_of(line_text(document, lineNo));
-    return {head, offset};
+    return {head, offset, document.currentLineNo - head};
 }
 
+// The cursor keeps its row while its place is still on it, its end included: the end of one row and the start of
+// the next are one place in the text, and only the first lets Backspace go on deleting.
 void place_cursor(Document& document, const CursorInRun& place, int rows) {
     if (place.head < 0)
         return;
@@ -115,7 +119,7 @@ void place_cursor(Document& document, const CursorInRun& place, int rows) {
     LineNo lineNo = place.head;
     for (int row = 0; row + 1 < rows; ++row, ++lineNo) {
         const int length = length_of(line_text(document, lineNo));
-        if (offset < length)
+        if (offset < length || (offset == length && row >= place.row))
             break;
         offset -= length;
     }

@@ -29,7 +29,7 @@ public:
                 continue;
             const int width = display_width(token);
             const TokenClass kind = token_class(token);
-            tokens.push_back({std::move(token), width, kind});
+            tokens.push_back({std::move(token), width, kind, blankBefore_});
         }
         return tokens;
     }
@@ -39,10 +39,13 @@ private:
     const ReflowChoices& choices_;
     std::span<const std::wstring> protected_;
     int position_ = 0;
+    bool blankBefore_ = false;
 
     wchar_t unit(int offset = 0) const { return unit_at(text_, position_ + offset); }
 
     void take(std::wstring& token, int units) {
+        if (token.empty())
+            blankBefore_ = unit(-1) == L' ';
         token += slice(text_, position_, position_ + units);
         position_ += units;
     }
@@ -204,6 +207,9 @@ bool token_needs_blank(std::span<const ReflowToken> tokens, std::size_t i, int l
     const ReflowToken& token = tokens[i];
     const ReflowToken& previous = tokens[i - 1];
     const TokenClass c = token.kind, p = previous.kind;
+    // The rules below never give an opening bracket, a quote or a sign a blank; one that stood there stays.
+    if (token.blankBefore && (c == TokenClass::Opening || c == TokenClass::Other) && p != TokenClass::Wide)
+        return true;
     const wchar_t f = token.text[0], pf = previous.text[0];
     const auto between_latin_and_wide = [&] {
         return choices.latinBlank && c == TokenClass::Wide && f != L'）' &&

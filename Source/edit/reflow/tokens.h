@@ -23,6 +23,7 @@ struct ReflowToken {
     std::wstring text; // with the blanks after it while the K choice is on
     int width = 0;     // in display columns
     TokenClass kind = TokenClass::Other;
+    bool blankBefore = false; // a blank stood before it in the paragraph's text
 };
 
 TokenClass token_class(std::wstring_view text);
@@ -32,7 +33,8 @@ std::vector<ReflowToken> reflow_tokens(std::wstring_view text, const ReflowChoic
                                        std::span<const std::wstring> protectedWords = {});
 
 // Whether a blank goes before token i when it is appended to a line `lineWidth` columns wide, which began at
-// `parityColumn`.
+// `parityColumn`. A blank that stood before an opening bracket, a quote or a sign after a narrow token is kept, so
+// that no choice glues words.
 bool token_needs_blank(std::span<const ReflowToken> tokens, std::size_t i, int lineWidth, int parityColumn,
                        const ReflowChoices& choices);
 

@@ -81,8 +81,14 @@ struct SortRange {
 std::optional<SortRange> range_to_sort(Document& document) {
     const Mark& mark = *gCurrentMark;
     if (!mark.is_in(&document) && is_directory_listing(document)) {
-        // Under the title and the rule, and below the "<TOP>" line and the root.
-        const LineNo firstLineNo = line_text(document, 2).starts_with(LR"(\\)") ? 4 : 2;
+        // The entries, as the listing orders them: the folder itself ("." or, under DIRTOP, "\") and ".." stay on top.
+        const ListingLayout& layout = listing_layout(document);
+        LineNo firstLineNo = layout.firstEntryLineNo;
+        for (; firstLineNo < document.totalLines; ++firstLineNo) {
+            const std::wstring name = entry_name_field(line_text(document, firstLineNo), layout);
+            if (name != L"." && name != L".." && name != L"\\")
+                break;
+        }
         return SortRange{firstLineNo, std::max<LineNo>(document.totalLines - firstLineNo, 0)};
     }
     if (!mark.is_in(&document))
@@ -251,10 +257,10 @@ void cmd_sort(const CommandArgs& args) {
     const SortOptions options = read_options(args);
     show_status_text(get_message_text(L"String/Waiting"));
     const SavedCursor cursor = save_cursor();
-    const bool sorted = sort_lines(options);
+    // Also when there was nothing to sort, as under a character mark.
+    sort_lines(options);
     restore_cursor(cursor);
-    if (sorted)
-        gInfoKey = L"Sort/SortOK";
+    gInfoKey = L"Sort/SortOK";
 }
 
 constexpr CommandEntry kSortCommands[] = {{L"sort", cmd_sort, kChangesDocument}};

@@ -277,6 +277,7 @@ void rubout(int count) {
         cursor_up(count);
     else
         cursor_left(count);
+    // As `delete char` does, an empty line at whose start the cursor lands goes.
     if (gErrorKey != L"Cursor/BeginOfFile")
-        delete_character();
+        cmd_delete_char();
 }

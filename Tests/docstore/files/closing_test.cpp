@@ -82,7 +82,7 @@ TEST_F(Closing, TheLastDocumentMayBeKeptOrReplaced) {
     EXPECT_EQ(gDocumentCount, 1);
 }
 
-TEST_F(Closing, ClosingTheCurrentDocumentKeepsWhatTheOthersCanUndo) {
+TEST_F(Closing, ClosingTheCurrentDocumentTakesWhatTheOthersCouldUndo) {
     open(L"a.txt", "one\r\ntwo");
     gUserActionStart = true;
     ASSERT_EQ(run(L"[delete line]"), L"");
@@ -91,7 +91,7 @@ TEST_F(Closing, ClosingTheCurrentDocumentKeepsWhatTheOthersCanUndo) {
     ASSERT_EQ(current_name(), L"a.txt");
     gUserActionStart = true;
     EXPECT_EQ(run(L"[undo]"), L"");
-    EXPECT_EQ(text(), L"one\ntwo");
+    EXPECT_EQ(text(), L"two");
 }
 
 TEST_F(Closing, ClosingAnotherDocumentTakesWhatAnyDocumentCouldUndo) {

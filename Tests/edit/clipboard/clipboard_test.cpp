@@ -124,6 +124,24 @@ TEST_F(Clipboard, PastedAndDeletedTextIsWrappedAgainOnScreen) {
     EXPECT_EQ(text(), L"二三四五六七八九\nx");
 }
 
+// The copy holds what the file holds: soft rows joined whole, with the blanks at which they were cut.
+TEST_F(Clipboard, SoftRowsAreCopiedAsTheirLine) {
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"[set margins off][mark char][down 2][end line][left][mark char]", L"hello world foo"},
+        {L"[set margins 1 20][mark char][down 2][end line][left][mark char]", L"hello world foo"},
+        {L"[set margins off][down][right 2][mark char][down][mark char]", L"orld fo"},
+        {L"[set margins off][mark line][down][mark line]", L"hello world"},
+        {L"[set margins off][mark line][bottom][mark line]", L"hello world foo\r\nnext"},
+    };
+    for (const auto& [marking, copied] : cases) {
+        set_text(L"hello world foo\nnext");
+        run(L"[set screenreflow 8]");
+        ASSERT_EQ(gCurrentDocument->totalLines, 4);
+        run(std::wstring(marking) + L"[copy clipboard][unmark][set screenreflow off]");
+        EXPECT_EQ(printable(value(L"%Clipboard")), printable(copied)) << printable(marking);
+    }
+}
+
 TEST_F(Clipboard, AsksOnceBeforeBreakingTextFromAWebPage) {
     run(L"[set maxpastelen 4][set pastequery on][def c-v=[paste clipboard]]");
     offer(L"abcdefghi\n甲a乙丙", {L"HTML Format"});

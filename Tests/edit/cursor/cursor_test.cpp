@@ -101,6 +101,30 @@ TEST_F(Cursor, MovesThroughADocumentWithItsRow) {
     EXPECT_EQ(place(), L"3@3");
 }
 
+TEST_F(Cursor, ScrollsTheTextUnderAFixedRowAndLeavesFormModeEvenWhereNothingMoves) {
+    set_lines(20);
+    cursor_down(10);
+    run(L"[up 5]");
+    ASSERT_EQ(place(), L"5@4");
+    const std::pair<std::wstring_view, std::wstring_view> scrolls[] = {
+        {L"[scrollup 3]", L"8@4"}, {L"[scrolldown 10]", L"4@4"}, {L"[scrollup 100]", L"4@3"},
+        {L"[scrolldown]", L"3@3"}, {L"[scrollup 2]", L"5@3"},
+    };
+    for (const auto& [macro, expected] : scrolls) {
+        run(macro);
+        EXPECT_EQ(place(), expected) << printable(macro);
+    }
+    const ScopedValue noAutoForm(gAutoForm, false);
+    set_text(L"┌──┐\n│ab│\n└──┘");
+    run(L"[down][right][force form][scrollup 5]");
+    ASSERT_EQ(place(), L"1@0");
+    run(L"[force form]");
+    ASSERT_TRUE(in_form_mode());
+    run(L"[scrollup 5]");
+    EXPECT_EQ(place(), L"1@0");
+    EXPECT_FALSE(in_form_mode());
+}
+
 TEST_F(Cursor, GoesToTheNextParagraphOrTheEndOfThisOne) {
     set_text(L"aa\nbb\n\n\ncc\ndd");
     const struct {

@@ -57,6 +57,19 @@ TEST_F(EntryMarkers, MovingLeftOntoAMarkerRunsItsMacro) {
     EXPECT_EQ(value(L"%Column"), L"3");
 }
 
+TEST_F(EntryMarkers, OnlyGotoFillsInTheMarkerOfTheLineItFinds) {
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"[find nonblank line]", L""},
+        {L"[goto nonblank line]", L"2,1;"},
+    };
+    for (const auto& [macro, seen] : cases) {
+        set_text(L"\n〔〕x");
+        run(L"[%@hit='']");
+        ASSERT_EQ(run(macro), L"");
+        EXPECT_EQ(hits(), seen) << printable(macro);
+    }
+}
+
 TEST_F(EntryMarkers, AFileOpensWithTheCursorInTheText) {
     write_file(L"letter.txt", "x〔〕\r\n");
     Document& before = *gCurrentDocument;

@@ -194,6 +194,46 @@ TEST_F(Reflow, FillsAParagraphUnderThePunctuationRules) {
     });
 }
 
+TEST_F(Reflow, MeasuresKeptBlanksAndRewritesALastParagraph) {
+    check_edits({
+        // The blank that "six" keeps takes the margin's last column.
+        {L"abcdef six seven", L"[set margins 1 10][reflow]", L"abcdef\nsix seven"},
+        // A paragraph that runs to the end is written afresh even when it fits; one that does not is left.
+        {L"a   b", L"[set margins 1 20][set reflow O][reflow]'|'", L"|a b"},
+        {L"a   b\n\nz", L"[set margins 1 20][set reflow O][reflow]'|'", L"a   b\n\n|z"},
+        // Without the K choice a blank between narrow words stays, whatever they begin with.
+        {LR"(say "hi" now & then $5 (x) a-b)", L"[set margins 1 20][set reflow O][reflow]", LR"(say "hi" now & then
+$5 (x) a-b)"},
+        {L"say(x) &y", L"[set margins 1 20][set reflow A][reflow]", L"say(x) &y"},
+        // A line's break is no blank before punctuation.
+        {L"a\n, b (c\n) d", L"[set margins 1 20][set reflow O][reflow]", L"a, b (c) d"},
+    });
+}
+
+// A field's text starts at the field's edges: nothing to ask.
+TEST_F(Reflow, InAFieldUsesTheFieldsEdgesWithoutAsking) {
+    run(L"[set marginquery on]");
+    check_edits({{L"┌───┐\n│  甲乙│\n└───┘", L"[down][right][force form][reflow]", L"┌───┐\n│甲乙  │\n└───┘"}});
+}
+
+TEST_F(Reflow, WhileTypingWeighsIdeographicIndentsAndReplacingAtTheMargin) {
+    run(L"[set autoreflow on]");
+    const struct {
+        TypingMode mode;
+        EditCase edit;
+    } cases[] = {
+        {TypingMode::Insert,
+         {L"上一行。\n\u3000\u3000甲乙丙", L"[set margins 1 10][line 2][end line]'丁'",
+          L"上一行。\n    甲乙丙\n    丁"}},
+        {TypingMode::Replace, {L"abc  de", L"[set margins 1 8][set reflow O][end line]'f'", L"abc def"}},
+        {TypingMode::Insert, {L"abc  de", L"[set margins 1 8][set reflow O][end line]'f'", L"abc  def"}},
+    };
+    for (const auto& [mode, edit] : cases) {
+        gTypingMode = mode;
+        check_edits({edit});
+    }
+}
+
 TEST_F(Reflow, KeepsAProtectedWordWhole) {
     run(L"[set protectword New York red *]");
     check_edits({{L"a New York b", L"[set margins 1 8][set reflow O][reflow]", L"a\nNew York\nb"}});
@@ -218,6 +258,10 @@ TEST_F(Reflow, AsksWhenTheIndentationDiffersFromTheMargins) {
         {{L"    甲乙丙丁戊己\n    庚辛", L"[set margins 1 10 3][reflow]", L"    甲乙丙\n    丁戊己\n    庚辛"}});
     expect_box(IDCANCEL);
     check_edits({{L"    甲乙丙丁戊己", L"[set margins 1 10 3][reflow]", L"    甲乙丙丁戊己"}});
+    // A cancel leaves the cursor where it was, not at the mark's first line.
+    expect_box(IDCANCEL);
+    check_edits({{L"    甲乙丙丁戊己\n    庚\nz", L"[mark line][down][mark line][down][set margins 1 10 3][reflow]'|'",
+                  L"    甲乙丙丁戊己\n    庚\n|z"}});
     // From the command line too.
     set_text(L"    甲乙丙丁戊己");
     expect_box(IDNO);
@@ -271,13 +315,25 @@ TEST_F(ParaHeaders, NextFollowsTheStyleOfTheModel) {
         std::wstring_view model, next;
     };
     const Case cases[] = {
-        {L"一、", L"二、"},     {L"九、", L"十、"},
-        {L"十二、", L"十三、"}, {L"一千零五、", L"一千零六、"},
-        {L"（一）", L"（二）"}, {L"(9)", L"(10)"},
-        {L"12.", L"13."},       {L"b.", L"c."},
-        {L"①", L"②"},           {L"●", L"●"},
-        {L"壹、", L"貳、"},     {L"１．", L"２．"},
-        {L"一九、", L"二〇、"}, {L"九十九、", L"一百、"},
+        {L"一、", L"二、"},
+        {L"九、", L"十、"},
+        {L"十二、", L"十三、"},
+        {L"一千零五、", L"一千零六、"},
+        {L"（一）", L"（二）"},
+        {L"(9)", L"(10)"},
+        {L"12.", L"13."},
+        {L"b.", L"c."},
+        {L"①", L"②"},
+        {L"●", L"●"},
+        {L"壹、", L"貳、"},
+        {L"１．", L"２．"},
+        {L"一九、", L"二〇、"},
+        {L"九十九、", L"一百、"},
+        // Each shipped list counts on its own: ten goes on as a number, and a last that no number spells stays.
+        {L"十、", L"十一、"},
+        {L"拾、", L"拾、"},
+        {L"玖、", L"拾、"},
+        {L"癸、", L"癸、"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(concat(L"[next paraheader ", c.model, L"]")), L"");
@@ -318,6 +374,18 @@ TEST_F(ParaHeaders, TheShippedKeysReflowAndNumberTheNextItem) {
     run(L"[set margins 1 8 5][set marginquery change]");
     press(L"a-r");
     EXPECT_EQ(printable(text()), printable(L"    甲乙\n丙丁戊己\n庚辛"));
+}
+
+// A numeral's postfix takes two columns, so that a narrow one leaves its blank before the text.
+TEST_F(ParaHeaders, HangTheTextBehindTheHeader) {
+    const std::pair<std::wstring_view, int> cases[] = {{L"一. 甲乙丙", 4}, {L"一、甲乙丙", 4}, {L"  十二：甲", 8}};
+    for (const auto& [line, textColumn] : cases) {
+        set_text(line);
+        run(L"[set margins 1 28]");
+        const auto header = header_of_line(*gCurrentDocument, 0);
+        ASSERT_TRUE(header) << printable(line);
+        EXPECT_EQ(header->textColumn, textColumn) << printable(line);
+    }
 }
 
 TEST_F(ParaHeaders, AreFoundWhereTheLineAboveEndsAParagraph) {
@@ -464,6 +532,14 @@ TEST_F(Reflow, ADeletingKeyAtTheRightMarginPullsTheNextLineUp) {
     }
 }
 
+// Del among the blanks, at the paragraph's continuation indentation, pulls the line back to it.
+TEST_F(Reflow, ADeletingKeyAtTheContinuationIndentTakesTheBlankThere) {
+    set_text(L"       a\n      cd\n     ef");
+    run(L"[set margins 6 8 7][set autoreflow on][right 5]");
+    press(L"del");
+    EXPECT_EQ(printable(text()), printable(L"     a\n      cd\n     ef"));
+}
+
 TEST_F(Adjust, TheDialogShowsAndTakesTheCharactersAndColumns) {
     run(L"[set adjustchar ：, 10 20]");
     const HWND dialog = CreateDialogParamW(gInstance, L"QX_ADJUSTCHAR", nullptr, adjust_char_dialog_proc, 0);
@@ -536,6 +612,26 @@ TEST_F(SoftWrap, RowsFollowThePanesWidth) {
     EXPECT_GT(gCurrentDocument->totalLines, rows);
     run(L"[set screenreflow off]");
     EXPECT_EQ(printable(text()), printable(std::wstring(150, L'字')));
+}
+
+// An edit at a row's end leaves the cursor there, not at the start of the next row, where Backspace cannot reach.
+TEST_F(SoftWrap, TheCursorStaysAtTheEndOfTheRowThatItEdits) {
+    gTypingMode = TypingMode::Insert;
+    const struct {
+        std::wstring_view keys;
+        std::wstring_view after;
+    } cases[] = {
+        {L"backspace backspace backspace", L"aaaa b| cccc"},
+        {L"backspace", L"aaaa bbb| cccc"},
+    };
+    for (const auto& [keys, after] : cases) {
+        SCOPED_TRACE(printable(keys));
+        set_text(L"aaaa bbbb cccc");
+        run(L"[set screenreflow 10][end line]");
+        press(keys);
+        run(LR"('|'[set screenreflow off])");
+        EXPECT_EQ(printable(text()), printable(after));
+    }
 }
 
 TEST(SoftWrapRows, CarryAWordWholeAndCutWideTextAnywhere) {

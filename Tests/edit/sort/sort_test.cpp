@@ -1,4 +1,5 @@
 #include "StdLib/scope.h"
+#include "docstore/browse/listing_test.h"
 #include "edit/marks/mark.h"
 #include "edit/reflow/soft_wrap.h"
 #include "support/editor_test.h"
@@ -48,11 +49,11 @@ TEST_F(Sort, ABlockSortsByItsColumnsAndTextOutsideMovesAlong) {
     });
 }
 
-TEST_F(Sort, ACharacterMarkSortsNothingAndClaimsNothing) {
+TEST_F(Sort, ACharacterMarkSortsNothingButTheSortStillSucceeds) {
     set_text(L"b\na");
     EXPECT_EQ(run(L"[mark char][down][mark char][sort]"), L"");
     EXPECT_EQ(text(), L"b\na");
-    EXPECT_EQ(gInfoKey, L"");
+    EXPECT_EQ(gInfoKey, L"Sort/SortOK");
     EXPECT_FALSE(gCurrentDocument->modified);
 }
 
@@ -108,6 +109,25 @@ TEST_F(Sort, RefusesUnderSoftWrap) {
     const ScopedValue wrapped(gScreenReflow, 1);
     EXPECT_EQ(run(L"[sort]"), L"Sort/ScreenReflow");
     EXPECT_EQ(text(), L"b\na");
+}
+
+using SortListing = Listing;
+
+// The folder's own entries stay on top, with the top line or without it, and every file takes part.
+TEST_F(SortListing, SortsEveryEntryBelowTheFoldersOwn) {
+    make({{L"a.txt", 1}, {L"c.txt", 1}, {L"b.txt", 1}});
+    const ScopeExit topAgain([] { gDirTop = true; });
+    for (const std::wstring_view top : {L"ON", L"OFF"}) {
+        SCOPED_TRACE(printable(top));
+        set_option(L"DIRTOP", top);
+        ASSERT_EQ(list(), L"");
+        const LineNo first = listing_layout().firstEntryLineNo;
+        ASSERT_EQ(run(L"[sort /D]"), L"");
+        std::vector<std::wstring> names;
+        for (LineNo lineNo = first; lineNo < gCurrentDocument->totalLines; ++lineNo)
+            names.push_back(entry_name_field(line_text(*gCurrentDocument, lineNo), listing_layout()));
+        EXPECT_THAT(names, testing::ElementsAre(top == L"ON" ? L"\\" : L".", L"..", L"c.txt", L"b.txt", L"a.txt"));
+    }
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST_F(Typing, DeletingTakesWholeCharactersAndNeverJoins) {
         {L"\nb", L"[delete char]", L"b"},
         {L"x", L"'中👨\u200D👩'[rubout]", L"中x"},
         {L"a\nb", LR"("\2"[rubout])", L"a\nb"},
-        {L"\nb", LR"("\6"[rubout])", L"\nb"},
+        {L"\nb", LR"("\6"[rubout])", L"b"},
         {L"", L"'abcd'[rubout 3]", L"acd"},
     });
 }

@@ -177,7 +177,7 @@ TEST_F(Undo, WorksOnTheCurrentDocumentWhileRedoVisitsAny) {
 
 TEST_F(Undo, SavingAndClosingEndTheHistory) {
     EXPECT_EQ(act({L"[e a.txt]'a'", L"'b'", L"[undo]", L"[save]", L"[undo]", L"[redo]"}), L"a");
-    // Closing the current document takes only the redo chain, but closing another one by name takes all.
+    // Closing another document by name takes the whole history.
     EXPECT_EQ(act({L"'c'", L"[e b.txt][e a.txt][q b.txt]", L"[undo]"}), L"ac");
     // A report takes only its own steps with it.
     EXPECT_EQ(act({L"'d'", L"[e .report]'x'", L"'y'", L"[undo]", L"[q]", L"[redo]", L"[undo]"}), L"ac");
@@ -189,6 +189,8 @@ TEST_F(Undo, SavingAndClosingEndTheHistory) {
     EXPECT_EQ(act({L"[save]", L"'e'", L"[set backup off][save][undo][set backup on]"}), L"ace");
     EXPECT_EQ(act({L"[undo]"}), L"ac");
     EXPECT_TRUE(gCurrentDocument->modified);
+    // So does closing the current one.
+    EXPECT_EQ(act({L"'f'", L"[e c.txt]", L"[q]", L"[undo]"}), L"acf");
 }
 
 TEST_F(Undo, AnUnrecordedChangeDropsTheOlderSteps) {
