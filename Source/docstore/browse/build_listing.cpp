@@ -51,15 +51,10 @@ SYSTEMTIME entry_time(const WIN32_FIND_DATAW& found) {
     return local;
 }
 
-// "*." stands for the names without an extension, which the system does not always keep to.
-bool is_kept(std::wstring_view name, std::wstring_view pattern) {
-    return !pattern.ends_with(L'.') || !contains(name, L'.') || name == L"." || name == L"..";
-}
-
 std::vector<DirEntry> find_entries(const std::wstring& pattern) {
     std::vector<DirEntry> entries;
     for_each_found(pattern, [&](const WIN32_FIND_DATAW& found) {
-        if (is_kept(found.cFileName, pattern))
+        if (pattern_keeps_name(found.cFileName, pattern))
             entries.push_back({found.cFileName, found.dwFileAttributes,
                                (std::uint64_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow, entry_time(found)});
     });

@@ -125,7 +125,8 @@ void build_file_name_array(const std::wstring& pattern, bool noExtension, bool f
     const bool withFolders = pattern.ends_with(L'.');
     for_each_found(pattern, [&](const WIN32_FIND_DATAW& found) {
         const std::wstring_view name = found.cFileName;
-        if (name == L"." || name == L".." || ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !withFolders))
+        if (name == L"." || name == L".." || ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !withFolders) ||
+            !pattern_keeps_name(name, pattern))
             return;
         std::wstring entry = fullPath ? concat(folder, L'\\', name) : std::wstring(name);
         if (noExtension)

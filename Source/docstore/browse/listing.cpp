@@ -113,12 +113,13 @@ EntryKind listing_entry_kind(std::wstring_view line, LineNo lineNo) {
     if (lineNo == 0 && !line.starts_with(L'<'))
         return EntryKind::Title;
     const ListingLayout& layout = listing_layout();
-    if (has_description_mark(line, layout)) {
-        const std::wstring_view field = from_column(line, layout.nameColumns + 1);
-        if (field.starts_with(kFolderField))
-            return EntryKind::Folder;
-        return field.starts_with(kTopField) ? EntryKind::Top : EntryKind::File;
-    }
+    const std::wstring_view field = from_column(line, layout.nameColumns + 1);
+    // The "<TOP>" line has the fixed part of an entry but no description mark: its text stands where a
+    // description would.
+    if (field.starts_with(kTopField) && line.starts_with(LR"(\\)"))
+        return EntryKind::Top;
+    if (has_description_mark(line, layout))
+        return field.starts_with(kFolderField) ? EntryKind::Folder : EntryKind::File;
     if (is_drive_line(line))
         return EntryKind::Drive;
     if (line.starts_with(LR"(\\)") && unit_at(line, 2, L' ') != L' ')
@@ -161,6 +162,10 @@ std::wstring without_trailing_digit(std::wstring_view name) {
     if (size > 2 && name[size - 1] >= L'1' && name[size - 1] <= L'9' && name[size - 2] == L' ')
         return std::wstring(trim_blanks(name.substr(0, size - 1)));
     return std::wstring(name);
+}
+
+bool pattern_keeps_name(std::wstring_view name, std::wstring_view pattern) {
+    return !pattern.ends_with(L'.') || !contains(name, L'.') || name == L"." || name == L"..";
 }
 
 std::optional<std::wstring> listing_entry_path(std::wstring_view line) {

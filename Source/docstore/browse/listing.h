@@ -86,6 +86,10 @@ std::wstring entry_name_field(std::wstring_view line, const ListingLayout& layou
 // The name field without a trailing blank and digit, which drive lines carry.
 std::wstring without_trailing_digit(std::wstring_view name);
 
+// Whether a name that the system found for a pattern belongs to it: "*." stands for the names without an extension,
+// which the system does not always keep to.
+bool pattern_keeps_name(std::wstring_view name, std::wstring_view pattern);
+
 // The full path of the entry on a line of the current listing. Empty when the title cannot be read.
 std::optional<std::wstring> listing_entry_path(std::wstring_view line);
 std::optional<std::wstring> cursor_entry_path();

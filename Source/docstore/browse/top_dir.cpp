@@ -158,11 +158,12 @@ bool is_top_dir_view(Document& listing) {
     return is_directory_listing(listing) && is_top_dir_line(line_text(listing, 0));
 }
 
+// The share's name begins with its own backslash, which joins it to the server's.
 std::optional<std::wstring> share_path(Document& listing, LineNo lineNo) {
     const std::wstring name(trim_blanks(slice(line_text(listing, lineNo), 2, 2 + kShareNameUnits)));
     for (LineNo above = lineNo - 1; above >= 0; --above)
         if (const std::wstring_view line = line_text(listing, above); line.starts_with(L'\\'))
-            return concat(trim_blanks(slice(line, 0, kServerUnits)), L'\\', name);
+            return concat(trim_blanks(slice(line, 0, kServerUnits)), name);
     return std::nullopt;
 }
 

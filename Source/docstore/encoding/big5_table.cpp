@@ -136,14 +136,17 @@ bool big5_to_unicode(std::wstring& out, std::string_view bytes) {
     return exact;
 }
 
-void unicode_to_big5(std::string& out, std::wstring_view text) {
+bool unicode_to_big5(std::string& out, std::wstring_view text) {
     SystemCodec& system = system_codec(kCodePageBig5);
     Appender bytes(out, text.size() * sizeof(CharCode));
+    bool complete = true;
     for (int index = 0; index < length_of(text);) {
         const CodePoint character = code_point_at(text, index);
         const std::optional<CharCode> code = big5_code_of(character.value, system);
         add_char_code(bytes, code.value_or(kUnmappedCode));
-        gUnmappedMet |= !code;
+        complete &= code.has_value();
         index += character.units;
     }
+    gUnmappedMet |= !complete;
+    return complete;
 }

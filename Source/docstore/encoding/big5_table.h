@@ -18,4 +18,5 @@ bool enable_big5_table();
 // Both append, and need the table enabled. A code without a character reads as U+0000. False when the text would not
 // be written back as these bytes.
 [[nodiscard]] bool big5_to_unicode(std::wstring& out, std::string_view bytes);
-void unicode_to_big5(std::string& out, std::wstring_view text);
+// A character without a code is written as the mark A1 BB and raises gUnmappedMet; false when one was.
+[[nodiscard]] bool unicode_to_big5(std::string& out, std::wstring_view text);

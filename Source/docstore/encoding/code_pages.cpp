@@ -86,7 +86,7 @@ bool encode_into(std::string& out, std::wstring_view text, int codePage) {
     else if (actual == kCodePageUtf8)
         encode_utf8(out, text);
     else if (uses_big5_table(actual))
-        unicode_to_big5(out, text);
+        return unicode_to_big5(out, text);
     else
         return system_codec(actual).encode(out, text);
     return true;

@@ -8,6 +8,9 @@
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
 #include "macro/services.h"
+#include "screen/services.h"
+
+#include <algorithm>
 
 bool gFollowPath = false;
 bool gTwoFileColour = false;
@@ -32,6 +35,16 @@ void apply_margins(const Document& document) {
         return;
     const ScopedValue activating(gActivatingDocument, true);
     run_text(MacroText(document.marginsCommand));
+}
+
+// A place that the window no longer holds, as after it shrank, comes back into it: the row to the middle, and the
+// view some columns to the left of the cursor. Where that still misses the cursor, settling brings it in view.
+void bring_into_window(Document& document) {
+    if (document.row >= gTextRows)
+        document.row = gTextRows / 2;
+    if (document.column >= gScreenCols && gHScrollStep > 0)
+        document.firstShownColumn =
+            std::max(0, ((document.column - document.firstShownColumn + 1) / gHScrollStep - 3) * gHScrollStep);
 }
 
 void follow_path(const Document& document) {
@@ -73,6 +86,7 @@ const Registration kVariablesRegistered(kSwitchVariables);
 
 void activate_document(Document& document) {
     make_current(document);
+    bring_into_window(document);
     settle_cursor();
     gGoalColumn = document.column;
     gVerticalTyping = document.vTyping;

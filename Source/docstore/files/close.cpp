@@ -180,6 +180,21 @@ void close_other_document(Document& document) {
     close_document(document);
 }
 
+bool close_other_document_asking(Document& document) {
+    if (document.modified) {
+        Document& back = *gCurrentDocument;
+        activate_document(document);
+        const bool letGo = user_lets_go_of(document);
+        if (is_open(&back))
+            activate_document(back);
+        if (!letGo)
+            return false;
+    }
+    if (is_open(&document) && &document != gCurrentDocument)
+        close_other_document(document);
+    return !is_open(&document);
+}
+
 bool confirm_close_all() {
     if (!gCurrentDocument)
         return true;

@@ -9,6 +9,10 @@ void close_document(Document& document);
 // As `q` closes a document that it names: at once, taking what every document could undo with it.
 void close_other_document(Document& document);
 
+// As the user closes a document chosen from a list: one with unsaved changes is first made current and asked about
+// through "[quitask]", as closing the current document asks. False when it stays open.
+bool close_other_document_asking(Document& document);
+
 // Before the program ends: asks through "[closeask]" and saves. False when the user cancelled or a save failed.
 [[nodiscard]] bool confirm_close_all();
 

@@ -128,9 +128,12 @@ Loaded read_document(Document& document, InputFile& file) {
     // Wrapping would change, and so hold in memory, every block of a big file.
     if (gScreenReflow != 0 && !document.bigFile)
         wrap_all_lines(document);
+    // A big file's summary of its block scan stays in the status bar.
+    const bool scanned = !document.blocks.empty();
     return {.document = &document,
             .infoKey = holdsOnlyMark ? L"File/NewFile"
                        : damaged     ? L"File/LoadDamaged"
+                       : scanned     ? L""
                                      : L"File/LoadOK",
             .errorKey = gLongLineMet ? L"File/LineTooLong" : L""};
 }

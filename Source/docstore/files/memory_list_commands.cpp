@@ -45,9 +45,8 @@ void cmd_dir_delete() {
     if (is_listing_document())
         return delete_marked_entries();
     Document* document = find_document(name_at_cursor());
-    if (!document || document == gCurrentDocument)
+    if (!document || document == gCurrentDocument || !close_other_document_asking(*document))
         return;
-    close_other_document(*document);
     gLineBuf += L" <<=== QUIT";
     store_line();
 }

@@ -1,9 +1,12 @@
 #include "docstore/files/save.h"
 
 #include "StdLib/path.h"
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/browse/descriptions.h"
 #include "docstore/browse/listing.h"
+#include "docstore/browse/top_dir.h"
+#include "docstore/encoding/big5_table.h"
 #include "docstore/files/file_names.h"
 #include "docstore/files/file_options.h"
 #include "docstore/files/load.h"
@@ -39,6 +42,7 @@ struct Save {
     WriteOptions options;
     Encoding documentEncoding; // what the document has once the save has succeeded
     MessageKey successKey = L"File/SaveOK";
+    bool optionsGiven = false; // option words, such as a code page to convert to
 };
 
 bool fail(MessageKey key) {
@@ -78,14 +82,25 @@ Save plan_save(Document& document, std::wstring_view path, const std::optional<F
                         .lineEnd = withoutCr ? LineEnd::Lf : document.lineEnd,
                         .fixedLength = format ? format->fixedLength : std::nullopt,
                         .allowLoss = ini_get_string(kDontAskKey).starts_with(L'1')},
-            .documentEncoding = own};
+            .documentEncoding = own,
+            .optionsGiven = format.has_value()};
 }
 
-// A write-protected file gives way only to its own document, once the user has unlocked that, and stays protected.
+DWORD target_attributes(const Save& save) {
+    return file_status(save.path).value_or(FileStatus{}).attributes;
+}
+
+// A read-only document that is saved back as it is, over its write-protected file, would change nothing but the
+// file's time: that the user must unlock first. Any other save replaces a write-protected file, which keeps its
+// attributes.
+bool refused_as_write_protected(const Save& save) {
+    return (target_attributes(save) & FILE_ATTRIBUTE_READONLY) && save.document.readOnly && !save.optionsGiven &&
+           is_own_file(save.document, save.path);
+}
+
 WriteOutcome write_target(const Save& save, const WriteOptions& options) {
-    const DWORD attributes = file_status(save.path).value_or(FileStatus{}).attributes;
-    const bool unprotect =
-        (attributes & FILE_ATTRIBUTE_READONLY) && !save.document.readOnly && is_own_file(save.document, save.path);
+    const DWORD attributes = target_attributes(save);
+    const bool unprotect = attributes & FILE_ATTRIBUTE_READONLY;
     if (unprotect)
         SetFileAttributesW(save.path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
     // Places left by an earlier save, perhaps of another document, must not pass for this one's.
@@ -130,6 +145,8 @@ std::wstring ansi_copy_name(std::wstring_view path) {
 bool save_ansi_conflict_copy(const Save& save) {
     WriteOptions lossy = save.options;
     lossy.allowLoss = true;
+    // The conflict has been told; that the lossy copy lost text is what it is for.
+    const ScopedValue untold(gUnmappedMet, false);
     return write_document_lines(save.document, ansi_copy_name(save.path), lossy).result == WriteResult::Written;
 }
 
@@ -163,6 +180,8 @@ bool carry_out(const Save& save) {
     // Its NULs and stray bytes were replaced on loading, so writing it back would ruin it.
     if (save.document.binary && save.document.readOnly && is_own_file(save.document, save.path))
         return fail(L"File/CannotSaveBinary");
+    if (refused_as_write_protected(save))
+        return fail(L"File/SaveProtected");
     if (lacks_disk_space(save.document, save.path))
         return fail(L"File/NoDiskSpace");
     if (!save.document.bigFile)
@@ -198,10 +217,11 @@ const Registration kCommandsRegistered(kSaveCommands);
 
 bool save_document(std::wstring_view target, const std::optional<FileFormat>& format) {
     Document& document = *gCurrentDocument;
-    // A listing saves what was typed as descriptions, into its own folder or the one named.
-    if (is_directory_listing(document) && target.empty())
+    // A listing saves what was typed as descriptions, into its own folder or the one named. The drives have none.
+    const bool describes = is_directory_listing(document) && !is_top_dir_view(document);
+    if (describes && target.empty())
         return save_listing_descriptions(std::nullopt);
-    if (is_directory_listing(document) && is_existing_folder(target))
+    if (describes && is_existing_folder(target))
         return save_listing_descriptions(target);
     const std::wstring path =
         target.empty() ? document.fileName : document_name(target_file_name(target, file_name_of(document.fileName)));

@@ -2,6 +2,7 @@
 
 #include "StdLib/format.h"
 #include "StdLib/text.h"
+#include "docstore/encoding/big5_table.h"
 #include "docstore/encoding/text_file.h"
 #include "docstore/model/big_file.h"
 #include "docstore/model/lines.h"
@@ -105,6 +106,9 @@ WriteOutcome write_document_lines(Document& document, std::wstring_view path, co
     const bool whole = document.blocks.empty() || document.joinSoftWraps
                            ? for_each_file_line(document, write_line)
                            : write_big_file(document, options, writer, write_line);
+    // A conflict is the caller's to report, in place of the mark that the Big5 table would have written.
+    if (!conflict.empty())
+        gUnmappedMet = false;
     if (!whole)
         return {conflict.empty() ? WriteResult::Failed : WriteResult::WouldLoseText, conflict};
     if (!conflict.empty())

@@ -14,7 +14,7 @@ struct WriteOptions {
     Encoding encoding;
     LineEnd lineEnd = LineEnd::CrLf;
     std::optional<int> fixedLength = {}; // longer lines are cut: to this many units in UTF-16, else bytes
-    bool allowLoss = false;              // a character that the code page lacks becomes "?"
+    bool allowLoss = false;              // a character that the code page lacks becomes "?" (the Big5 table: its mark)
 };
 
 enum class WriteResult { Written, WouldLoseText, Failed };

@@ -120,6 +120,13 @@ void report_unreadable(const Document& document) {
                 get_message_text(L"BigFile/LoadBlockTitle"));
 }
 
+// The boxes of a failed save of a big file are captioned with the file's name.
+std::wstring save_box_caption(const Document& document) {
+    return format_message(L"BigFile/SaveFileMBTitle", document.fileName);
+}
+
+constexpr std::size_t kLinesBetweenBlockNotes = 10000;
+
 std::optional<std::vector<std::wstring>> read_block_lines(const Document& document, const BigFileBlock& block) {
     std::optional<InputFile> file =
         source_unchanged(document) ? InputFile::open(document.bigSource.path) : std::nullopt;
@@ -129,11 +136,14 @@ std::optional<std::vector<std::wstring>> read_block_lines(const Document& docume
     LineReader reader(*file, document.bigSource.codePage, document.bigSource.lineEnd);
     std::vector<std::wstring> lines;
     const std::int64_t end = block.fileOffset + block.byteLength;
-    while (reader.position() < end)
-        if (const auto line = reader.read_text_line())
-            lines.emplace_back(*line);
-        else
+    while (reader.position() < end) {
+        const auto line = reader.read_text_line();
+        if (!line)
             break;
+        lines.emplace_back(*line);
+        if (lines.size() % kLinesBetweenBlockNotes == 0)
+            show_status_text(format_message(L"BigFile/LoadBlockWait", static_cast<int>(lines.size())));
+    }
     if (file->failed() || reader.position() != end)
         return std::nullopt;
     return lines;
@@ -536,8 +546,7 @@ bool save_big_file_blocks(Document& document, const BigFileWriter& writer) {
                         });
     std::optional<InputFile> source;
     if (anyRaw && (!source_unchanged(document) || !(source = InputFile::open(document.bigSource.path)))) {
-        message_box(format_message(L"BigFile/SaveFileMBTitle", document.fileName), MB_OK | MB_ICONEXCLAMATION,
-                    get_message_text(L"BigFile/LoadBlockTitle"));
+        message_box(save_box_caption(document), MB_OK | MB_ICONEXCLAMATION, save_box_caption(document));
         return false;
     }
     const std::int64_t size = document.bigSource.status.size;
@@ -558,12 +567,12 @@ bool save_big_file_blocks(Document& document, const BigFileWriter& writer) {
             source->seek(block.fileOffset);
             if (!read_appending(*source, bytes, 0, static_cast<std::size_t>(block.byteLength)) || source->failed()) {
                 message_box(format_message(L"BigFile/SaveFileMBReadError", index), MB_OK | MB_ICONEXCLAMATION,
-                            get_message_text(L"BigFile/LoadBlockTitle"));
+                            save_box_caption(document));
                 return false;
             }
             if (!writer.write_bytes(bytes)) {
                 message_box(format_message(L"BigFile/SaveFileMBWriteError", index), MB_OK | MB_ICONEXCLAMATION,
-                            get_message_text(L"BigFile/LoadBlockTitle"));
+                            save_box_caption(document));
                 return false;
             }
         } else {

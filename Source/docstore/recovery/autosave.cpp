@@ -35,6 +35,7 @@ constexpr std::uint32_t kTicksPerMinute = 1092;
 constexpr std::uint32_t kDefaultInterval = 10 * kTicksPerMinute;
 constexpr std::wstring_view kFolderName = L"AUTOSAVE";
 constexpr std::wstring_view kNoname = L"NONAME";
+constexpr std::wstring_view kCodePageWord = L"/CP=";
 
 std::uint32_t system_ticks() {
     return static_cast<std::uint32_t>(static_cast<double>(GetTickCount64()) * 0.0182);
@@ -45,6 +46,7 @@ struct CopyState {
     int serial = 0;
     bool current = false; // written since the file was last saved or loaded
     std::wstring written; // where it was last written, which a renamed document no longer names
+    int codePage = 0;     // that the copy was written in, which detection may not find again in a short text
 };
 
 std::map<const Document*, CopyState> gCopies;
@@ -110,12 +112,16 @@ bool is_unnamed(const Document& document) {
 bool write_copy(Document& document) {
     const std::wstring copy = autosave_copy_path(document);
     const Encoding own{document.codePage, document.bom};
+    int codePage = own.codePage;
     WriteResult result = write_document_lines(document, copy, {own, document.lineEnd}).result;
-    if (result == WriteResult::WouldLoseText)
+    if (result == WriteResult::WouldLoseText) {
+        codePage = kCodePageUtf8;
         result = write_document_copy(document, copy, {kCodePageUtf8, true});
+    }
     if (result != WriteResult::Written)
         return false;
     gCopies[&document].written = copy;
+    gCopies[&document].codePage = codePage;
     if (!gLastAutoSaveDir.empty())
         CopyFileW(copy.c_str(), join_path(gLastAutoSaveDir, file_name_of(copy)).c_str(), FALSE);
     return true;
@@ -127,15 +133,26 @@ std::wstring bak_name(std::wstring_view path) {
     return extension.empty() ? concat(path, L".BAK") : with_extension(path, L"BAK");
 }
 
+// The copy is opened in the code page it was written in, given as the option word that `e` takes.
 std::wstring list_entries(const Document& document) {
-    const std::wstring copy = gCopies[&document].written;
+    const CopyState& state = gCopies[&document];
+    const std::wstring copy = formatted(L"%s %s%d", quoted(state.written), kCodePageWord, state.codePage);
     if (is_unnamed(document))
-        return formatted(L"  [e NONAME][n .tmp][e %s][n %s][q .tmp]\r\n", quoted(copy), quoted(document.fileName));
+        return formatted(L"  [e NONAME][n .tmp][e %s][n %s][q .tmp]\r\n", copy, quoted(document.fileName));
     std::wstring entries;
     if (path_exists(document.fileName))
         entries = concat(L"  [copy ", quoted(document.fileName), L' ', quoted(bak_name(document.fileName)), L"]\n");
-    return entries + formatted(L"  [e %s][n .work][e %s][n %s][q .work]\r\n", quoted(document.fileName), quoted(copy),
+    return entries + formatted(L"  [e %s][n .work][e %s][n %s][q .work]\r\n", quoted(document.fileName), copy,
                                quoted(document.fileName));
+}
+
+// The code page that a line of the list gives its copy; none in a list of an earlier version, which was detected.
+std::optional<int> listed_code_page(std::wstring_view line) {
+    const std::size_t word = line.find(kCodePageWord);
+    if (word == std::wstring_view::npos)
+        return std::nullopt;
+    const int codePage = to_int(line.substr(word + kCodePageWord.size()));
+    return codePage > 0 && codePage <= 65535 ? std::optional(codePage) : std::nullopt;
 }
 
 bool write_list(const std::wstring& text) {
@@ -165,13 +182,18 @@ std::vector<std::wstring> quoted_pieces(std::wstring_view line) {
 
 // The copy takes the file's name; an unchanged document of that name makes way for it, once the copy is open, so
 // that closing it never closes the last document, which would end the program.
-void recover_document(const std::wstring& name, const std::wstring& copy) {
+// The copy is read as it was written: in its code page, with its tabs as they stand.
+void recover_document(const std::wstring& name, const std::wstring& copy, std::optional<int> codePage) {
     Document* existing = find_document(name);
     if (existing && existing->modified)
         existing = nullptr;
     // The copy is no file of the user's, to be listed among the recent ones.
     const ScopedValue unlisted(gAutoPosition, false);
-    if (!open_document(copy) || gCurrentDocument == existing || !equals_ignoring_case(gCurrentDocument->fileName, copy))
+    std::optional<FileFormat> format;
+    if (codePage)
+        format = FileFormat{.tabWidth = 0, .codePage = codePage};
+    if (!open_document(copy, format) || gCurrentDocument == existing ||
+        !equals_ignoring_case(gCurrentDocument->fileName, copy))
         return;
     if (existing && is_open(existing))
         close_document(*existing);
@@ -203,9 +225,9 @@ void recover_folder(std::wstring_view folder) {
         if (line.starts_with(L"[copy ") && paths.size() == 2 && is_backup_of_file(paths[0], paths[1]))
             CopyFileW(paths[0].c_str(), paths[1].c_str(), FALSE);
         else if (line.starts_with(L"[e NONAME]") && paths.size() == 2 && is_copy_in(folder, paths[0]))
-            recover_document(paths[1], paths[0]);
+            recover_document(paths[1], paths[0], listed_code_page(line));
         else if (line.starts_with(L"[e ") && paths.size() == 3 && is_copy_in(folder, paths[1]))
-            recover_document(paths[2], paths[1]);
+            recover_document(paths[2], paths[1], listed_code_page(line));
     }
 }
 

@@ -289,9 +289,8 @@ void store_backup_settings(const BackupSettings& settings) {
     ini_write_int(kLimitKey, gSettings.limit);
 }
 
-void delete_backups(std::wstring_view folder) {
-    for (const KeyedBackup& backup : keyed_backups(without_trailing_backslash(folder)))
-        DeleteFileW(backup.path.c_str());
+bool clear_backup_folder(std::wstring_view folder) {
+    return call_command(L"xdel", {without_trailing_backslash(folder)});
 }
 
 bool ensure_backup_folder(std::wstring_view folder, bool quiet) {

@@ -28,8 +28,9 @@ std::wstring backup_name(std::wstring_view fullName, const BackupSettings& setti
 // Takes them, and writes them to QX.INI.
 void store_backup_settings(const BackupSettings& settings);
 
-// Deletes the backups in the folder: dated versions and ".BAK" files, and nothing else.
-void delete_backups(std::wstring_view folder);
+// The dialog's clearing of the backup folder: `xdel` sends the whole folder to the recycle bin, from where the user
+// can bring it back. False when it is still there.
+bool clear_backup_folder(std::wstring_view folder);
 
 // True when the folder exists or was made. Unless quiet, the user is asked first.
 bool ensure_backup_folder(std::wstring_view folder, bool quiet);

@@ -95,8 +95,8 @@ void clear_folder(HWND dialog) {
         return;
     const std::wstring folder = field_text(dialog, IDC_BACKUP_FOLDER);
     if (message_box(format_message(L"Backup/Delete", folder), MB_YESNO | MB_ICONQUESTION, kBoxCaption) == IDYES) {
-        delete_backups(folder);
-        show_status_text(get_message_text(L"Backup/Deleted"));
+        if (clear_backup_folder(folder))
+            show_status_text(get_message_text(L"Backup/Deleted"));
     }
     EndDialog(dialog, 0);
 }

@@ -194,9 +194,8 @@ bool IniFile::save() {
         return false;
     if (!changed_)
         return true;
+    // A setting that the file's code page cannot hold is kept all the same: the file becomes UTF-16, as QX.INI is.
     if (!fits_code_page()) {
-        if (!holds_paths(path_))
-            return false;
         encoding_ = kUtf16WithMark;
         for (Line& line : lines_)
             line.bytes.clear();

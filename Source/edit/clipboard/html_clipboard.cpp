@@ -6,6 +6,7 @@
 #include "StdLib/text.h"
 #include "docstore/encoding/text_file.h"
 #include "docstore/model/lines.h"
+#include "docstore/model/working_line.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
@@ -16,6 +17,8 @@
 #include "edit/undo/undo.h"
 #include "macro/builtins/outside_programs.h"
 #include "macro/interpreter/command.h"
+#include "macro/interpreter/profile.h"
+#include "macro/interpreter/run.h"
 #include "macro/ui/message_windows.h"
 #include "macro/variables/results.h"
 #include "screen/paint/refresh.h"
@@ -142,6 +145,25 @@ void fill_converted(Document& converted, const std::vector<std::wstring>& text) 
     fill_forms_from_data(converted);
 }
 
+// A profile beside the converter may tidy the converted text further: its macro ReflowFullTxt runs on it. The profile
+// is read once a run.
+void tidy_converted(Document& converted) {
+    static bool profileLoaded = false;
+    const std::wstring profile = join_path(join_path(gProgramDir, L"pdfconv"), L"ReflowAll.pro");
+    if (!path_exists(profile))
+        return;
+    if (!profileLoaded)
+        profileLoaded = load_profile(profile);
+    if (!profileLoaded)
+        return;
+    const ScopedValue noUndo(gUndoEnabled, false);
+    Document& owner = *gCurrentDocument;
+    make_current(converted);
+    select_line(0);
+    run_text(MacroText(L"[ReflowFullTxt]"));
+    make_current(owner);
+}
+
 void cmd_paste_html_clipboard() {
     gError = 0;
     std::string data;
@@ -175,7 +197,9 @@ void cmd_paste_html_clipboard() {
         return;
     }
     Document converted;
+    converted.fileName = L".formx";
     fill_converted(converted, *text);
+    tidy_converted(converted);
     Document& document = *gCurrentDocument;
     const LineNo belowLineNo = document.currentLineNo + 1;
     for (LineNo lineNo = 0; lineNo < converted.totalLines; ++lineNo)

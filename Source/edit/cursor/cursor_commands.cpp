@@ -37,6 +37,13 @@ void counted(const CommandArgs& args) {
     Move(number_argument(args, 1));
 }
 
+// A scroll goes by its count of lines whatever its sign: the command names the direction.
+template <auto Scroll>
+void scroll_counted(const CommandArgs& args) {
+    const LineNo count = args.argument_count() == 0 ? 1 : eval_number(args.token(1)).value_or(0);
+    Scroll(count < 0 ? -count : count);
+}
+
 // Within the line
 
 void arrive_at_column(int column) {
@@ -223,8 +230,8 @@ constexpr CommandEntry kCursorCommands[] = {
     {L"find nonblank line", find_line_of_kind<LineKind::NotEmpty>},
 
     {L"center line", +[] { center_cursor_line(); }},
-    {L"scrollup", counted<scroll_text_up>},
-    {L"scrolldown", counted<scroll_text_down>},
+    {L"scrollup", scroll_counted<scroll_text_up>},
+    {L"scrolldown", scroll_counted<scroll_text_down>},
     {L"scrollleft", +[](const CommandArgs& args) { scroll_view_sideways(-number_argument(args, 1)); }},
     {L"scrollright", counted<scroll_view_sideways>},
 

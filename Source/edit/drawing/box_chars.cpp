@@ -37,10 +37,11 @@ bool ends_with_enter_arrow(std::wstring_view text) {
     return length_of(arrow) == kArrowUnits && text.ends_with(arrow);
 }
 
-// "1" to "8" choose the sets from the single lines to the blocks. Any other value would index past the sets.
+// "1" to "8" choose the sets from the single lines to the blocks, by the value's first character alone. Any other
+// leaves the set as it is, since it would index past the sets, and says so as every other set option does.
 void set_border(const OptionValue& value) {
     constexpr int kChoosableSets = 8;
-    const int set = value.text.size() == 1 ? value.text[0] - L'1' : -1;
+    const int set = value.text.empty() ? -1 : value.text[0] - L'1';
     if (value.word_count() != 1 || set < 0 || set >= kChoosableSets)
         return reject_option_value();
     gBorderType = set;

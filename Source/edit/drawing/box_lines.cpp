@@ -10,6 +10,7 @@
 #include "edit/marks/mark.h"
 #include "macro/builtins/sound.h"
 #include "macro/interpreter/command.h"
+#include "macro/keys/dispatch.h"
 
 namespace {
 
@@ -37,9 +38,10 @@ void forget_line_end(Document& document) {
 constexpr DocumentObserver kObservers[] = {{forget_line_end}};
 const Registration kObserversRegistered(kObservers);
 
+// The same key pressed again, with nothing in between.
 bool goes_on_from_last_end(LineKind kind) {
     const Document& document = *gCurrentDocument;
-    return gLineDrawEnd.document == &document && gLineDrawEnd.kind == kind &&
+    return gCurrentKey == gPreviousKey && gLineDrawEnd.document == &document && gLineDrawEnd.kind == kind &&
            gLineDrawEnd.revision == document.revision && gLineDrawEnd.cursorAfter == cursor_text_place();
 }
 
@@ -88,7 +90,20 @@ void draw_right_to_crossing(AtCrossings atCrossings) {
     }
 }
 
-// Draws along the mark when it has the line's shape.
+// The mark's last cell, with only the arm back along the line when it stands in empty space, gets a straight glyph.
+void end_line_at_cell(Stroke back) {
+    Document& document = *gCurrentDocument;
+    if (gBorderType == kErasingSet || is_box_char(unit_at(gLineBuf, document.charIndex)))
+        return;
+    const int column = document.column;
+    const BoxNeighbours around = scan_box_neighbours(document, document.currentLineNo, column);
+    if (const std::optional<BoxGlyph> glyph = choose_box_glyph(around, back, gBorderType)) {
+        type_char(glyph->character());
+        cursor_to_column(column);
+    }
+}
+
+// Draws along the mark when it has the line's shape, over every cell of it.
 bool drawn_along_mark(LineKind kind) {
     const Mark& mark = *gCurrentMark;
     if (!mark.is_in(gCurrentDocument))
@@ -96,11 +111,13 @@ bool drawn_along_mark(LineKind kind) {
     if (kind == LineKind::Vertical && mark.lastColumn - mark.firstColumn <= 1) {
         cursor_to_cell(mark.firstLineNo, mark.firstColumn);
         draw_vertical_run(mark.lastLineNo);
+        end_line_at_cell(Stroke::Up);
         return true;
     }
     if (kind == LineKind::Horizontal && mark.firstLineNo == mark.lastLineNo) {
         cursor_to_cell(mark.firstLineNo, mark.firstColumn);
         draw_horizontal_run(mark.lastColumn - 1);
+        end_line_at_cell(Stroke::Left);
         return true;
     }
     return false;
@@ -170,13 +187,14 @@ void cursor_to_cell(LineNo lineNo, int column) {
 void draw_line_across(LineKind kind, AtCrossings atCrossings) {
     const ScopedValue drawing(gBoxDrawDepth, gBoxDrawDepth + 1);
     Document& document = *gCurrentDocument;
+    // Where the key was pressed, which is where the cursor comes back to, also after going on from the last end.
+    const TextPlace start = cursor_text_place();
     if (goes_on_from_last_end(kind)) {
         if (kind == LineKind::Vertical)
             cursor_to_line(gLineDrawEnd.lineNo);
         else
             cursor_to_index(gLineDrawEnd.charIndex);
     }
-    const TextPlace start = cursor_text_place();
     const LineNo formerLineCount = document.totalLines;
     if (!drawn_along_mark(kind)) {
         if (kind == LineKind::Vertical)
@@ -186,10 +204,11 @@ void draw_line_across(LineKind kind, AtCrossings atCrossings) {
     }
     redo_cell();
     const TextPlace end = cursor_text_place();
+    // By column: blanks that became wide glyphs have moved the characters after them to other indexes.
     if (kind == LineKind::Vertical)
         cursor_to_line(start.lineNo);
     else
-        cursor_to_index(start.charIndex);
+        cursor_to_column(start.column);
     gLineDrawEnd = {&document, kind, end.lineNo, end.charIndex, document.revision, cursor_text_place()};
 }
 

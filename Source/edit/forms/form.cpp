@@ -117,15 +117,14 @@ std::optional<std::vector<FormField>> fields_from_file(std::wstring_view name, L
     return std::move(file.fields);
 }
 
-// A table file's lines go in above the cursor's line, and its fields over them.
-bool insert_table_file(Document& document, std::wstring_view name) {
+// A table file's lines go in above this line, and its fields over them.
+bool insert_table_file(Document& document, std::wstring_view name, LineNo topLineNo) {
     std::optional<std::vector<std::wstring>> lines = read_table_file(name);
     if (!lines)
         return false;
     if (refuse_if_read_only())
         return false;
     TableFileFields file = scan_table_file(std::move(*lines));
-    const LineNo topLineNo = document.currentLineNo;
     for (LineNo offset = 0; offset < std::ssize(file.lines); ++offset)
         insert_line_at(document, topLineNo + offset, file.lines[offset]);
     shift_marks_for_insertion(document, topLineNo, std::ssize(file.lines));
@@ -262,7 +261,8 @@ bool load_fields_at_cursor(Document& document, std::optional<std::wstring_view> 
     gFieldsFromFile = false;
     const std::optional<TableTop> top = table_top_at(document, document.currentLineNo);
     if (tableName && !(top && top->hasCorner)) {
-        insert_table_file(document, *tableName);
+        // On box lines without a top, the table goes in above the highest of them, not among them.
+        insert_table_file(document, *tableName, top ? top->lineNo : document.currentLineNo);
         return false;
     }
     if (!top)
@@ -274,45 +274,53 @@ bool load_fields_at_cursor(Document& document, std::optional<std::wstring_view> 
     const TableLines table = read_table_lines(document, top->lineNo);
     gTableEndLine = top->lineNo + std::ssize(table.lines) - 1;
     std::optional<std::wstring> fileName = tableName ? std::optional(std::wstring(*tableName)) : std::nullopt;
-    if (!fileName)
-        if (const std::optional<TableShape> shape = table_shape_key(document, top->lineNo, 0))
-            fileName = listed_table_for(*shape);
+    if (!fileName) {
+        const std::optional<TableShape> shape = table_shape_key(document, top->lineNo, 0);
+        // Box lines whose corners do not make a shape are one cell around the cursor.
+        if (!shape) {
+            enter_single_cell(document);
+            return false;
+        }
+        fileName = listed_table_for(*shape);
+    }
     if (fileName) {
         const ScopedValue keepError(gErrorKey, gErrorKey);
         if (std::optional<std::vector<FormField>> fields = fields_from_file(*fileName, top->lineNo)) {
             gFieldsFromFile = true;
             take_fields(document, std::move(*fields));
-            return document.formMode;
+            return true;
         }
     }
     take_fields(document, scan_table_cells(document, top->lineNo));
-    // A table whose lines never close a cell is broken or not finished: the user is told.
-    if (!document.formMode) {
+    if (!document.formMode)
         enter_single_cell(document);
-        gInfoKey = L"Form/BrokenTable";
-    }
     return false;
 }
 
-// The field that holds the cursor becomes current. With none, a table file's layout keeps form mode on a border.
+// The field that holds the cursor becomes current, and the cursor goes to its top-left unless it is the first; the
+// cursor stays where it is when it is to. A table matched to a table file that leaves the cursor in no field, or
+// gives none, is taken from its box lines instead.
 void choose_field(Document& document, bool matchedFile, bool movesCursor) {
+    if (matchedFile && (!document.formMode || find_field_at(document.column, document.currentLineNo) < 0)) {
+        force_form();
+        return;
+    }
     if (!document.formMode)
         return;
     const int holding = find_field_at(document.column, document.currentLineNo);
-    if (holding < 0 && !matchedFile && !gFieldsFromFile) {
+    if (holding < 0 && !gFieldsFromFile) {
         leave_form();
         return;
     }
-    // A table file's layout holds the cursor on a border too, or below a table just inserted: it goes to the first
-    // field.
+    // Below a table file just inserted, the cursor goes to its first field.
     if (holding < 0) {
         gCurrentField = -1;
         goto_field(0);
         return;
     }
     if (!movesCursor)
-        gCurrentField = std::max(holding, 0);
-    goto_field(std::max(holding, 0));
+        gCurrentField = holding;
+    goto_field(holding);
 }
 
 void form_entry(std::optional<std::wstring_view> tableName, bool movesCursor) {
@@ -517,7 +525,8 @@ void auto_form() {
         return;
     const SavedCursor before = save_cursor();
     const int column = document->column;
-    form_entry(std::nullopt, false);
+    // As `form` does, the entry takes the cursor to the top-left of the field it stands in, when that is not the first.
+    form_entry(std::nullopt, true);
     if (document->formMode && gCurrentFieldBox.holds(column, before.lineNo))
         return;
     leave_form();

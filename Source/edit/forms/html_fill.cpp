@@ -153,8 +153,12 @@ void put_text_into_cell(Document& document, const FormField& cell, const std::ve
 void cmd_GenNewForm() {
     Document& document = *gCurrentDocument;
     const ScopedValue commandLine(document.inCommandLine, false);
+    // The data begins at the first "[0]->" from the cursor down; what stands above it stays.
+    LineNo dataLineNo = document.currentLineNo;
+    while (dataLineNo < last_line_no(document) && !line_text(document, dataLineNo).starts_with(L"[0]->"))
+        ++dataLineNo;
     // The cursor goes below the empty line after the table, where the next data would begin.
-    const std::optional<LineNo> emptyLineNo = fill_form_from_data(document, document.currentLineNo);
+    const std::optional<LineNo> emptyLineNo = fill_form_from_data(document, dataLineNo);
     if (!emptyLineNo)
         return;
     cursor_to_line(std::min(*emptyLineNo + 1, last_line_no(document)));

@@ -2,6 +2,7 @@
 
 #include "StdLib/format.h"
 #include "StdLib/text.h"
+#include "edit/reflow/fill.h"
 #include "edit/reflow/paraheaders.h"
 
 #include <algorithm>
@@ -93,9 +94,9 @@ std::vector<std::wstring> itemized_blocks(const CellLines& lines) {
             html.emplace_back(kEmptyBlock);
             continue;
         }
-        const bool afterBreak = line == first || (line - 1)->empty();
         std::wstring text = html_escaped(*line);
-        if (find_paraheader(*line, kMaxLineUnits, [afterBreak] { return afterBreak; })) {
+        // Every line that begins with a header begins a block, as "1. apples" and "2. pears" on lines of their own.
+        if (find_paraheader(*line, kMaxLineUnits, [] { return true; })) {
             text.insert(0, headerFound ? L"</div><div>" : L"<div>");
             headerFound = true;
         }
@@ -125,6 +126,19 @@ std::vector<std::wstring> cell_to_html(const CellLines& cellLines, CellBlocks bl
     return itemized_blocks(lines);
 }
 
+} // namespace
+
+std::wstring joined_html_text(std::wstring_view line, std::wstring_view next) {
+    const std::wstring_view head = trim_end(line);
+    const std::wstring_view tail = trim_start(next);
+    if (head.empty() || tail.empty() || head.ends_with(L'>') || tail.starts_with(L'<'))
+        return concat(head, tail);
+    const std::wstring_view parts[] = {head, tail};
+    return concat(head.substr(0, head.size() - trim_start(head).size()), join_paragraph_lines(parts));
+}
+
+namespace {
+
 // A text line that does not end a tag takes in the text lines after it. A block that keeps runs of blanks says so.
 void join_text_lines(std::vector<std::wstring>& html) {
     for (std::size_t k = 0; k < html.size(); ++k) {
@@ -132,7 +146,7 @@ void join_text_lines(std::vector<std::wstring>& html) {
         if (line.empty())
             continue;
         while (!line.ends_with(L'>') && k + 1 < html.size() && !html[k + 1].empty() && !html[k + 1].starts_with(L'<')) {
-            line = concat(trim_end(line), trim_start(html[k + 1]));
+            line = joined_html_text(line, html[k + 1]);
             html.erase(html.begin() + static_cast<std::ptrdiff_t>(k) + 1);
         }
         if (line.starts_with(L"<div") && contains(line, L"  "))
@@ -218,13 +232,14 @@ std::vector<std::wstring> joined_html_blocks(std::vector<std::wstring> lines) {
     const auto starts_tag = [](std::wstring_view line) { return trim_start(line).starts_with(L'<'); };
     // An empty line is a break, two of them a paragraph.
     const auto take_next = [&](std::size_t k) {
-        std::wstring piece = lines[k + 1].empty() ? L"<br>" : std::wstring(trim_start(lines[k + 1]));
+        std::wstring joined =
+            lines[k + 1].empty() ? concat(lines[k], L"<br>") : joined_html_text(lines[k], lines[k + 1]);
         if (lines[k + 1].empty() && k + 2 < lines.size() && lines[k + 2].empty()) {
-            piece = L"<br><br>";
+            joined = concat(lines[k], L"<br><br>");
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(k) + 1);
         }
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-        return piece;
+        lines[k] = std::move(joined);
     };
     for (std::size_t k = 0; k < lines.size(); ++k) {
         std::wstring_view line = lines[k];
@@ -233,7 +248,7 @@ std::vector<std::wstring> joined_html_blocks(std::vector<std::wstring> lines) {
                 ++k;
         } else if (contains(line, L"<div") && !contains(line, L"</div>")) {
             while (k + 1 < lines.size() && !contains(lines[k], L"</div>"))
-                lines[k] += take_next(k);
+                take_next(k);
         } else if (contains(line, L"</div>")) {
             if (k + 1 >= lines.size() || starts_tag(lines[k + 1]))
                 continue;
@@ -248,7 +263,7 @@ std::vector<std::wstring> joined_html_blocks(std::vector<std::wstring> lines) {
             while (block + 1 < lines.size() && !starts_tag(lines[block + 1])) {
                 const std::wstring next = std::move(lines[block + 1]);
                 lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(block) + 1);
-                lines[block] += next.empty() ? std::wstring(L"<br><br>") : std::wstring(trim_start(next));
+                lines[block] = next.empty() ? concat(lines[block], L"<br><br>") : joined_html_text(lines[block], next);
             }
             lines[block] += L"</div>";
             k = block;

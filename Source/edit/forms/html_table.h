@@ -43,3 +43,7 @@ std::optional<std::vector<std::wstring>> form_to_html(std::span<const FormField>
 // after a "</div>" becomes a block of its own, and an empty line an empty block. Tables stay as they are. A block
 // that is never closed ends with the text.
 std::vector<std::wstring> joined_html_blocks(std::vector<std::wstring> lines);
+
+// A text line with the next one on its end, joined as reflow joins lines: Chinese text without a blank, Latin words
+// with one. Beside a tag nothing goes between.
+std::wstring joined_html_text(std::wstring_view line, std::wstring_view next);

@@ -270,12 +270,13 @@ void end_table_drag(const PanePoint& released) {
     } else {
         const LineMove move = drag->alone ? LineMove::Alone : LineMove::WithTheRest;
         // The corner moves both ways; its lines are found again after the first move.
-        bool changed = widens && move_table_line(*gCurrentDocument, *drag->vertical, columns, move);
+        if (widens)
+            move_table_line(*gCurrentDocument, *drag->vertical, columns, move);
         if (heightens)
-            changed = move_table_line(*gCurrentDocument, *drag->horizontal, lines, move) || changed;
-        if (changed)
-            auto_form();
+            move_table_line(*gCurrentDocument, *drag->horizontal, lines, move);
     }
+    // Once the drag is over, form mode is found again on the table as it now is, when the cursor is in a cell.
+    PostMessageW(gMainWindow, UM_FORM_RELAYOUT, 0, 0);
     refresh_screen();
     rebuild_table_grids();
     show_pending_message();

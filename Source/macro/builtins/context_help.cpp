@@ -48,6 +48,9 @@ std::wstring word_at_cursor() {
     for (int index = cursor; index >= 0; --index) {
         if (line[index] == L'%') {
             int end = index + 1;
+            // "%*" is an argument reference too, as "%1" is.
+            if (end < length_of(line) && line[end] == L'*')
+                ++end;
             while (end < length_of(line) && is_variable_char(line[end]))
                 ++end;
             return std::wstring(truncated(line.substr(index, end - index), kMaxHelpWordUnits));
@@ -213,11 +216,12 @@ void cmd_contexthelp(const CommandArgs& args) {
             return;
         }
     }
-    // A variable's name holds only letters, digits, "_" and "@"; a command's is checked against the table.
+    // A variable's name holds only letters, digits, "_" and "@", and "%*" stands for all arguments; a command is
+    // found in the table by its word, whatever option words follow it.
     if (word.starts_with(L'%')) {
-        if (std::ranges::all_of(word.substr(1), is_variable_char))
+        if (word.starts_with(L"%*") || std::ranges::all_of(word.substr(1), is_variable_char))
             help_on_variable(word);
-    } else if (word.find_first_of(L"/]") == std::wstring::npos) {
+    } else {
         help_on_command(word);
     }
 }

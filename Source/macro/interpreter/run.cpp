@@ -50,7 +50,9 @@ bool call_command(std::wstring_view name, std::initializer_list<std::wstring_vie
 }
 
 void reset_interpreter() {
-    if (gErrorKey == L"Process/UserBreak")
+    // What was typed ahead was meant for the state the failed text was to leave. An undefined hook is no failure
+    // of what the user did, and keeps the keys.
+    if (!gQuietMacro || gErrorKey != L"Process/NoSuchCommnad")
         discard_queued_keys();
     pop_pushed_marks();
     close_message();

@@ -70,7 +70,8 @@ void exit_qx(MessageKey farewell) {
         return debug_trace(L"exit_qx中，但不該結束\n");
     PlaySoundW(nullptr, nullptr, 0);
     restore_caret_blink();
-    if (gAutoSaveInterval != 0 && !gEdition.isConv) {
+    // Also after autosave was switched off: a list left behind would offer copies older than the saved files.
+    if (!gEdition.isConv) {
         delete_autosave();
         purge_old_autosaves();
     }

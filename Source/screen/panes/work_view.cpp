@@ -3,6 +3,7 @@
 #include "StdLib/file.h"
 #include "StdLib/path.h"
 #include "StdLib/registration.h"
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/browse/navigation.h"
 #include "docstore/files/file_commands.h"
@@ -14,8 +15,10 @@
 #include "docstore/settings/ini.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
+#include "edit/services.h"
 #include "macro/options/option_table.h"
 #include "macro/services.h"
+#include "macro/variables/variables.h"
 #include "screen/app/environment.h"
 #include "screen/app/main_window.h"
 #include "screen/app/message_loop.h"
@@ -134,6 +137,13 @@ std::vector<HTREEITEM> children_of(HTREEITEM item) {
     return children;
 }
 
+// A drive, folder, share or server that the view found, whose children are a whole file system or network away:
+// the view's own items are expanded for a macro, these only by the user.
+bool is_found_container(HTREEITEM item) {
+    const WorkViewItem* record = record_of(item);
+    return record && record->folder;
+}
+
 bool is_expanded(HTREEITEM item) {
     return item && (TreeView_GetItemState(gWorkViewTree, item, TVIS_EXPANDED) & TVIS_EXPANDED);
 }
@@ -149,11 +159,15 @@ void fill_current_edit() {
         add_current_edit_item(*document);
 }
 
+// Opening a file renews its time without moving its entry, so the first entries are put in order of time here.
 void fill_recent_edit() {
     delete_children(root(kRecentEdit));
     const auto count = std::min<std::size_t>(gRecentFiles.size(), static_cast<std::size_t>(gRecentFileLimit));
-    for (std::size_t k = 0; k < count; ++k)
-        add_work_view_item(root(kRecentEdit), gRecentFiles[k].path, false);
+    std::vector<RecentFileEntry> newest(gRecentFiles.begin(),
+                                        gRecentFiles.begin() + static_cast<std::ptrdiff_t>(count));
+    std::ranges::stable_sort(newest, std::ranges::greater(), &RecentFileEntry::time);
+    for (const RecentFileEntry& entry : newest)
+        add_work_view_item(root(kRecentEdit), entry.path, false);
 }
 
 // Folders before files, each by path in any case.
@@ -382,6 +396,7 @@ void activate_selected() {
     } else {
         call_command(L"_e", {path});
     }
+    free_temporary_variables();
     refresh_screen(Repaint::Everything);
     SetFocus(gMainWindow);
     show_pending_message();
@@ -414,6 +429,10 @@ LRESULT CALLBACK work_view_proc(HWND tree, UINT message, WPARAM wParam, LPARAM l
         TVHITTESTINFO hit{.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}};
         if (const HTREEITEM item = TreeView_HitTest(tree, &hit))
             TreeView_SelectItem(tree, item);
+        // At the clicked item, not where the mouse last was over the text.
+        POINT point = hit.pt;
+        ClientToScreen(tree, &point);
+        const ScopedValue atItem(gPopupMousePoint, point);
         call_command(L"popupmenu", {L"workview.pop"});
         show_pending_message();
         return 0;
@@ -644,7 +663,7 @@ void cmd_workview_expand(const CommandArgs& args) {
         return fail_work_view(L"[workview.expand]");
     const HTREEITEM from = find_pair(parentName, childName, L"workview.expand", true);
     for (HTREEITEM item = from; item; item = TreeView_GetNextVisible(gWorkViewTree, item))
-        if (has_children_flag(item))
+        if (has_children_flag(item) && !is_found_container(item))
             TreeView_Expand(gWorkViewTree, item, TVE_EXPAND);
 }
 

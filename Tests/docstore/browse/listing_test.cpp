@@ -124,13 +124,20 @@ TEST_F(Listing, EntryVariablesTellOfTheCursorLine) {
     EXPECT_EQ(value(L"%IsDir") + value(L"%IsList") + value(L"%IsTopDir"), L"110");
     run(L"[line 1]");
     EXPECT_EQ(value(L"%DirFullName"), L"");
+    // The "<TOP>" line stands for the drives, and opening it shows them.
+    run(L"[line 3]");
+    EXPECT_EQ(value(L"%DirFullName") + L',' + value(L"%DirShortName"), LR"(\\,\\)");
+    EXPECT_EQ(run(L"[dir.load]"), L"");
+    EXPECT_EQ(value(L"%IsTopDir"), L"1");
+    run(L"[q][dir " + folder_ + L"]");
     run(L"[new]");
     EXPECT_EQ(value(L"%IsDir") + value(L"%IsList") + value(L"%DirFullName"), L"00");
 }
 
 TEST_F(Listing, DirGetarrayFillsTheFileNameArray) {
-    make({{L"one.txt", 1}, {L"two.txt", 1}, {L"skip.log", 1}, {L"sub\\", 0}});
+    make({{L"one.txt", 1}, {L"two.txt", 1}, {L"skip.log", 1}, {L"sub\\", 0}, {L"noext", 1}});
     const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"*.", L"noext,sub,NULL,NULL"},
         {L"*.txt /noext", L"one,two,NULL,NULL"},
         {L"*.txt /FULLNAME", L"%sone.txt,%stwo.txt,NULL,NULL"},
         {L"*.log", L"skip.log,NULL,NULL,NULL"},

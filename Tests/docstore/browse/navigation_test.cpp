@@ -3,6 +3,7 @@
 #include "docstore/browse/listing_test.h"
 #include "docstore/browse/marks.h"
 #include "docstore/browse/top_dir.h"
+#include "docstore/encoding/code_pages.h"
 #include "docstore/model/columns.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/notices.h"
@@ -72,11 +73,25 @@ TEST_F(Navigation, AboveTheRootsAreTheDrives) {
     EXPECT_EQ(run(L"[dir.up]"), L"");
     EXPECT_EQ(value(L"%IsTopDir"), L"1");
     EXPECT_EQ(gCurrentDocument->currentLineNo, driveLineNo);
+    // It has no descriptions to save, and no file of its own.
+    const ScopedValue typed(gTypedCommand, true);
+    EXPECT_EQ(run(L"[save]"), L"File/CannotSaveInternal");
+    EXPECT_EQ(value(L"%Error"), L"1");
     // Quitting the view lets the next one look at the drives again.
     EXPECT_EQ(run(L"[q]"), L"");
     EXPECT_FALSE(path_exists(join_path(gTempDir, kTopDirFileName)));
     EXPECT_EQ(run(L"[dir \\\\]"), L"");
     EXPECT_EQ(value(L"%IsTopDir"), L"1");
+    run(L"[q]");
+}
+
+TEST_F(Navigation, AShareIsNamedUnderItsServer) {
+    const std::wstring view = L"<桌面>\r\n<我的文件>\r\n\r\n\\\\SERVER\r\n  \\share1\r\n";
+    write_file(join_path(gTempDir, kTopDirFileName), "\xFF\xFE" + encode(view, kCodePageUtf16Le));
+    EXPECT_EQ(run(L"[dir \\\\][line 5]"), L"");
+    EXPECT_EQ(value(L"%DirFullName") + L',' + value(L"%DirShortName"), LR"(\\SERVER\share1,\share1)");
+    run(L"[line 4]");
+    EXPECT_EQ(value(L"%DirFullName"), LR"(\\SERVER)");
     run(L"[q]");
 }
 

@@ -3,8 +3,10 @@
 #include "StdLib/scope.h"
 #include "docstore/encoding/code_pages.h"
 #include "docstore/settings/folders.h"
+#include "docstore/settings/ini.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
+#include "macro/interpreter/definitions.h"
 #include "support/editor_test.h"
 #include "support/scratch_directory.h"
 
@@ -55,13 +57,25 @@ TEST_F(Big5Table, KeepsCharactersThatTheSystemLacks) {
         EXPECT_FALSE(decode_into(text, changed, kCodePageBig5)) << testing::PrintToString(changed);
 }
 
-TEST_F(Big5Table, ACharacterWithoutACodeIsSavedAsAMarkAndReportedOnce) {
+// As with the system's conversions, a character without a code is a conflict: the file ends up in UTF-8 and the
+// lossy copy beside it. Only when the user has said not to be asked is it written as the mark, and told once.
+TEST_F(Big5Table, ACharacterWithoutACodeIsAConflictUnlessTheUserLetsItGo) {
     write_table({{0x8140, U'𠀀'}});
     ASSERT_TRUE(enable_big5_table());
     set_text(L"한à𠀀");
+    store_definition(L"ANSISaveConflict", MacroText(L"[%@conflict=%String]"));
     EXPECT_EQ(run(L"[save out.txt /CP=950]"), L"");
-    EXPECT_EQ(read_file(L"out.txt"), "\xA1\xBB\xA1\xBB\x81\x40\r\n");
+    EXPECT_EQ(read_file(L"out.txt"), encode(L"한à𠀀\r\n", kCodePageUtf8));
+    EXPECT_EQ(read_file(L"out.ansi.txt"), "\xA1\xBB\xA1\xBB\x81\x40\r\n");
+    EXPECT_EQ(value(L"%@conflict"), L"#1 => (한)à𠀀");
+    show_pending_message();
+    EXPECT_TRUE(boxes().empty());
 
+    const IniKey dontAsk{L"AnsiConflict", L"DontAsk"};
+    ASSERT_TRUE(ini_write_string(dontAsk, L"1"));
+    const ScopeExit askAgain([&] { (void)ini_write_string(dontAsk, L"0"); });
+    EXPECT_EQ(run(L"[save marked.txt /CP=950]"), L"");
+    EXPECT_EQ(read_file(L"marked.txt"), "\xA1\xBB\xA1\xBB\x81\x40\r\n");
     expect_box(IDOK);
     show_pending_message();
     show_pending_message();

@@ -1,7 +1,9 @@
 #include "docstore/files/files_test.h"
 
 #include "docstore/files/close.h"
+#include "docstore/model/working_line.h"
 #include "edit/services.h"
+#include "support/editor_state.h"
 
 namespace {
 
@@ -40,6 +42,39 @@ TEST_F(Closing, AModifiedDocumentClosesOnlyWhenTheHookLetsIt) {
         run(L"[q]");
         EXPECT_EQ(gDocumentCount, closes ? 1 : 2) << printable(hook);
         EXPECT_EQ(read_file(L"a.txt"), file) << printable(hook);
+    }
+}
+
+// Chosen from the list of open documents, a modified one is asked about as if it were the current one.
+TEST_F(Closing, ClosingFromTheListAsksAsClosingTheCurrentOneDoes) {
+    const struct {
+        std::wstring_view hook;
+        bool closes;
+        std::string_view file;
+    } cases[] = {
+        {L"[test.press 2]", false, "old"},
+        {L"[test.press 3]", true, "old"},
+        {L"[test.press 1][save]", true, "new\r\n"},
+    };
+    for (const auto& [hook, closes, file] : cases) {
+        SCOPED_TRACE(printable(hook));
+        open_modified(L"a.txt", L"new");
+        open(L"b.txt", "b");
+        define(L"quitask", hook);
+        ASSERT_EQ(run(L"[mdir]"), L"");
+        Document& list = *gCurrentDocument;
+        LineNo lineNo = 2;
+        while (lineNo < list.totalLines && !line_text(list, lineNo).starts_with(path(L"a.txt")))
+            ++lineNo;
+        ASSERT_LT(lineNo, list.totalLines);
+        select_line(lineNo);
+        load_working_line();
+        EXPECT_EQ(run(L"[dir.delete]"), L"");
+        EXPECT_EQ(gCurrentDocument, &list);
+        EXPECT_EQ(find_document(path(L"a.txt")) == nullptr, closes);
+        EXPECT_EQ(line_text(list, lineNo).ends_with(L" <<=== QUIT"), closes);
+        EXPECT_EQ(read_file(L"a.txt"), file);
+        reset_documents();
     }
 }
 

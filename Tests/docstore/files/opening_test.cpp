@@ -1,4 +1,5 @@
 #include "docstore/files/files_test.h"
+#include "screen/services.h"
 
 #include "StdLib/scope.h"
 #include "docstore/model/working_line.h"
@@ -73,6 +74,25 @@ TEST_F(Opening, CommandsMoveRoundTheRing) {
         EXPECT_EQ(run(macro), L"");
         EXPECT_EQ(current_name(), name) << printable(macro);
     }
+}
+
+// Its place may lie outside a window that has shrunk since: the row goes to the middle, the view to the cursor.
+TEST_F(Opening, ADocumentComesBackIntoTheWindow) {
+    run(L"[n a]");
+    std::wstring text;
+    for (int k = 0; k < 40; ++k)
+        text += std::wstring(300, L'x') + L'\n';
+    set_text(text);
+    run(L"[line 36]");
+    Document& document = *gCurrentDocument;
+    run(L"[e b]");
+    document.row = gTextRows + 3;
+    document.column = 150;
+    document.firstShownColumn = 0;
+    activate_document(document);
+    EXPECT_EQ(document.row, gTextRows / 2);
+    EXPECT_EQ(document.firstShownColumn, ((150 + 1) / gHScrollStep - 3) * gHScrollStep);
+    EXPECT_EQ(document.column, 150);
 }
 
 TEST_F(Opening, RenamingChecksTheNameAndSetsTheModifiedMark) {

@@ -4,6 +4,7 @@
 #include "docstore/files/write.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/ini.h"
+#include "support/editor_state.h"
 
 #include <filesystem>
 
@@ -174,11 +175,35 @@ TEST_F(Saving, AWriteProtectedFileIsReplacedOnlyOnceItsDocumentIsUnlocked) {
     write_file(L"a.txt", "old");
     SetFileAttributesW(L"a.txt", FILE_ATTRIBUTE_READONLY);
     run(L"[e a.txt]");
-    EXPECT_EQ(run(L"[save]"), L"File/SaveError");
+    EXPECT_EQ(run(L"[save]"), L"File/SaveProtected");
     set_option(L"FILEREADONLY", L"OFF");
     EXPECT_EQ(run(L"[save]"), L"");
     EXPECT_EQ(read_file(L"a.txt"), "old\r\n");
     EXPECT_TRUE(file_status(L"a.txt")->attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// Converting a write-protected file, or saving another document over it, replaces it; it stays write-protected.
+TEST_F(Saving, AWriteProtectedFileKeepsItsAttributesWhenReplaced) {
+    const struct {
+        std::wstring_view macro;
+        std::string_view file;
+    } cases[] = {
+        {L"[e a.txt][save /NOCR]", "old\n"},
+        {L"[e a.txt][save /CP=65001 /BOM]", "\xEF\xBB\xBFold\r\n"},
+        {L"[e b.txt][save a.txt]", "other\r\n"},
+    };
+    for (const auto& [macro, file] : cases) {
+        SCOPED_TRACE(printable(macro));
+        reset_documents();
+        write_file(L"b.txt", "other");
+        SetFileAttributesW(path(L"a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+        write_file(L"a.txt", "old");
+        SetFileAttributesW(path(L"a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+        EXPECT_EQ(run(macro), L"");
+        EXPECT_EQ(read_file(L"a.txt"), file);
+        EXPECT_TRUE(file_status(path(L"a.txt"))->attributes & FILE_ATTRIBUTE_READONLY);
+    }
+    SetFileAttributesW(path(L"a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(Saving, SoftWrappedRowsAreJoinedEveryTime) {

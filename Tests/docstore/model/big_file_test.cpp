@@ -2,6 +2,7 @@
 
 #include "docstore/files/files_test.h"
 #include "docstore/files/load.h"
+#include "docstore/settings/notices.h"
 #include "support/editor_state.h"
 
 #include <filesystem>
@@ -96,6 +97,18 @@ TEST_F(BigFiles, AreCutIntoBlocksAtLineEndsAndCountedTruly) {
             EXPECT_EQ(line_text(document, kLines), L"last");
         }
     }
+}
+
+// What the scan found stays in the status bar after the open, in place of the plain message of a loaded file.
+TEST_F(BigFiles, TheOpenEndsWithTheSummaryOfTheScan) {
+    write_file(L"a.txt", file_bytes());
+    ASSERT_EQ(run(concat(L"[e ", path(L"a.txt"), L"]")), L"");
+    show_pending_message();
+    const std::int64_t megabytes = std::ssize(file_bytes()) / (1024 * 1024);
+    const std::wstring quick = format_message(L"BigFile/LoadOK", megabytes, LineNo{kLines}, 0.0);
+    const std::wstring slow = format_message(L"BigFile/LoadOK", megabytes, LineNo{kLines}, 99.0);
+    const std::wstring shared(quick.begin(), std::ranges::mismatch(quick, slow).in1);
+    EXPECT_TRUE(status_text().starts_with(shared)) << printable(status_text());
 }
 
 TEST_F(BigFiles, ALineTooLongForOneIsCountedAsTheLinesItBecomes) {
@@ -246,6 +259,7 @@ TEST_F(BigFiles, AFailedSaveLeavesTheFileWholeAndTheDocumentUsable) {
         EXPECT_EQ(run(L"[save]"), L"File/SaveError");
         ASSERT_EQ(boxes().size(), 1U);
         EXPECT_EQ(boxes().back(), format_message(L"BigFile/SaveFileMBWriteError", 0));
+        EXPECT_EQ(box_captions().back(), format_message(L"BigFile/SaveFileMBTitle", document.fileName));
     }
     EXPECT_TRUE(same_bytes(read_file(L"a.txt"), file_bytes()));
     EXPECT_TRUE(document.modified);

@@ -259,6 +259,43 @@ TEST_F(AutoSave, CopiesTextThatTheCodePageLacksAsUtf8) {
     EXPECT_EQ(gCurrentDocument->codePage, kCodePageUtf8);
 }
 
+// A short text is not always told apart from another code page by its bytes, so the list says which it is.
+TEST_F(AutoSave, RecoversEachDocumentInItsOwnCodePage) {
+    const std::pair<int, std::wstring_view> cases[] = {
+        {kCodePageGbk, L"你好"}, {kCodePageBig5, L"繁體"}, {kCodePageUtf8, L"é"}, {kCodePageUtf16Le, L"雙"}};
+    for (const auto& [codePage, text] : cases) {
+        SCOPED_TRACE(codePage);
+        const std::wstring name = formatted(L"cp%d.txt", codePage);
+        const std::string mark = codePage == kCodePageUtf16Le ? "\xFF\xFE" : "";
+        write_file(name, mark + encode(L"x", codePage));
+        ASSERT_NE(open_document(path(name), FileFormat{.codePage = codePage}), nullptr);
+        set_text(text);
+        mark_modified(*gCurrentDocument);
+        autosave_file(AutoSaveRun::WriteCopies);
+        EXPECT_TRUE(contains(list_text(), formatted(L" /CP=%d][n ", codePage))) << printable(list_text());
+        kill();
+        expect_box(IDYES);
+        ASSERT_TRUE(check_autosave_recovery());
+        Document* recovered = find_document(path(name));
+        ASSERT_NE(recovered, nullptr);
+        EXPECT_EQ(printable(text_of(*recovered)), printable(text));
+        EXPECT_EQ(recovered->codePage, codePage);
+        EXPECT_TRUE(recovered->modified);
+        run(L"[save]");
+        EXPECT_EQ(read_file(name), mark + encode(concat(text, L"\r\n"), codePage));
+        kill();
+    }
+}
+
+TEST_F(AutoSave, AnExitAfterAutosaveWasSwitchedOffLeavesNoList) {
+    edit(L"x.txt", "saved", L"unsaved");
+    autosave_file(AutoSaveRun::WriteCopies);
+    ASSERT_TRUE(path_exists(list_path()));
+    run(L"[set autosave off][all quit]");
+    pump_messages();
+    EXPECT_FALSE(path_exists(list_path()));
+}
+
 TEST_F(AutoSave, ExitRemovesOnlyTheFoldersOfInstances) {
     const std::wstring_view folders[] = {L"AUTOSAVE", L"AUTOSAVE1", L"AUTOSAVE12", L"AUTOSAVE_mine", L"AUTOSAVEX"};
     for (const std::wstring_view folder : folders)

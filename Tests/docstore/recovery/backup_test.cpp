@@ -1,5 +1,6 @@
 #include "docstore/recovery/backup.h"
 
+#include "docstore/files/delete_files.h"
 #include "docstore/files/files_test.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/ini.h"
@@ -81,10 +82,22 @@ TEST_F(Backups, KeepOnlyTheNewestVersionsAndTouchNothingElse) {
         expected.emplace(kept);
     EXPECT_EQ(names_in(folder), expected);
     EXPECT_EQ(read_file(join_path(folder, L"a.2026-03-14-090505.txt")), "4\r\n");
+}
 
-    write_file(join_path(folder, L"b.txt.BAK"), "mine");
-    delete_backups(folder);
-    EXPECT_EQ(names_in(folder), std::set<std::wstring>(std::begin(others), std::end(others)));
+// Clearing goes through the recycle bin, from where the folder can be brought back.
+TEST_F(Backups, ClearingSendsTheFolderToTheRecycleBin) {
+    static std::vector<std::wstring> recycled;
+    recycled.clear();
+    const ScopedValue<decltype(gRecycleCall)> recycleBin(
+        gRecycleCall, +[](const std::wstring& fullPath, bool) {
+            recycled.push_back(fullPath);
+            return fs::remove_all(fs::path(fullPath)) > 0;
+        });
+    const std::wstring folder = path(L"backups");
+    write_file(join_path(folder, L"a.2026-03-14-090503.txt"), "version");
+    EXPECT_TRUE(clear_backup_folder(concat(folder, L"\\")));
+    EXPECT_EQ(recycled, std::vector{folder});
+    EXPECT_FALSE(path_exists(folder));
 }
 
 TEST_F(Backups, ABakBesideTheFileAndNoneForTemporaryOrBackupFiles) {

@@ -73,12 +73,16 @@ TEST_F(Ini, FilesThatHoldPathsLoseNoCharacter) {
     EXPECT_EQ(ini_get_int({L"s", L"kept", L"old.fg"}, 0), 1);
 }
 
-TEST_F(Ini, OtherNewFilesAreAnsiAndRefuseWhatThatLacks) {
+TEST_F(Ini, OtherNewFilesAreAnsiUntilTheyMustHoldMore) {
     const IniKey where{L"s", L"a", L"new.ini"};
     EXPECT_TRUE(ini_write_string(where, L"腔"));
-    EXPECT_FALSE(ini_write_string(where, L"한"));
     EXPECT_EQ(read_file(user_path(L"new.ini")), "[s]\r\na=\xB5\xC4\r\n");
     EXPECT_EQ(ini_get_string(where), L"腔") << "these bytes are also the commonest character of GBK";
+    // What the code page lacks is not lost: the file turns UTF-16, and keeps what it held.
+    EXPECT_TRUE(ini_write_string({L"s", L"b", L"new.ini"}, L"한"));
+    EXPECT_TRUE(read_file(user_path(L"new.ini")).starts_with("\xFF\xFE"));
+    EXPECT_EQ(ini_get_string(where), L"腔");
+    EXPECT_EQ(ini_get_string({L"s", L"b", L"new.ini"}), L"한");
 }
 
 TEST_F(Ini, AFileThatCouldNotBeReadIsNotOverwritten) {

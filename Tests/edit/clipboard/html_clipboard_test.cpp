@@ -80,6 +80,18 @@ TEST_F(HtmlClipboard, APastedTableArrivesAsAFilledFormBelowTheCursorLine) {
     EXPECT_EQ(printable(text()), printable(L"第一行\n最後"));
 }
 
+TEST_F(HtmlClipboard, AProfileBesideTheConverterTidiesThePastedText) {
+    const ConverterInPlace converter;
+    const std::wstring profile = join_path(folder_of(html_converter_path()), L"ReflowAll.pro");
+    write_file(profile, "def ReflowFullTxt=[top][end line]\"，整理過\"\r\n");
+    const ScopeExit removeProfile([&] { DeleteFileW(profile.c_str()); });
+    write_file(L"page.html", page("<div>前言</div>"));
+    set_text(L"第一行\n最後");
+    EXPECT_EQ(run(L"[copyhtml2clip page.html][paste_html clipboard]"), L"");
+    EXPECT_EQ(printable(std::wstring(line_text(*gCurrentDocument, 1))), printable(L"前言，整理過"));
+    EXPECT_EQ(printable(std::wstring(line_text(*gCurrentDocument, 0))), printable(L"第一行"));
+}
+
 TEST_F(HtmlClipboard, WhatCannotBePastedLeavesTheDocumentAloneAndSetsError) {
     const ConverterInPlace converter;
     write_file(L"no-output.html", page("<!--no output-->"));

@@ -79,6 +79,8 @@ TEST_F(Cursor, MovesThroughADocumentWithItsRow) {
         {cursor_page_down, L"12@3"},
         {[] { cursor_down(20); }, L"32@9"},
         {[] { cursor_to_line(25); }, L"25@2"},
+        {[] { run(L"[scrollup -3]"); }, L"28@2"},
+        {[] { run(L"[scrolldown -3]"); }, L"25@2"},
         {[] { cursor_up(5); }, L"20@0"},
         {[] { center_cursor_line(); }, L"20@5"},
         {cursor_page_up, L"11@5"},

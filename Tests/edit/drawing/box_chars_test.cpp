@@ -34,7 +34,7 @@ TEST_F(BoxChars, BorderChoosesASetByItsNumberAndKeepsItForAnyOtherValue) {
         {L"[set border 9]", L"Process/NoSuchSet"},
         {L"[set border 0]", L"Process/NoSuchSet"},
         {L"[set border ~]", L"Process/NoSuchSet"},
-        {L"[set border 23]", L"Process/NoSuchSet"},
+        {L"[set border 93]", L"Process/NoSuchSet"},
     };
     for (const auto& [macro, error] : cases) {
         EXPECT_EQ(run(macro), error) << printable(macro);
@@ -42,6 +42,9 @@ TEST_F(BoxChars, BorderChoosesASetByItsNumberAndKeepsItForAnyOtherValue) {
     }
     EXPECT_EQ(run(L"[set border 8]"), L"");
     EXPECT_EQ(gBorderType, 7);
+    // Only the first character is read.
+    EXPECT_EQ(run(L"[set border 3x]"), L"");
+    EXPECT_EQ(gBorderType, 2);
 }
 
 TEST_F(BoxChars, TellAMacroWhetherTheCursorIsOnATable) {

@@ -1,6 +1,7 @@
 #include "aids/ime/native_mode.h"
 #include "edit/drawing/box_chars.h"
 #include "edit/marks/mark.h"
+#include "macro/keys/dispatch.h"
 #include "macro/keys/keys_test.h"
 
 namespace {
@@ -106,7 +107,19 @@ TEST_F(DrawMode, ALineAcrossATableStopsAtTheFirstLineAndGoesOnOnlyWhenDrawnAgain
     run(L"[column 5][draw vline]");
     run(L"[draw vline]");
     EXPECT_EQ(text(), twice);
+    // Back where the key was pressed.
     EXPECT_EQ(gCurrentDocument->column, 4);
+    EXPECT_EQ(gCurrentDocument->currentLineNo, 0);
+
+    // Another key in between, and the line starts afresh.
+    set_text(table);
+    run(L"[column 5][draw vline]");
+    {
+        const ScopedValue previous(gPreviousKey, KeyCode{L'x'});
+        const ScopedValue current(gCurrentKey, KeyCode{L'v'});
+        run(L"[draw vline]");
+    }
+    EXPECT_EQ(text(), once);
 }
 
 TEST_F(DrawMode, ABoxFramesTheMarkWithAnEvenWidth) {
@@ -121,6 +134,23 @@ TEST_F(DrawMode, ABoxFramesTheMarkWithAnEvenWidth) {
         {L"\n\n", L"[column 1][mark block][down 2][column 5][mark block][draw box]", L"\n\n", L"Mark/RangeNotEnough"},
         {L"\n\n", L"[column 1][mark block][column 9][mark block][draw box]", L"\n\n", L"Mark/RangeNotEnough"},
     });
+}
+
+} // namespace
+
+namespace {
+
+using DrawLines = EditorTest;
+
+TEST_F(DrawLines, ALineAlongAMarkDrawsEveryLineOfItAndTheCursorKeepsItsColumn) {
+    const ScopedValue set(gBorderType, 0);
+    set_text(L"\n\n\n");
+    EXPECT_EQ(run(L"[column 3][mark block][down 2][mark block][draw vline]"), L"");
+    EXPECT_EQ(printable(text()), printable(L"  │\n  │\n  │\n"));
+    set_text(L"ab      cd");
+    EXPECT_EQ(run(L"[unmark][column 3][mark block][column 8][mark block][column 10][draw hline]"), L"");
+    EXPECT_EQ(printable(text()), printable(L"ab───cd"));
+    EXPECT_EQ(value(L"%Column"), L"10");
 }
 
 } // namespace

@@ -263,6 +263,15 @@ TEST_F(AutoForm, MovingIntoACellsTextEntersFormModeAndOntoABorderDoesNot) {
     EXPECT_FALSE(in_form_mode());
 }
 
+TEST_F(AutoForm, EnteringInAFieldOtherThanTheFirstTakesTheCursorToItsTopLeft) {
+    const ScopedValue on(gAutoForm, true);
+    set_text(concat(L"text\n", kTable));
+    run(L"[down][down][column 12]");
+    ASSERT_TRUE(in_form_mode());
+    EXPECT_EQ(gCurrentField, 1);
+    EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"3,9");
+}
+
 } // namespace
 
 namespace {
@@ -303,17 +312,22 @@ TEST_F(Fields, ASavedTableIsFilledAgainByItsName) {
     EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"2,13") << "where the refused key found it";
 
     // The shape is known from TABLE.LST.
-    ASSERT_EQ(run(L"[form][top][down][form]"), L"");
+    ASSERT_EQ(run(L"[form][top][down][right][form]"), L"");
     EXPECT_TRUE(in_form_mode());
     EXPECT_TRUE(gFieldsFromFile);
+    // On a border, in no field of the file, the fields come from the box lines, and the cursor stays.
+    ASSERT_EQ(run(L"[form][top][down][form]"), L"");
+    EXPECT_TRUE(in_form_mode());
+    EXPECT_FALSE(gFieldsFromFile);
+    EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"2,1");
 }
 
 } // namespace
 
 namespace {
 
-// The user is told; the cell is still taken from the box lines around the cursor.
-TEST_F(Fields, ATableThatClosesNoCellIsReported) {
+// The cell is taken from the box lines around the cursor.
+TEST_F(Fields, ATableThatClosesNoCellIsOneCellAroundTheCursor) {
     const struct {
         std::wstring_view table;
         LineNo bottom;
@@ -321,12 +335,36 @@ TEST_F(Fields, ATableThatClosesNoCellIsReported) {
     for (const auto& [table, bottom] : cases) {
         set_text(table);
         EXPECT_EQ(run(L"[down][end line][left][form]"), L"") << printable(table);
-        EXPECT_EQ(gInfoKey, L"Form/BrokenTable") << printable(table);
+        EXPECT_EQ(gInfoKey, L"Mark/NoMarkSaved") << printable(table);
         EXPECT_EQ(gFormFields,
                   (std::vector{FormField{.top_line = 1, .bottom_line = bottom, .left_column = 8, .right_column = 11}}))
             << printable(table);
         leave_form();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Box lines whose corners make no shape, and box lines without a top.
+TEST_F(Fields, WithoutATableTopOrAShapeTheBoxLinesAroundTheCursorCount) {
+    // No bottom corners: the scan would close only the first cell.
+    set_text(L"┌──┬──┐\n│甲  │乙  │\n┼──┼");
+    EXPECT_EQ(run(L"[line 2][column 10][form]"), L"");
+    ASSERT_TRUE(in_form_mode());
+    EXPECT_EQ(gFormFields,
+              (std::vector{FormField{.top_line = 1, .bottom_line = 1, .left_column = 8, .right_column = 11}}));
+    leave_form();
+
+    // A table file named there goes in above the highest of the box lines, not among them.
+    const std::wstring file = concat(gUserDir, L"\\table\\edge.tab");
+    write_file(file, "┌──┐\r\n│    │\r\n└──┘\r\n");
+    const ScopeExit removeFile([&] { DeleteFileW(file.c_str()); });
+    set_text(L"│ab│\n│cd│");
+    EXPECT_EQ(run(L"[line 2][column 3][form edge.tab]"), L"");
+    EXPECT_EQ(printable(text()), printable(L"┌──┐\n│    │\n└──┘\n│ab│\n│cd│"));
+    EXPECT_TRUE(in_form_mode());
 }
 
 } // namespace

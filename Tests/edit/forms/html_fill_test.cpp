@@ -28,6 +28,15 @@ TEST_F(GenNewForm, CellTextsGoIntoTheirCellsInTableOrderAndRowsGrowForThem) {
                   L"└────┴────┘\n"
                   L"\n"
                   L"後"},
+        // The data is looked for from the cursor down, and the text above it stays.
+        {.before = concat(L"前\n[0]->\n甲\n", kEmptyTable),
+         .macro = L"[GenNewForm]",
+         .after = L"前\n"
+                  L"┌────┬────┐\n"
+                  L"│甲      │        │\n"
+                  L"├────┼────┤\n"
+                  L"│        │        │\n"
+                  L"└────┴────┘\n"},
         // A line ending in ">" keeps its last piece, and a number that no cell has is passed over.
         {.before = concat(L"[0]->\n粗<br>\n[7]->\n不見了\n[1]->\nx\n", kEmptyTable),
          .macro = L"[GenNewForm]",

@@ -112,10 +112,10 @@ TEST_F(FormToHtml, TheLinesOfACellBecomeBlocksAsTheOptionSays) {
         {CellBlocks::EachLine, two, kEachLine},
         // A single field is always written line by line.
         {CellBlocks::Itemize, one, kEachLine},
-        // Text lines are joined; a block that holds a run of blanks keeps them.
+        // Text lines are joined as reflow joins them; a block that holds a run of blanks keeps them.
         {CellBlocks::Itemize, two,
-         L"<div style=\"white-space: pre;\">一、甲 乙a  b\n<div><br></div>\n</div><div>二、丙</div></td>\n"},
-        {CellBlocks::OnePara, two, L"<div>\n一、甲 乙a  b\n\n二、丙\n</div></td>\n"},
+         L"<div style=\"white-space: pre;\">一、甲 乙 a  b\n<div><br></div>\n</div><div>二、丙</div></td>\n"},
+        {CellBlocks::OnePara, two, L"<div>\n一、甲 乙 a  b\n\n二、丙\n</div></td>\n"},
     };
     for (const auto& [blocks, fields, cell] : cases) {
         std::vector<CellLines> texts(fields.size(), lines);
@@ -127,9 +127,32 @@ TEST_F(FormToHtml, TheLinesOfACellBecomeBlocksAsTheOptionSays) {
     }
 }
 
+TEST_F(FormToHtml, EachLineThatBeginsWithAHeaderBeginsABlockAndLatinWordsKeepTheirBlank) {
+    const std::vector<FormField> two = {{.top_line = 1, .bottom_line = 3, .left_column = 2, .right_column = 21},
+                                        {.top_line = 1, .bottom_line = 3, .left_column = 24, .right_column = 31}};
+    const struct {
+        CellLines lines;
+        std::wstring_view cell;
+    } cases[] = {
+        {{L"1. apples", L"2. pears"}, L"<div>1. apples\n</div><div>2. pears</div></td>\n"},
+        {{L"hello", L"world", L"中文", L"字"}, L"<div>hello world 中文字</div></td>\n"},
+    };
+    for (const auto& [lines, cell] : cases) {
+        const auto html = form_to_html(two, std::vector<CellLines>(2, lines), CellBlocks::Itemize);
+        ASSERT_TRUE(html);
+        const std::wstring all = joined(*html);
+        const std::size_t start = all.find(L"\n", all.find(L"<td")) + 1;
+        EXPECT_EQ(printable(all.substr(start, cell.size())), printable(cell));
+    }
+}
+
 TEST_F(FormToHtml, JointHtmlGathersTheTextAroundTablesIntoBlocks) {
     check_edits({
         {.before = L"<div>甲\n 乙\n\n丙</div>", .macro = L"[jointhtml]", .after = L"<div>甲乙<br>丙</div>"},
+        {.before = L"<div>hello\nworld</div>", .macro = L"[jointhtml]", .after = L"<div>hello world</div>"},
+        {.before = L"<div>甲</div>\nnext\nline\n<p>",
+         .macro = L"[jointhtml]",
+         .after = L"<div>甲</div>\n<div>next line</div>\n<p>"},
         {.before = L"<div>甲</div>\n乙\n丙\n<p>",
          .macro = L"[jointhtml]",
          .after = L"<div>甲</div>\n<div>乙丙</div>\n<p>"},

@@ -41,6 +41,10 @@ TEST_F(ContextHelp, FindsTheEntryOfTheWordAtTheCursor) {
         {L"", L"[contexthelp %DirFullName]", L"%DirFullName"},
         {L"第%Line行", L"[right 2][contexthelp]", L"%Line"},
         {L"[set MARGINS 1 9]", L"[right 2][contexthelp]", L". set margins"},
+        {L"[save /CP=950 x.txt]", L"[right 2][contexthelp]", L"save"},
+        {L"[e /CP=950 x.txt]", L"[right 1][contexthelp]", L"e "},
+        {L"[dir /O *.txt]", L"[right 1][contexthelp]", L"dir"},
+        {L"", L"[contexthelp save /CP=950]", L"save"},
     };
     for (const auto& [line, macro, entryStart] : cases) {
         SCOPED_TRACE(printable(macro));
@@ -94,6 +98,7 @@ TEST_F(ContextHelp, UserCommandsAndGlobalsAreFoundInTheProfileThatDefinesThem) {
 TEST_F(ContextHelp, TellsWhyInABoxOrDoesNothing) {
     const std::pair<std::wstring, std::wstring> boxed[] = {
         {L"[contexthelp %1]", L"Errmsg/Argument"},
+        {L"[contexthelp %*]", L"Errmsg/Argument"},
         {L"[contexthelp %mine]", L"Errmsg/LocalVariable"},
         {L"[contexthelp %NoSuchThing]", L"Errmsg/ContextHelpVarNotFound"},
         {L"[contexthelp set margins]", L"Errmsg/ContextHelpCmdNotFound"},
@@ -107,6 +112,11 @@ TEST_F(ContextHelp, TellsWhyInABoxOrDoesNothing) {
         EXPECT_EQ(boxes().back(), get_message_text(key));
         EXPECT_EQ(gDocumentCount, 1) << "the help text is closed again";
     }
+    reset_documents();
+    set_text(L"run [x %*]");
+    expect_box();
+    EXPECT_EQ(run(L"[right 8][contexthelp]"), L"");
+    EXPECT_EQ(boxes().back(), get_message_text(L"Errmsg/Argument")) << "on the * of %*";
     reset_documents();
     set_text(L"");
     EXPECT_EQ(run(L"[contexthelp nothing known]"), L"");

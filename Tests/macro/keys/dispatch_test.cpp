@@ -52,6 +52,16 @@ TEST_F(Dispatch, LeavesNoErrorOrTemporaryVariableForTheNextKey) {
     EXPECT_EQ(text(), L"ab");
 }
 
+TEST_F(Dispatch, AFailedKeyDropsTheKeysTypedAheadOfIt) {
+    run(L"[def f5=[up]'never']");
+    queue_key(find_key_by_name(L"f5")->code);
+    queue_key(L'x');
+    run_queued_keys();
+    EXPECT_EQ(text(), L"");
+    type(L"y");
+    EXPECT_EQ(text(), L"y");
+}
+
 TEST_F(Dispatch, NamesAnUnboundKeyButPassesOverAnUnknownOne) {
     run(L"[def f5=][def mouse-r=]");
     expect_box();

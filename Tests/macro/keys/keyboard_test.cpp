@@ -80,7 +80,7 @@ TEST_F(Keyboard, MakesKeysOfDoubleTapsAndOfTheMenuKeysRelease) {
 }
 
 TEST_F(Keyboard, KeysTypedWhileACommandIsBusyAllRunAfterItInOrder) {
-    run(L"[def f5=[delay 1]'<'[up]][def ResetIfQuickHighLight=[up]]");
+    run(L"[def f5=[delay 1]'<']");
     const std::wstring typed = L"fast 打字 typing";
     for (const wchar_t unit : typed)
         post(WM_CHAR, unit);

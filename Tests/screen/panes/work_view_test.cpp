@@ -4,6 +4,7 @@
 #include "docstore/files/recent_files.h"
 #include "docstore/settings/ini.h"
 #include "macro/services.h"
+#include "macro/ui/menus.h"
 #include "screen/panes/work_view.h"
 #include "support/editor_test.h"
 
@@ -51,7 +52,7 @@ TEST_F(WorkView, ItemsThatMacrosAddOpenFilesAndRunMacros) {
     EXPECT_EQ(value(L"%WorkView"), L"1");
     write_file(L"a][q] %Line.txt", "內容");
     const std::wstring file = path(L"a][q] %Line.txt");
-    store_definition(L"MarkRan", MacroText(L"[workview.add ROOT, 跑過]"));
+    store_definition(L"MarkRan", MacroText(L"[workview.add ROOT, 跑過][%n=1]"));
     ASSERT_EQ(run(L"[workview.add ROOT, 工作]"), L"");
     ASSERT_TRUE(call_command(L"workview.add", {concat(L"工作, 信, ", file)}));
     ASSERT_TRUE(call_command(L"workview.add", {L"工作, 巨集, [MarkRan]"}));
@@ -61,6 +62,7 @@ TEST_F(WorkView, ItemsThatMacrosAddOpenFilesAndRunMacros) {
     const HTREEITEM work = find(TreeView_GetRoot(gWorkViewTree), L"工作");
     activate(find(TreeView_GetChild(gWorkViewTree, work), L"巨集"));
     EXPECT_NE(find(TreeView_GetRoot(gWorkViewTree), L"跑過"), nullptr);
+    EXPECT_EQ(value(L"%n"), L"(undefined)") << "the item's temporary variables are gone with it";
     activate(find(TreeView_GetChild(gWorkViewTree, work), L"信"));
     EXPECT_EQ(gCurrentDocument->fileName, file);
     EXPECT_EQ(text(), L"內容");
@@ -121,6 +123,46 @@ TEST_F(WorkView, TheOpenAndRecentBranchesFollowTheDocuments) {
         EXPECT_EQ(child_count(recentEdit), shown) << printable(value);
     }
     run(L"[set recentfile 60]");
+    // Opening a file renews its time where its entry stands; the branch shows the newest first all the same.
+    gRecentFiles[1].time = L"2026/01/02 00:00:00";
+    gRecentFiles[0].time = L"2026/01/01 00:00:00";
+    TreeView_Expand(gWorkViewTree, recentEdit, TVE_COLLAPSE | TVE_COLLAPSERESET);
+    TreeView_Expand(gWorkViewTree, recentEdit, TVE_EXPAND);
+    EXPECT_NE(find(TreeView_GetChild(gWorkViewTree, recentEdit), L"recent1.txt"), nullptr);
+    EXPECT_EQ(find(TreeView_GetChild(gWorkViewTree, recentEdit), L"recent1.txt"),
+              TreeView_GetChild(gWorkViewTree, recentEdit));
+}
+
+// The drives below My Computer lead into whole file systems, which a macro's expansion leaves closed.
+TEST_F(WorkView, ExpandingOpensTheItemsOfTheViewOnly) {
+    const HTREEITEM computer = top(L"Workview/MyComputer");
+    ASSERT_EQ(run(concat(L"[workview.expand ROOT, ", get_message_text(L"Workview/MyComputer"), L"]")), L"");
+    EXPECT_TRUE(TreeView_GetItemState(gWorkViewTree, computer, TVIS_EXPANDED) & TVIS_EXPANDED);
+    const HTREEITEM drive = TreeView_GetChild(gWorkViewTree, computer);
+    ASSERT_NE(drive, nullptr);
+    EXPECT_FALSE(TreeView_GetItemState(gWorkViewTree, drive, TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_EQ(TreeView_GetChild(gWorkViewTree, drive), nullptr);
+}
+
+POINT gMenuPoint;
+
+TEST_F(WorkView, ARightClickOpensThePopupAtTheItem) {
+    ASSERT_EQ(run(L"[workview.add ROOT, 工作]"), L"");
+    const HTREEITEM work = find(TreeView_GetRoot(gWorkViewTree), L"工作");
+    RECT rect{};
+    ASSERT_TRUE(TreeView_GetItemRect(gWorkViewTree, work, &rect, TRUE));
+    const ScopedValue<decltype(gTrackPopupMenuCall)> menu(
+        gTrackPopupMenuCall, +[](HMENU, UINT, int x, int y, int, HWND, const RECT*) {
+            gMenuPoint = {x, y};
+            return TRUE;
+        });
+    POINT point{rect.left + 2, rect.top + 2};
+    SendMessageW(gWorkViewTree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(point.x, point.y));
+    EXPECT_EQ(value(L"%WorkViewCur"), L"工作");
+    ClientToScreen(gWorkViewTree, &point);
+    EXPECT_EQ(gMenuPoint.y, point.y);
+    EXPECT_GE(gMenuPoint.x, point.x);
+    EXPECT_LE(gMenuPoint.x, point.x + 40);
 }
 
 TEST_F(WorkView, ClosingAsksTheDefaultOnce) {
