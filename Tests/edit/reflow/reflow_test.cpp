@@ -216,7 +216,7 @@ TEST_F(Reflow, InAFieldUsesTheFieldsEdgesWithoutAsking) {
     check_edits({{L"┌───┐\n│  甲乙│\n└───┘", L"[down][right][force form][reflow]", L"┌───┐\n│甲乙  │\n└───┘"}});
 }
 
-TEST_F(Reflow, WhileTypingWeighsIdeographicIndentsAndReplacingAtTheMargin) {
+TEST_F(Reflow, WhileTypingWeighsIndentsAndReplacingAtTheMarginAndKeepsTheCursorInTheText) {
     run(L"[set autoreflow on]");
     const struct {
         TypingMode mode;
@@ -225,6 +225,11 @@ TEST_F(Reflow, WhileTypingWeighsIdeographicIndentsAndReplacingAtTheMargin) {
         {TypingMode::Insert,
          {L"上一行。\n\u3000\u3000甲乙丙", L"[set margins 1 10][line 2][end line]'丁'",
           L"上一行。\n    甲乙丙\n    丁"}},
+        // A typed blank leaves the cursor in front of the next word, also when the blank became the line break.
+        {TypingMode::Insert,
+         {L"aa bb cccc dd", L"[set margins 1 10][set reflow L][right][right]' x'", L"aa  xbb\ncccc dd"}},
+        {TypingMode::Insert,
+         {L"aaaa bbbb cccc", L"[set margins 1 10][set reflow L][right][right][right][right]' x'", L"aaaa\nxbbbb cccc"}},
         {TypingMode::Replace, {L"abc  de", L"[set margins 1 8][set reflow O][end line]'f'", L"abc def"}},
         {TypingMode::Insert, {L"abc  de", L"[set margins 1 8][set reflow O][end line]'f'", L"abc  def"}},
     };
