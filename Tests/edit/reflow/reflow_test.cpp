@@ -586,6 +586,9 @@ TEST_F(SoftWrap, TheCursorFollowsTheTextOntoTheNextRow) {
     gTypingMode = TypingMode::Insert;
     check_edits({{L"一二三四五六七八九", LR"([set screenreflow 8][line 2]'甲'"|"[set screenreflow off])",
                   L"一二三四甲|五六七八九"}});
+    // The word carried to the next row takes the cursor with it, behind what was typed.
+    check_edits({{L"aaaa bbbb", LR"([set screenreflow 10][end line]'xy'[%r = %Line]"|%r"[set screenreflow off])",
+                  L"aaaa bbbbxy|2"}});
     check_edits({{L"一二三四五六七八九", L"[set screenreflow 8][line 2]'甲乙'[undo][set screenreflow off]",
                   L"一二三四五六七八九"}});
 }
