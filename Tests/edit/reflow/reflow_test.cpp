@@ -1,5 +1,6 @@
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "docstore/browse/listing_test.h"
 #include "docstore/model/columns.h"
 #include "edit/reflow/adjust.h"
 #include "edit/reflow/adjust_ids.h"
@@ -668,6 +669,20 @@ TEST_F(SoftWrap, TheCommandLineTakesTypingInOrder) {
     EXPECT_EQ(gCurrentDocument->cmdColumn, 3);
     press(L"esc");
     run(L"[set screenreflow off]");
+}
+
+using SoftWrapListing = Listing;
+
+// A listing's entries are read back one line each: they keep their lines, however the view moves.
+TEST_F(SoftWrapListing, LeavesTheLinesOfAListingWhole) {
+    make({{L"a.txt", 1}, {L"b.txt", 1}});
+    ASSERT_EQ(list(), L"");
+    const std::wstring before = text();
+    const ScopeExit unwrapped([] { run(L"[set screenreflow off]"); });
+    for (const std::wstring_view macro : {L"[set screenreflow 10]", L"[down][down]", L"[scrollup]", L"[top]"}) {
+        run(macro);
+        EXPECT_EQ(printable(text()), printable(before)) << printable(macro);
+    }
 }
 
 TEST(SoftWrapRows, CarryAWordWholeAndCutWideTextAnywhere) {
