@@ -63,6 +63,12 @@ TEST_F(ManyFiles, KeepAFileWhoseChangeTheCodePageCannotHold) {
     EXPECT_EQ(run(concat(L"[C/舊/😀/<", in_folder(L"*.txt"), L"]")), L"File/SaveError");
     EXPECT_EQ(read_file(L"many\\a.txt"), big5);
     EXPECT_EQ(read_file(L"many\\b.txt"), "\xEF\xBB\xBF" + bytes(L"😀\r\n", kCodePageUtf8));
+
+    // A NUL byte in a hit line is read as a blank, and the line cannot be written back as it was read.
+    const std::string nul = bytes(L"舊", kCodePageUtf8) + std::string("\0x\n", 3);
+    write_file(L"zero\\a.txt", nul);
+    EXPECT_EQ(run(concat(L"[C/舊/新/<", path(L"zero\\*.txt"), L"]")), L"File/SaveError");
+    EXPECT_EQ(read_file(L"zero\\a.txt"), nul);
 }
 
 TEST_F(ManyFiles, ASearchInTheListStopsAtItsOldEnd) {
