@@ -550,6 +550,12 @@ TEST_F(Reflow, ADeletingKeyAtTheRightMarginPullsTheNextLineUp) {
         press(key);
         EXPECT_EQ(text(), after);
     }
+    // The cursor stays behind the blank that it stood behind, though the line now ends before it.
+    set_text(L"aaa bbb x\ncc");
+    cursor_to_column(9);
+    press(L"backspace");
+    EXPECT_EQ(printable(text()), printable(L"aaa bbb\ncc"));
+    EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"1,9");
 }
 
 // Del among the blanks, at the paragraph's continuation indentation, pulls the line back to it.
