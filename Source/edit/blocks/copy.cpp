@@ -15,6 +15,8 @@
 #include "macro/interpreter/command.h"
 #include "macro/interpreter/run.h"
 
+#include <optional>
+
 namespace {
 
 constexpr int kMaxUnitsToCommandLine = 256;
@@ -135,8 +137,12 @@ void cmd_overlay_block() {
         refuse_conflict();
 }
 
-// The source is blanked first, so that the copy wins where the two overlap.
-bool move_block_over_itself(const Mark& mark) {
+// The source is blanked first, so that the copy wins where the two overlap. In a table, both are in one cell.
+bool move_block_over_itself() {
+    const FieldJob job;
+    if (job)
+        mark_into_field_job();
+    const Mark& mark = *gCurrentMark;
     LineBatch lines(*mark.document);
     for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo) {
         std::wstring& line = lines.line(lineNo);
@@ -153,7 +159,7 @@ void cmd_xmove_mark() {
     const OverlayResult result = overlay_block_body();
     if (result == OverlayResult::Done)
         fill_mark_body(L" ");
-    else if (result == OverlayResult::Refused || !move_block_over_itself(*gCurrentMark))
+    else if (result == OverlayResult::Refused || !move_block_over_itself())
         return;
     drop_current_mark();
 }
@@ -195,6 +201,12 @@ bool interchange_block_body() {
 void cmd_interchange_mark() {
     if (!require_writable_mark())
         return;
+    // Within a table cell the exchange keeps to the cell. A mark elsewhere is exchanged as the text stands.
+    std::optional<FieldJob> job;
+    if (mark_within_current_field()) {
+        job.emplace();
+        mark_into_field_job();
+    }
     if (cursor_in_mark())
         refuse_cursor_in_mark();
     else

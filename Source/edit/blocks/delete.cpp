@@ -8,6 +8,7 @@
 #include "edit/blocks/marked_text.h"
 #include "edit/cursor/cursor.h"
 #include "edit/drawing/box_chars.h"
+#include "edit/forms/field_job.h"
 #include "edit/forms/form.h"
 #include "edit/forms/table_grid.h"
 #include "edit/reflow/margins.h"
@@ -75,6 +76,43 @@ void close_up_in_field(std::wstring& line, const FormField& field, const Mark& m
                          concat(after, std::wstring(std::max(width - display_width(after), 0), L' ')));
 }
 
+// In a table the text goes from its own field alone, so that the borders and the other cells stay where they are.
+void delete_characters_in_field() {
+    {
+        const FieldJob job;
+        mark_into_field_job();
+        delete_marked_text(*gCurrentMark);
+    }
+    drop_current_mark();
+}
+
+// A selection can start in a cell after the cursor has left form mode, as it does on a border. The fields are then
+// found for the deletion, and form mode is left again afterwards.
+class FormAroundMark {
+public:
+    explicit FormAroundMark(const Mark& mark) {
+        Document& document = *gCurrentDocument;
+        entered_ = mark.is_in(&document) && !document.formMode && !document.inCommandLine && !gGridFrozen &&
+                   line_has_box_joint(line_text(document, mark.firstLineNo));
+        if (!entered_)
+            return;
+        const SavedCursor cursor = save_cursor();
+        cursor_to_line(mark.firstLineNo);
+        cursor_to_column(mark.firstColumn);
+        enter_form();
+        restore_cursor(cursor);
+    }
+    ~FormAroundMark() {
+        if (entered_)
+            leave_form();
+    }
+    FormAroundMark(const FormAroundMark&) = delete;
+    FormAroundMark& operator=(const FormAroundMark&) = delete;
+
+private:
+    bool entered_ = false;
+};
+
 constexpr CommandEntry kDeleteCommands[] = {{L"delete mark", cmd_delete_mark, kChangesDocument}};
 const Registration kCommandsRegistered(kDeleteCommands);
 
@@ -83,6 +121,14 @@ const Registration kCommandsRegistered(kDeleteCommands);
 void cmd_delete_mark() {
     if (!require_writable_mark())
         return;
+    if (gCurrentMark->type == MarkType::Character) {
+        const FormAroundMark form(*gCurrentMark);
+        const MarkField field = make_mark_field_current();
+        if (field == MarkField::Refused)
+            return;
+        if (field == MarkField::Current)
+            return delete_characters_in_field();
+    }
     const Mark mark = *gCurrentMark;
     drop_current_mark();
     if (mark.type == MarkType::Line)

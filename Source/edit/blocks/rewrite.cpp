@@ -6,10 +6,12 @@
 #include "edit/blocks/blocks.h"
 #include "edit/blocks/line_batch.h"
 #include "edit/blocks/marked_text.h"
+#include "edit/forms/field_job.h"
 #include "macro/interpreter/command.h"
 #include "macro/variables/variables.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -18,6 +20,15 @@ constexpr int kFilledLineUnits = 1024;
 
 // `change` gets each marked line, and the span of it that is marked.
 void rewrite_marked_lines(TrailingBlanks blanks, const auto& change) {
+    const MarkField field = make_mark_field_current();
+    if (field == MarkField::Refused)
+        return;
+    // In a table the change keeps to the mark's field, and runs over no border.
+    std::optional<FieldJob> job;
+    if (field == MarkField::Current) {
+        job.emplace();
+        mark_into_field_job();
+    }
     const Mark& mark = *gCurrentMark;
     LineBatch lines(*mark.document, blanks);
     for (LineNo lineNo = mark.firstLineNo; lineNo <= std::min(mark.lastLineNo, last_line_no(*mark.document));

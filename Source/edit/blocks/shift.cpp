@@ -10,6 +10,7 @@
 #include "edit/cursor/cursor.h"
 #include "edit/cursor/tab_stops.h"
 #include "edit/forms/field_job.h"
+#include "edit/forms/form.h"
 #include "edit/undo/undo.h"
 #include "macro/builtins/sound.h"
 #include "macro/interpreter/command.h"
@@ -66,13 +67,19 @@ void shift_whole_line(std::wstring& line, ShiftStep step) {
         line.erase(0, column_of_index(line, step == ShiftStep::Backtab ? kLineTabColumns : 1).units);
 }
 
-void shift_block_line(std::wstring& line, ShiftStep step, const Mark& mark, Stride stride) {
+// A block that holds nothing on its first line, or that marks a field, is shifted as lines are: a tab moves it.
+bool shifts_as_lines(const Mark& mark) {
+    const std::wstring_view firstLine = line_text(*mark.document, mark.firstLineNo);
+    return mark.isField || index_at_column(firstLine, mark.firstColumn) >= length_of(firstLine);
+}
+
+void shift_block_line(std::wstring& line, ShiftStep step, const Mark& mark, Stride stride, bool asLines) {
     const int edgeIndex = index_at_column(line, mark.firstColumn);
     if (step == ShiftStep::Right)
         insert_blanks(line, edgeIndex, 1);
     else if (step == ShiftStep::Left && edgeIndex > 0)
         remove_columns(line, mark.firstColumn - 1, mark.firstColumn);
-    else if (step == ShiftStep::Tab && mark.isField)
+    else if (step == ShiftStep::Tab && asLines)
         insert_blanks(line, edgeIndex, stride.toColumn - stride.fromColumn);
     else if (step == ShiftStep::Backtab)
         remove_columns(line, stride.toColumn, stride.fromColumn);
@@ -92,6 +99,7 @@ void take_from_neighbour(std::wstring& line, LineNo neighbourNo, const Mark& mar
 }
 
 bool shift_marked_lines(ShiftStep step, const Mark& mark, Stride stride) {
+    const bool asLines = mark.type == MarkType::Block && shifts_as_lines(mark);
     LineBatch lines(*mark.document);
     for (LineNo lineNo = mark.firstLineNo; lineNo <= std::min(mark.lastLineNo, last_line_no(*mark.document));
          ++lineNo) {
@@ -99,7 +107,7 @@ bool shift_marked_lines(ShiftStep step, const Mark& mark, Stride stride) {
         if (step == ShiftStep::Up || step == ShiftStep::Down)
             take_from_neighbour(line, step == ShiftStep::Up ? lineNo + 1 : lineNo - 1, mark);
         else if (mark.type == MarkType::Block)
-            shift_block_line(line, step, mark, stride);
+            shift_block_line(line, step, mark, stride, asLines);
         else
             shift_whole_line(line, step);
     }
@@ -153,7 +161,16 @@ void slide_character_mark(Mark& mark, int firstColumn) {
 
 void take_step_by_key(ShiftStep step) {
     gUserActionStart = true;
-    const std::optional<int> column = take_step(step);
+    std::optional<int> column;
+    {
+        // In a table each step keeps to the field, as a single step does.
+        const FieldJob job;
+        if (job)
+            mark_into_field_job();
+        column = take_step(step);
+        if (job && column)
+            *column += gCurrentFieldBox.left_column;
+    }
     if (column && gCurrentMark->type == MarkType::Character && step != ShiftStep::Up && step != ShiftStep::Down)
         slide_character_mark(*gCurrentMark, *column);
 }

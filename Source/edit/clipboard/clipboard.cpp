@@ -7,6 +7,7 @@
 #include "docstore/settings/messages.h"
 #include "edit/blocks/blocks.h"
 #include "edit/blocks/marked_text.h"
+#include "edit/forms/field_job.h"
 #include "edit/reflow/margins.h"
 #include "edit/reflow/paragraph.h"
 #include "macro/interpreter/command.h"
@@ -111,6 +112,15 @@ constexpr SysVarEntry kClipboardVariables[] = {
 };
 const Registration kVariablesRegistered(kClipboardVariables);
 
+// In a table a character mark is copied as its cell holds it, without the borders and the cells beside it.
+ClipText clip_text_for_copy() {
+    if (gCurrentMark->type != MarkType::Character || !mark_within_current_field())
+        return clip_text_of_mark();
+    const FieldJob job;
+    mark_into_field_job();
+    return clip_text_of_mark();
+}
+
 } // namespace
 
 OpenedClipboard::OpenedClipboard() : isOpen_(open_clipboard()) {}
@@ -181,7 +191,7 @@ std::optional<ClipText> read_clipboard() {
 }
 
 bool copy_mark_to_clipboard() {
-    if (!*gCurrentMark || write_clipboard(clip_text_of_mark()))
+    if (!*gCurrentMark || write_clipboard(clip_text_for_copy()))
         return true;
     gErrorKey = L"Clipboard/Busy";
     return false;

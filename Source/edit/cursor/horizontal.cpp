@@ -62,7 +62,9 @@ void place_cursor(int index, int column) {
         column = column_of_index_padded(cursor.text, index);
     }
     if (in_form_mode()) {
-        column = std::clamp(column, gCurrentFieldBox.left_column, gCurrentFieldBox.right_column + 1);
+        // One column past the field's right edge is allowed: typing there goes on below.
+        const FormField& field = gCurrentFieldBox;
+        column = column > field.right_column + 1 ? field.right_column : std::max(column, field.left_column);
         index = column_to_index(column);
     }
     cursor.index = index;

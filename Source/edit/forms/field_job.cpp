@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 bool gFieldJobActive = false;
 
@@ -158,6 +159,54 @@ void forget_edge_errors() {
         gErrorKey = {};
 }
 
+// A character mark counts its ends in the owner's lines, which hold the borders and the cells to the left; the scratch
+// copy's lines begin at the field. What the mark holds beyond the field is left out.
+void move_characters_into(Mark& mark, Document& owner, const FormField& field, Document& scratch) {
+    const auto field_index = [&](LineNo lineNo, int index) {
+        return index - index_at_column(line_text(owner, lineNo), field.left_column);
+    };
+    const std::wstring_view lastLine = line_text(owner, mark.lastLineNo);
+    const bool endsBeyond = mark.lastLineNo > field.bottom_line ||
+                            column_of_index_padded(lastLine, std::max(mark.lastIndex, 0)) > field.right_column;
+    mark.firstIndex = std::max(field_index(mark.firstLineNo, mark.firstIndex), 0);
+    mark.firstLineNo -= field.top_line;
+    mark.lastLineNo = std::min(mark.lastLineNo, field.bottom_line) - field.top_line;
+    mark.lastLineNo = std::min(mark.lastLineNo, scratch.totalLines - 1);
+    const int lastUnits = length_of(line_text(scratch, mark.lastLineNo));
+    if (endsBeyond)
+        mark.lastIndex = lastUnits - 1;
+    else if (mark.lastIndex >= 0)
+        mark.lastIndex = std::min(field_index(gJob.savedMark.lastLineNo, mark.lastIndex), lastUnits - 1);
+    mark.firstColumn = column_of_index_padded(line_text(scratch, mark.firstLineNo), mark.firstIndex);
+    mark.lastColumn =
+        mark.lastIndex < 0 ? -1 : column_of_index_padded(line_text(scratch, mark.lastLineNo), mark.lastIndex + 1) - 1;
+}
+
+// A character mark elsewhere comes in as the text that it holds, and within a field only the field's share of each
+// line.
+void copy_characters_in(Mark& mark, Document& owner, Document& scratch) {
+    const Mark source = gJob.savedMark;
+    const int holding = find_field_at(source.firstColumn, source.firstLineNo);
+    const std::optional<FormField> within = holding >= 0 ? std::optional(gFormFields[holding]) : std::nullopt;
+    for (LineNo lineNo = source.firstLineNo; lineNo <= source.lastLineNo; ++lineNo) {
+        const std::wstring_view line = line_text(owner, lineNo);
+        const int offset = within ? index_at_column(line, within->left_column) : 0;
+        std::wstring_view part = line;
+        if (within)
+            part = within->covers_line(lineNo) ? trim_end(field_part(line, *within), L" \u3000") : L"";
+        const int first = lineNo == source.firstLineNo ? std::max(source.firstIndex - offset, 0) : 0;
+        const int end = lineNo == source.lastLineNo ? source.lastIndex + 1 - offset : length_of(part);
+        append_line(scratch, slice(part, first, std::clamp(end, first, length_of(part))));
+    }
+    mark.type = MarkType::Character;
+    mark.firstLineNo = gJob.copiedFirstLineNo;
+    mark.lastLineNo = scratch.totalLines - 1;
+    mark.firstIndex = mark.firstColumn = 0;
+    const std::wstring_view last = line_text(scratch, mark.lastLineNo);
+    mark.lastIndex = length_of(last) - 1;
+    mark.lastColumn = display_width(last) - 1;
+}
+
 void end_field_job() {
     Document& scratch = *gJob.scratch;
     Document& owner = *gJob.owner;
@@ -232,6 +281,8 @@ void mark_into_field_job() {
     mark.document = &scratch;
     if (find_field_at(mark.firstColumn, mark.firstLineNo) == gCurrentField &&
         field.holds(mark.firstColumn, mark.firstLineNo)) {
+        if (mark.type == MarkType::Character)
+            return move_characters_into(mark, *gJob.owner, field, scratch);
         mark.firstLineNo -= field.top_line;
         mark.lastLineNo -= field.top_line;
         if (mark.type == MarkType::Block) {
@@ -240,10 +291,15 @@ void mark_into_field_job() {
         }
         return;
     }
-    // A block elsewhere in the form is copied in for the while.
+    // A mark elsewhere in the form is copied in for the while.
     gJob.markState = MarkState::CopiedIn;
     gJob.copiedFirstLineNo = scratch.totalLines;
     const SavedCursor cursor = save_cursor();
+    if (mark.type == MarkType::Character) {
+        copy_characters_in(mark, *gJob.owner, scratch);
+        restore_cursor(cursor);
+        return;
+    }
     for (LineNo lineNo = gJob.savedMark.firstLineNo; lineNo <= gJob.savedMark.lastLineNo; ++lineNo) {
         const std::wstring_view line = line_text(*gJob.owner, lineNo);
         const int first = index_at_column(line, gJob.savedMark.firstColumn);
@@ -256,4 +312,52 @@ void mark_into_field_job() {
     mark.lastLineNo = scratch.totalLines - 1;
     mark.firstColumn = 0;
     mark.lastColumn = gJob.savedMark.lastColumn - gJob.savedMark.firstColumn;
+}
+
+namespace {
+
+// The column of the mark's last position. For a selection that ends with a line break, a column in no field.
+int last_column_of(const Mark& mark) {
+    return mark.type == MarkType::Character && mark.lastIndex < 0 ? -1 : mark.lastColumn;
+}
+
+// The table's borders lie one line above its first field and one below its last.
+bool reaches_table(const Mark& mark) {
+    const LineNo top = std::ranges::min(gFormFields, {}, &FormField::top_line).top_line;
+    const LineNo bottom = std::ranges::max(gFormFields, {}, &FormField::bottom_line).bottom_line;
+    return mark.lastLineNo >= top - 1 && mark.firstLineNo <= bottom + 1;
+}
+
+// The field that holds both ends of the mark, or -1.
+int field_of_mark(const Mark& mark) {
+    const int first = find_field_at(mark.firstColumn, mark.firstLineNo);
+    return first == find_field_at(last_column_of(mark), mark.lastLineNo) ? first : -1;
+}
+
+bool marks_in_form(const Mark& mark) {
+    return in_form_mode() && mark.is_in(gCurrentDocument) && mark.type != MarkType::Line;
+}
+
+} // namespace
+
+MarkField make_mark_field_current() {
+    const Mark& mark = *gCurrentMark;
+    if (!marks_in_form(mark))
+        return MarkField::None;
+    form_fits_text();
+    if (!in_form_mode() || gFormFields.empty())
+        return MarkField::None;
+    if (const int field = field_of_mark(mark); field >= 0) {
+        goto_field(field);
+        return MarkField::Current;
+    }
+    if (mark.type != MarkType::Character || !reaches_table(mark))
+        return MarkField::None;
+    gErrorKey = L"Form/MarkAcrossFields";
+    return MarkField::Refused;
+}
+
+bool mark_within_current_field() {
+    return marks_in_form(*gCurrentMark) && form_fits_text() && gCurrentField >= 0 &&
+           field_of_mark(*gCurrentMark) == gCurrentField;
 }

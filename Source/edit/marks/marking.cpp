@@ -158,11 +158,13 @@ void cmd_mark_softline() {
         drop_current_mark();
         mark = {MarkType::Character, gCurrentDocument, lineNo, lineNo};
     }
-    if (!keepsStart || lineNo < mark.firstLineNo) {
+    // Above the mark, the mark grows upwards; anywhere else, the cursor's line becomes its last.
+    const bool above = keepsStart && lineNo < mark.firstLineNo;
+    if (!keepsStart || above) {
         mark.firstLineNo = lineNo;
         begin_characters_at(mark, 0);
     }
-    if (!keepsStart || lineNo > mark.firstLineNo || lineNo == mark.lastLineNo) {
+    if (!above) {
         mark.lastLineNo = lineNo;
         end_characters_at(mark, std::max(display_width(gLineBuf) - 1, 0));
     }

@@ -106,12 +106,16 @@ std::wstring adjusted_line(std::wstring_view line, const Adjustment& a, bool who
     const std::wstring_view before = slice(line, 0, leftIndex);
     const std::wstring_view after = slice(line, rightIndex);
     const int regionStart = display_width(before);
-    if (a.mode == L'B' || a.mode == L'C')
-        return concat(before, spread(text, a.mode, a.right - a.left + 1), after);
-    const int textColumn = regionStart + display_width(slice(region, 0, static_cast<int>(region.find(text))));
-    const int width = display_width(text);
-    const int start = std::max(start_column(a, width, textColumn, text), regionStart);
-    std::wstring placed = concat(before, blanks(start - regionStart), text);
+    std::wstring placed;
+    if (a.mode == L'B' || a.mode == L'C') {
+        placed = concat(before, spread(text, a.mode, a.right - a.left + 1));
+    } else {
+        const int textColumn = regionStart + display_width(slice(region, 0, static_cast<int>(region.find(text))));
+        const int width = display_width(text);
+        const int start = std::max(start_column(a, width, textColumn, text), regionStart);
+        placed = concat(before, blanks(start - regionStart), text);
+    }
+    // The region keeps its width, so that what follows it, such as a cell's border, stays where it was.
     if (!after.empty())
         placed += concat(blanks(a.right + 1 - display_width(placed)), after);
     placed.resize(last_non_blank(placed) + 1);
@@ -180,6 +184,12 @@ std::optional<Mark> current_field_block(Document& document) {
                 .lastColumn = gCurrentFieldBox.right_column};
 }
 
+bool require_margins() {
+    if (!gMarginsOn)
+        gErrorKey = L"Mark/RequireLineMargin";
+    return gMarginsOn;
+}
+
 // The region, or none with the reason pending. The mark's lines are those adjusted.
 bool choose_region(Adjustment& a, Mark& mark) {
     const Document* document = gCurrentDocument;
@@ -207,16 +217,30 @@ bool choose_region(Adjustment& a, Mark& mark) {
         break;
     case L'A':
     case L'B':
-    case L'C': break;
+    case L'C':
+        // Spreading over the whole line would put thousands of blanks before its text: a line's room is the margins'.
+        if (mark.type == MarkType::Line) {
+            if (!require_margins())
+                return false;
+            a.left = gLeftMargin, a.right = gRightMargin;
+            return true;
+        }
+        break;
     default:
         if (mark.type == MarkType::Block && !mark.covers_column(a.cursorColumn)) {
             gErrorKey = L"Mark/CursorOutOfRange";
             return false;
         }
     }
-    if (mark.type == MarkType::Block)
+    if (mark.type != MarkType::Line)
         a.left = mark.firstColumn, a.right = mark.lastColumn;
     return true;
+}
+
+// A line mark adjusts whole lines, a block or a mark of one line its columns; a character mark over several lines
+// gives no region.
+bool gives_region(const Mark& mark) {
+    return mark.type != MarkType::Character || mark.line_count() == 1;
 }
 
 void cmd_adjust(const CommandArgs& args) {
@@ -252,9 +276,12 @@ void cmd_adjust(const CommandArgs& args) {
             return void(gErrorKey = L"Mark/RequireTableBlock");
     }
     Mark& mark = field ? *field : *gCurrentMark;
-    if (!choose_region(a, mark))
+    // Aligning on a text needs no mark, and without one it has nothing to do.
+    if (a.mode == L'.' && !mark.is_in(&document))
         return;
-    const bool wholeLine = mark.type == MarkType::Line;
+    if (!choose_region(a, mark) || !gives_region(mark))
+        return;
+    const bool wholeLine = mark.type == MarkType::Line && !is_cell_mode(a.mode);
     const SavedCursor cursor = save_cursor();
     for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo) {
         std::wstring line(line_text(document, lineNo));
@@ -273,14 +300,16 @@ void cmd_center_in_margins() {
     run_text(MacroText(L"[adjust 3]"));
 }
 
-// "on" and "off" switch it for a while; characters and columns set it; nothing takes the character at the cursor.
+// "on" and "off" switch it for a while, and any other single word changes nothing; characters and columns set it;
+// nothing takes the character at the cursor.
 void set_adjust_option(const OptionValue& value) {
     AdjustChars& adjust = gAdjustChars;
-    if (value.word_count() == 1 && value.word != Switch::Other) {
-        adjust.on = value.word == Switch::On && !adjust.columns.empty();
+    if (value.word_count() == 1) {
+        if (value.word != Switch::Other)
+            adjust.on = value.word == Switch::On && !adjust.columns.empty();
         return;
     }
-    if (value.word_count() < 2) {
+    if (value.word_count() < 1) {
         const std::wstring_view here = slice(gLineBuf, gCurrentDocument ? gCurrentDocument->charIndex : 0);
         adjust.chars = std::wstring(slice(here, 0, std::max(next_grapheme(here).units, 1)));
         adjust.columns = {gCurrentDocument ? gCurrentDocument->column : 0};

@@ -12,6 +12,7 @@
 #include "edit/cursor/entry_markers.h"
 #include "edit/cursor/tab_stops.h"
 #include "edit/forms/field_job.h"
+#include "edit/forms/form.h"
 #include "edit/reflow/adjust.h"
 #include "edit/reflow/margins.h"
 #include "edit/reflow/paragraph.h"
@@ -179,6 +180,19 @@ constexpr SysVarEntry kTypingVariables[] = {
 };
 const Registration kVariablesRegistered(kTypingVariables);
 
+// The column just past a field's right edge is where the field's line is full: what is typed there goes on at the
+// start of the field's next line, or of a new one below its last.
+void go_on_below_field(bool onLastLine) {
+    if (onLastLine) {
+        open_line_below();
+        cursor_to_column(0);
+        return;
+    }
+    cursor_down();
+    cursor_to_column(0);
+    run_entry_macro();
+}
+
 } // namespace
 
 void type_char(wchar_t unit) {
@@ -197,7 +211,11 @@ void type_char(wchar_t unit) {
 void put_char_at_cursor(std::wstring_view character) {
     if (refuse_if_read_only())
         return;
+    const bool pastField = in_form_mode() && gCurrentDocument->column > gCurrentFieldBox.right_column;
+    const bool onLastLine = gCurrentDocument->currentLineNo >= gCurrentFieldBox.bottom_line;
     const FieldJob job;
+    if (job && pastField)
+        go_on_below_field(onLastLine);
     // Typing leaves the marker; the marker search raises the flag again when the cursor lands on one.
     gInEntryMarker = false;
     if (types_vertically())

@@ -9,6 +9,7 @@ namespace {
 using Use = SettingEntry::Use;
 
 constexpr bool kNumbered = true;
+constexpr bool kValueOptional = true;
 
 SettingTable built_in_settings() {
     return {{
@@ -69,7 +70,7 @@ SettingTable built_in_settings() {
         {L"CURSOR"},
         {L"CAPTION"},
         {L"REFLOWCHAR", Use::StoredOnly},
-        {L"ADJUSTCHAR"},
+        {L"ADJUSTCHAR", Use::Applied, L"", false, kValueOptional},
         {L"PHRASEFILE"},
         {L"AUTOITEM", Use::Applied, L"OFF"},
         {L"AUTOFORM", Use::Applied, L"ON"},

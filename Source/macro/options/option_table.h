@@ -14,7 +14,8 @@ struct SettingEntry {
     Use use = Use::Applied;
     // A built-in value is never applied: its owner starts out equal to it.
     std::wstring value = {};
-    bool numbered = false; // the name is followed by a number, as in USERHINT3
+    bool numbered = false;      // the name is followed by a number, as in USERHINT3
+    bool valueOptional = false; // `set` with the name alone means something too
 };
 
 constexpr int kSettingCount = 114;

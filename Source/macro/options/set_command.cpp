@@ -51,7 +51,9 @@ void apply_setting(const SettingEntry& setting, const OptionValue& value) {
 
 void cmd_set(const CommandArgs& written) {
     const CommandArgs args = without_comment(written);
-    SettingEntry* setting = args.argument_count() >= kFirstValueToken ? find_setting(args.token(1)) : nullptr;
+    SettingEntry* setting = args.argument_count() > 0 ? find_setting(args.token(1)) : nullptr;
+    if (setting && args.argument_count() < kFirstValueToken && !setting->valueOptional)
+        setting = nullptr;
     if (!setting) {
         reject_option_value();
         report_macro_error();

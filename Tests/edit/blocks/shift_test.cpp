@@ -15,6 +15,8 @@ TEST_F(Shift, MovesTheTextThroughTheMark) {
         {L"abcd\na\nefgh", block + L"[shift down]", L"ab d\na c\nef h"},
         {L"abcd\n1234\nefgh", block + L"[shift up]", L"ab3d\n12g4\nef h"},
         {L"abcd\na\nefgh", block + L"[shift tab]", L"abcd\na\nefgh"},
+        // A block that holds nothing on its first line moves to the next tab stop, as lines do.
+        {L"a\nabcd\nefgh", block + L"[shift tab]", L"a\nab      cd\nef      gh"},
         {L"a         b", L"[column 11][mark block][shift backtab]", L"a       b"},
         {L"𠀀a\n\n b", lines + L"[shift left]", L"a\n\nb"},
         {L"a\n\nb\nc", lines + L"[shift right][shift tab]", L"     a\n\n     b\nc"},

@@ -36,6 +36,18 @@ TEST_F(FieldJobs, TypingStaysInTheFieldAndGrowsTheTable) {
     EXPECT_EQ(text(), L"┌───┬──┐\n│甲乙丙│右  │\n├───┼──┤\n│      │下  │\n└───┴──┘");
 }
 
+// The cursor may stand just past the field's right edge, where typing goes on below, and no further.
+TEST_F(FieldJobs, TheCursorStopsJustPastTheFieldsRightEdge) {
+    for (const auto& [macro, column] :
+         {std::pair{L"[column 9]", L"9"}, {L"[column 10]", L"8"}, {L"[column 1]", L"3"}}) {
+        SCOPED_TRACE(printable(macro));
+        set_text(kTable);
+        ASSERT_EQ(run(kIntoFirstCell), L"");
+        ASSERT_EQ(run(macro), L"");
+        EXPECT_EQ(value(L"%Column"), column);
+    }
+}
+
 // A character beyond the first plane is two units and two columns: it wraps whole, like any other.
 TEST_F(FieldJobs, WideCharactersOfTwoUnitsWrapWholeInAField) {
     set_text(kTable);
@@ -177,10 +189,11 @@ TEST_F(FieldJobs, TextPushedPastTheFieldsEdgeGoesOnIntoTheNextLineOfItsParagraph
          .macro = L"[line 5][right][form]\"子丑\"",
          .after = L"┌────┐\n│12345678│\n│9a      │\n│        │\n│子丑甲乙│\n│丙丁戊  │\n└────┘"},
     });
-    // The cursor stays behind what was typed.
+    // Typed just past the edge of a full line, the text goes on at the start of the field's next line, and the
+    // cursor stays behind it.
     set_text(kFullField);
     ASSERT_EQ(run(L"[down][right][form][end field]\"x\""), L"");
-    EXPECT_EQ(printable(std::wstring(line_text(*gCurrentDocument, 2))), printable(L"│x 9a    │"));
+    EXPECT_EQ(printable(std::wstring(line_text(*gCurrentDocument, 2))), printable(L"│x9a     │"));
     EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"3,4");
 }
 

@@ -463,6 +463,13 @@ TEST_F(Adjust, PlacesTextByDisplayColumns) {
         {L"甲:一\n乙乙:二\nabc:三", L"[mark line][bottom][mark line][column 10][adjust :]",
          L"       甲:一\n     乙乙:二\n      abc:三"},
         {L"x　y", L"[set margins 1 10][mark line][adjust 1]", L"x  y"},
+        // Around the cursor, a line mark gives the margins, a character mark of one line its columns, and one of
+        // several lines nothing.
+        {L"abc", L"[set margins 1 10][mark line][adjust A]", L"   abc"},
+        {L"ab      x", L"[mark char][right 5][mark char][left][adjust A]", L"  ab    x"},
+        {L"ab\ncd", L"[mark char][down][mark char][adjust A]", L"ab\ncd"},
+        // Aligning on a text without a mark does nothing.
+        {L"a:b", L"[adjust :]", L"a:b"},
         // Only the block's text moves, and an ideographic space outside it stays one.
         {L"　ab    c\n　      d", L"[right][mark block][down][right 5][mark block][adjust 5]", L"　    abc\n　      d"},
     });
@@ -481,6 +488,7 @@ TEST_F(Adjust, RefusesWithoutChangingTheText) {
         {L"a　b", L"[mark line][adjust 3]", L"a　b", L"Mark/RequireLineMargin"},
         {L"a　b", L"[mark line][adjust 4]", L"a　b", L"Mark/RequireBlock"},
         {L"a　b", L"[adjust 1]", L"a　b", L"Mark/RequireAny"},
+        {L"abc", L"[mark line][adjust B]", L"abc", L"Mark/RequireLineMargin"},
         {L"ab", L"[mark line][adjust 0]", L"ab", L"Process/SyntaxError"},
         {L"ab", L"[adjust A]", L"ab", L"Mark/RequireTableBlock"},
     });
@@ -497,6 +505,9 @@ TEST_F(Adjust, PlacesACellsTextInItsField) {
         {L"┌──┬──┐\n│甲  │ab  │\n└──┴──┘",
          L"[down][right][right][right][right][right][mark block][right][right][mark block][adjust A]",
          L"┌──┬──┐\n│甲  │ab  │\n└──┴──┘"},
+        // Spread out, the text still fills the cell to its border.
+        {L"┌──────┐\n│姓名        │\n└──────┘", L"[down][right][adjust B]", L"┌──────┐\n│   姓  名   │\n└──────┘"},
+        {L"┌──────┐\n│甲乙丙丁    │\n└──────┘", L"[down][right][adjust C]", L"┌──────┐\n│甲 乙 丙 丁 │\n└──────┘"},
     });
     EXPECT_FALSE(in_form_mode()) << "form mode was entered only for the change";
 }
@@ -508,6 +519,9 @@ TEST_F(Adjust, MovesTheWordBeforeTypedPunctuationToItsColumn) {
         {L"", LR"([set adjustchar : 10 20]'ab: cd:'"|")", L"       ab:       cd:|"},
         {L"", LR"([set adjustchar : 10 20][set adjustchar off]'甲:'"|")", L"甲:|"},
         {L"", LR"([set adjustchar on]'中文:'"|")", L"     中文:|"},
+        // A single word other than on and off changes nothing; no value takes the character at the cursor.
+        {L"", LR"([set adjustchar : 10][set adjustchar ;]'ab:'"|")", L"       ab:|"},
+        {L"         =\n", LR"([column 10][set adjustchar][down]'ab='"|")", L"         =\n       ab=|"},
     });
 }
 

@@ -52,6 +52,18 @@ TEST_F(ShippedProfile, BindsEveryKeyAndRunsOnlyCommandsThatExist) {
         expect_known_commands(macro.name, macro.body.view());
 }
 
+// In draw mode, I and Ctrl+I run the profile's AddColumn and AddRow, which split the cell at the cursor.
+TEST_F(ShippedProfile, DrawModeSplitsTheCellAtTheCursor) {
+    constexpr KeyCode kKeyCtrlI = 0x1709;
+    set_text(L"┌──────┐\n│甲乙        │\n│            │\n└──────┘");
+    // There is no drawing in form mode, which the cell's text would start.
+    run(L"[down][right][free form]");
+    for (const KeyCode key : {KeyCode{L'i'}, kKeyCtrlI, kKeyEsc})
+        queue_key(key);
+    EXPECT_EQ(run(L"[draw]"), L"");
+    EXPECT_EQ(printable(text()), printable(L"┌───┬──┐\n│甲乙  │    │\n├───┤    │\n│      │    │\n└───┴──┘"));
+}
+
 TEST_F(ShippedProfile, CopiesBetweenTheTextAndTheCommandLineAndTypesAKeyAsItIs) {
     set_text(L"甲");
     press({L"s-f5", L"s-f6", L"c-q", L"backslash"});

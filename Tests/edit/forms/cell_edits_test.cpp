@@ -1,0 +1,148 @@
+// Whatever changes the text of a table cell keeps to that cell: the borders stay where they were, and the other cells
+// keep their text.
+#include "StdLib/scope.h"
+#include "StdLib/text.h"
+#include "docstore/model/columns.h"
+#include "edit/drawing/box_chars.h"
+#include "edit/services.h"
+#include "macro/keys/dispatch.h"
+#include "macro/keys/key_queue.h"
+#include "support/editor_test.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+class CellEdits : public EditorTest {
+    const ScopedValue<bool> noAutoForm{gAutoForm, false};
+};
+
+constexpr std::wstring_view kTop = L"┌───┬───┐\n";
+constexpr std::wstring_view kFirstRow = L"│abcd  │pq    │\n"
+                                        L"│efgh  │甲乙  │";
+constexpr std::wstring_view kBelow = L"\n├───┼───┤\n"
+                                     L"│ijkl  │戊己  │\n"
+                                     L"└───┴───┘";
+
+// On the b of the first cell.
+constexpr std::wstring_view kIntoCell = L"[down][right][right][form]";
+
+std::wstring table_with(std::wstring_view firstRow) {
+    return concat(kTop, firstRow, kBelow);
+}
+
+// Each line with every character but the box glyphs blanked, column for column.
+std::wstring borders_of(std::wstring_view text) {
+    std::wstring borders;
+    for (const wchar_t unit : text)
+        borders +=
+            is_box_char(unit) || unit == L'\n' ? std::wstring(1, unit) : std::wstring(display_width({&unit, 1}), L' ');
+    return borders;
+}
+
+void press_with_shift(std::wstring_view keys) {
+    if (keys.empty())
+        return;
+    std::array<BYTE, 256> state{};
+    state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
+    SetKeyboardState(state.data());
+    EditorTest::press(keys);
+    state = {};
+    SetKeyboardState(state.data());
+}
+
+// Queued, so that a command that reads keys, such as `shift mark`, gets the ones after it.
+void press_queued(std::wstring_view keys) {
+    for (const std::wstring_view name : split(keys, L' '))
+        queue_key(find_key_by_name(name)->code);
+    run_queued_keys();
+}
+
+struct CellEdit {
+    std::wstring macro = {};
+    std::wstring_view withShift = {}; // shipped keys, pressed with Shift held
+    std::wstring_view keys = {};      // shipped keys
+    std::wstring_view typed = {};
+    std::wstring_view firstRow = {}; // the table's first row of cells afterwards
+};
+
+TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
+    const std::wstring twoChars = L"[mark char][right][mark char]";
+    const std::wstring twoLines = L"[mark char][down][mark char]";
+    const std::wstring block = L"[mark block][down][mark block]";
+    const CellEdit cases[] = {
+        {.typed = L"xy", .firstRow = L"│axybcd│pq    │\n│efgh  │甲乙  │"},
+        {.keys = L"del", .firstRow = L"│acd   │pq    │\n│efgh  │甲乙  │"},
+        {.keys = L"backspace", .firstRow = L"│bcd   │pq    │\n│efgh  │甲乙  │"},
+        {.withShift = L"right right", .keys = L"del", .firstRow = L"│ad    │pq    │\n│efgh  │甲乙  │"},
+        {.withShift = L"right right", .typed = L"z", .firstRow = L"│azd   │pq    │\n│efgh  │甲乙  │"},
+        {.withShift = L"right right", .keys = L"c-x", .firstRow = L"│ad    │pq    │\n│efgh  │甲乙  │"},
+        {.withShift = L"right right", .keys = L"c-c right c-v", .firstRow = L"│abcdbc│pq    │\n│efgh  │甲乙  │"},
+        {.macro = concat(twoChars, L"[delete mark]"), .firstRow = L"│ad    │pq    │\n│efgh  │甲乙  │"},
+        {.macro = concat(twoChars, L"[down][copy mark]"), .firstRow = L"│abcd  │pq    │\n│efbcgh│甲乙  │"},
+        {.macro = concat(twoChars, L"[down][move mark]"), .firstRow = L"│ad    │pq    │\n│efbcgh│甲乙  │"},
+        {.macro = concat(twoChars, L"[down][xmove mark]"), .firstRow = L"│a  d  │pq    │\n│efbc  │甲乙  │"},
+        {.macro = concat(twoChars, L"[down][overlay block]"), .firstRow = L"│abcd  │pq    │\n│efbc  │甲乙  │"},
+        {.macro = concat(twoChars, L"[xmove mark]"), .firstRow = L"│a bc  │pq    │\n│efgh  │甲乙  │"},
+        {.macro = concat(twoChars, L"[down][interchange mark]"), .firstRow = L"│aghd  │pq    │\n│efbc  │甲乙  │"},
+        {.macro = concat(twoLines, L"[right][right][interchange mark]"),
+         .firstRow = L"│ah    │pq    │\n│  gbcd│甲乙  │\n│   ef │      │"},
+        {.macro = concat(twoLines, L"[fill *]"), .firstRow = L"│a***  │pq    │\n│**gh  │甲乙  │"},
+        {.macro = L"[mark block][down][right][mark block][fill *]", .firstRow = L"│a**d  │pq    │\n│e**h  │甲乙  │"},
+        {.macro = concat(block, L"[shift right]"), .firstRow = L"│a bcd │pq    │\n│e fgh │甲乙  │"},
+        {.macro = concat(block, L"[shift left]"), .firstRow = L"│bcd   │pq    │\n│fgh   │甲乙  │"},
+        {.macro = concat(twoLines, L"[shift right]"), .firstRow = L"│ abcd │pq    │\n│ efgh │甲乙  │"},
+        {.macro = block, .keys = L"a-t right right esc", .firstRow = L"│a  bcd│pq    │\n│e  fgh│甲乙  │"},
+        {.macro = twoLines, .keys = L"a-t right right esc", .firstRow = L"│  abcd│pq    │\n│  efgh│甲乙  │"},
+        {.macro = L"[adjust A]", .firstRow = L"│ abcd │pq    │\n│ efgh │甲乙  │"},
+        {.macro = L"[adjust B]", .firstRow = L"│ abcd │pq    │\n│ efgh │甲乙  │"},
+        {.macro = L"[adjust C]", .firstRow = L"│abcd  │pq    │\n│efgh  │甲乙  │"},
+        {.macro = L"[reflow]", .firstRow = kFirstRow},
+        {.macro = concat(twoLines, L"[uppercase]"), .firstRow = L"│aBCD  │pq    │\n│EFgh  │甲乙  │"},
+        {.macro = concat(twoLines, L"[capitalize]"), .firstRow = L"│aBcd  │pq    │\n│Efgh  │甲乙  │"},
+        {.macro = L"[mark line][delete mark]", .firstRow = L"│      │pq    │\n│efgh  │甲乙  │"},
+        // Just past the field's right edge, typing goes on at the start of the field's next line, or of a new one.
+        {.macro = L"[end line][right][right][right]", .typed = L"xy", .firstRow = L"│abcd  │pq    │\n│xyefgh│甲乙  │"},
+        {.macro = L"[down][end line][right][right][right]",
+         .typed = L"xy",
+         .firstRow = L"│abcd  │pq    │\n│efgh  │甲乙  │\n│xy    │      │"},
+        // Selected from a cell onto a border, where form mode ends: nothing is deleted.
+        {.macro = L"[down]", .withShift = L"down", .keys = L"del", .firstRow = kFirstRow},
+        {.macro = L"[down]", .withShift = L"down", .keys = L"c-x", .firstRow = kFirstRow},
+    };
+    gTypingMode = TypingMode::Insert;
+    const std::wstring before = table_with(kFirstRow);
+    for (const CellEdit& edit : cases) {
+        SCOPED_TRACE(printable(concat(edit.macro, L" ", edit.withShift, L" / ", edit.keys, L" ", edit.typed)));
+        set_text(before);
+        run(L"[clear mark]");
+        ASSERT_EQ(run(kIntoCell), L"");
+        ASSERT_EQ(run(edit.macro), L"");
+        press_with_shift(edit.withShift);
+        if (!edit.keys.empty())
+            press_queued(edit.keys);
+        type(edit.typed);
+        const std::wstring after = text();
+        if (std::ranges::count(after, L'\n') == std::ranges::count(before, L'\n')) {
+            EXPECT_EQ(printable(borders_of(after)), printable(borders_of(before)));
+        }
+        EXPECT_EQ(printable(after), printable(table_with(edit.firstRow)));
+    }
+}
+
+// Copied or cut, a cell's text comes without the borders and the cells beside it.
+TEST_F(CellEdits, TheClipboardTakesOnlyTheCellsText) {
+    for (const std::wstring_view key : {L"c-c", L"c-x"}) {
+        SCOPED_TRACE(printable(key));
+        set_text(table_with(kFirstRow));
+        run(L"[clear mark]");
+        ASSERT_EQ(run(kIntoCell), L"");
+        press_with_shift(L"down");
+        press(key);
+        EXPECT_FALSE(contains(value(L"%Clipboard"), L'│')) << printable(value(L"%Clipboard"));
+        EXPECT_TRUE(value(L"%Clipboard").starts_with(L"bcd")) << printable(value(L"%Clipboard"));
+    }
+}
+
+} // namespace
