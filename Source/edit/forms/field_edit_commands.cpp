@@ -53,6 +53,11 @@ bool change_table(Document& document, LineNo topLineNo, const TableLayout& befor
         gErrorKey = L"Form/TextBeside";
         return false;
     }
+    // Text beside a table that grows wider moves right with it, but no line may grow past its limit.
+    if (std::ranges::any_of(*rows, [](const std::wstring& row) { return length_of(row) > kMaxLineUnits; })) {
+        gErrorKey = L"Edit/LineTooLong";
+        return false;
+    }
     // A command given on the command line changes the text behind it, and the cursor stays there.
     const ScopedValue commandLine(document.inCommandLine, false);
     const bool wasInForm = document.formMode;

@@ -1,5 +1,6 @@
 // A table as its cells and their texts, drawn anew in one go. Merging, splitting and moving a table's lines change
-// the cells and draw the whole table again, so its borders always meet and no text is lost on the way.
+// the cells and draw the table again over the places of its cells and borders, so its borders always meet, no text is
+// lost on the way, and what stands beside or between tables on the same lines stays.
 #pragma once
 
 #include "edit/forms/field.h"

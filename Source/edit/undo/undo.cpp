@@ -148,7 +148,7 @@ UndoGroup take_back(const UndoGroup& step) {
     gBoxDrawDepth = 0;
     gDrawModeFlag = false;
     if (wasForm && gCurrentDocument == &current)
-        reenter_form();
+        enter_form();
     auto_form();
     return inverse;
 }

@@ -498,6 +498,15 @@ TEST_F(FieldEdit, NoTableCommandTouchesTheTextBesideOrBetweenTheTables) {
     }
 }
 
+TEST_F(FieldEdit, ATableDoesNotPushTheTextBesideItPastTheLinesLimit) {
+    const std::wstring before = L"┌──┐" + std::wstring(kMaxLineUnits - 4, L'x') + L"\n│    │\n└──┘";
+    set_text(before);
+    EXPECT_FALSE(
+        move_table_line(*gCurrentDocument, {.lineNo = 1, .column = 6, .vertical = true}, 2, LineMove::WithTheRest));
+    EXPECT_EQ(std::exchange(gErrorKey, {}), L"Edit/LineTooLong");
+    EXPECT_EQ(text(), before);
+}
+
 // Merging makes room below the merged cell, so that what stands beside the rows under it stays beside them.
 TEST_F(FieldEdit, AMergedCellGrowsBelowItselfAndTheTextBesideKeepsItsRows) {
     set_text(kTablesWithTextBeside);

@@ -263,6 +263,16 @@ TEST_F(AutoForm, MovingIntoACellsTextEntersFormModeAndOntoABorderDoesNot) {
     EXPECT_FALSE(in_form_mode());
 }
 
+TEST_F(Fields, UndoInAFieldOtherThanTheFirstEntersTheFormAgainAtItsTopLeft) {
+    set_text(kTable);
+    ASSERT_EQ(run(L"[line 4][column 6][form][column 7]\"x\""), L"");
+    ASSERT_EQ(gCurrentField, 2);
+    ASSERT_EQ(run(L"[undo]"), L"");
+    EXPECT_EQ(text(), kTable);
+    ASSERT_TRUE(in_form_mode());
+    EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"4,3");
+}
+
 TEST_F(AutoForm, EnteringInAFieldOtherThanTheFirstTakesTheCursorToItsTopLeft) {
     const ScopedValue on(gAutoForm, true);
     set_text(concat(L"text\n", kTable));
@@ -320,6 +330,19 @@ TEST_F(Fields, ASavedTableIsFilledAgainByItsName) {
     EXPECT_TRUE(in_form_mode());
     EXPECT_FALSE(gFieldsFromFile);
     EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"2,1");
+}
+
+TEST_F(Fields, ATableFileThatMatchesButLeavesNoFieldGivesWayToTheBoxLines) {
+    // Its one cell holds a label.
+    set_text(L"┌──┐\n│標  │\n└──┘");
+    expect_box(IDYES);
+    ASSERT_EQ(run(L"[save " + path(L"label.TAB") + L"]"), L"");
+    ASSERT_EQ(run(L"[new]"), L"");
+    set_text(L"┌──┐\n│    │\n└──┘");
+    ASSERT_EQ(run(L"[down][right][form]"), L"");
+    EXPECT_TRUE(in_form_mode());
+    EXPECT_FALSE(gFieldsFromFile);
+    EXPECT_EQ(gFormFields.size(), 1u);
 }
 
 } // namespace
