@@ -115,6 +115,8 @@ CursorInRun cursor_in_run(Document& document, LineNo head, LineNo last) {
 void place_cursor(Document& document, const CursorInRun& place, int rows) {
     if (place.head < 0)
         return;
+    // The text cursor, also while the user types on the command line.
+    const ScopedValue inText(document.inCommandLine, false);
     int offset = place.offset;
     LineNo lineNo = place.head;
     for (int row = 0; row + 1 < rows; ++row, ++lineNo) {

@@ -648,6 +648,18 @@ TEST_F(SoftWrap, TheCursorStaysAtTheEndOfTheRowThatItEdits) {
     }
 }
 
+// Rewrapping the rows on the screen moves the text cursor, never the command line's.
+TEST_F(SoftWrap, TheCommandLineTakesTypingInOrder) {
+    set_text(L"aaaa bbbb cccc");
+    run(L"[set screenreflow 10]");
+    press(L"esc");
+    type(L"e x");
+    EXPECT_EQ(printable(value(L"%CmdLine")), printable(L"e x"));
+    EXPECT_EQ(gCurrentDocument->cmdColumn, 3);
+    press(L"esc");
+    run(L"[set screenreflow off]");
+}
+
 TEST(SoftWrapRows, CarryAWordWholeAndCutWideTextAnywhere) {
     using Rows = std::vector<std::wstring>;
     EXPECT_EQ(wrap_rows(L"hello world", 9), (Rows{L"hello", L" world"}));
