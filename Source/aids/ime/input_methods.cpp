@@ -49,8 +49,9 @@ std::vector<std::wstring> list_input_methods(std::optional<std::wstring_view> to
     if (FAILED(CoCreateInstance(kProfilesClass, nullptr, CLSCTX_INPROC_SERVER, kProfilesInterface,
                                 reinterpret_cast<void**>(&profiles.pointer))))
         return descriptions;
-    if (PRIMARYLANGID(LOWORD(GetKeyboardLayout(0))) != PRIMARYLANGID(kTraditionalChinese) && gMainWindow)
-        PostMessageW(gMainWindow, WM_INPUTLANGCHANGEREQUEST, 0, kTraditionalChinese);
+    // Sent, so that the keyboard is Traditional Chinese before its profiles are walked.
+    if (LOWORD(GetKeyboardLayout(0)) != kTraditionalChinese && gMainWindow)
+        SendMessageW(gMainWindow, WM_INPUTLANGCHANGEREQUEST, 0, kTraditionalChinese);
     Released<IEnumTfLanguageProfiles> walk;
     if (FAILED(profiles.pointer->EnumLanguageProfiles(kTraditionalChinese, &walk.pointer)) || !walk.pointer)
         return descriptions;

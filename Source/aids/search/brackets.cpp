@@ -16,27 +16,42 @@ constexpr std::wstring_view kClosing = L">)]}））｝】》〉」』";
 
 enum class Direction { Forward = 1, Upward = -1 };
 
-wchar_t unit_at_cursor() {
+// The line that the cursor is in, which on the command line is that line alone, and the cursor's index in it.
+struct CursorLine {
+    std::wstring_view text;
+    int index = 0;
+    bool isCommandLine = false;
+};
+
+CursorLine cursor_line() {
     const Document& document = *gCurrentDocument;
-    return unit_at(gLineBuf, document.charIndex, L' ');
+    if (document.inCommandLine)
+        return {document.commandLine, document.cmdIndex, true};
+    return {gLineBuf, document.charIndex, false};
+}
+
+wchar_t unit_at_cursor() {
+    const CursorLine line = cursor_line();
+    return unit_at(line.text, line.index, L' ');
 }
 
 bool is_in(std::wstring_view list, wchar_t unit) {
     return list.find(unit) != std::wstring_view::npos;
 }
 
-// The partner's place, walking one unit at a time over as many lines as it takes; only this pair is counted.
-std::optional<std::pair<LineNo, int>> find_partner(Document& document, wchar_t bracket, wchar_t partner,
-                                                   Direction direction) {
+// The partner's place, walking one unit at a time over as many lines as it takes (on the command line, over that
+// line alone); only this pair is counted.
+std::optional<std::pair<LineNo, int>> find_partner(Document& document, const CursorLine& from, wchar_t bracket,
+                                                   wchar_t partner, Direction direction) {
     const int step = static_cast<int>(direction);
     LineNo lineNo = document.currentLineNo;
-    std::wstring_view line = line_text(document, lineNo);
-    int index = document.charIndex + step;
+    std::wstring_view line = from.isCommandLine ? from.text : line_text(document, lineNo);
+    int index = from.index + step;
     int depth = -1;
     while (true) {
         while (index < 0 || index >= length_of(line)) {
             lineNo += step;
-            if (lineNo < 0 || lineNo > last_line_no(document))
+            if (from.isCommandLine || lineNo < 0 || lineNo > last_line_no(document))
                 return std::nullopt;
             line = line_text(document, lineNo);
             index = direction == Direction::Forward ? 0 : length_of(line) - 1;
@@ -55,23 +70,19 @@ std::optional<std::pair<LineNo, int>> find_partner(Document& document, wchar_t b
 void match_bracket(Direction direction, std::wstring_view from, std::wstring_view to) {
     Document& document = *gCurrentDocument;
     gSearchFound = false;
-    if (document.inCommandLine)
-        return;
-    const int startIndex = document.charIndex;
+    CursorLine line = cursor_line();
     // Upward, a bracket just before the cursor counts.
-    int index = startIndex;
-    if (direction == Direction::Upward && !is_in(from, unit_at(gLineBuf, index)) && index > 0)
-        --index;
-    const wchar_t bracket = unit_at(gLineBuf, index);
+    if (direction == Direction::Upward && !is_in(from, unit_at(line.text, line.index)) && line.index > 0)
+        --line.index;
+    const wchar_t bracket = unit_at(line.text, line.index);
     if (!is_in(from, bracket))
         return;
     const wchar_t partner = to[from.find(bracket)];
-    document.charIndex = index;
-    const auto found = find_partner(document, bracket, partner, direction);
-    document.charIndex = startIndex;
+    const auto found = find_partner(document, line, bracket, partner, direction);
     if (!found)
         return;
-    cursor_to_line(found->first);
+    if (!line.isCommandLine)
+        cursor_to_line(found->first);
     cursor_to_index(found->second);
     gSearchFound = true;
 }
@@ -82,8 +93,8 @@ bool is_quote(wchar_t unit) {
 
 // Just behind the text, the cursor looks at the last character.
 void step_back_from_line_end() {
-    const Document& document = *gCurrentDocument;
-    if (!gLineBuf.empty() && document.charIndex == length_of(gLineBuf))
+    const CursorLine line = cursor_line();
+    if (!line.text.empty() && line.index == length_of(line.text))
         cursor_left();
 }
 

@@ -74,6 +74,16 @@ std::wstring searched_text(std::wstring_view line, bool& cut) {
     return text;
 }
 
+// A whole word in a file is one with a blank, or the line's start, before it and a blank, or the line's end, after it.
+bool stands_between_blanks(std::wstring_view text, int index, int length) {
+    const int end = index + length;
+    return (index == 0 || text[index - 1] == L' ') && (end >= length_of(text) || text[end] == L' ');
+}
+
+std::wstring shown_line(const std::wstring& text) {
+    return length_of(text) > kMaxSearchedUnits - 1 ? concat(text.substr(0, kShownLineUnits), L"...") : text;
+}
+
 // The line end of a line's bytes, in the file's code page.
 std::string_view line_end_of(std::string_view bytes, int codePage) {
     for (const LineEnd end : {LineEnd::CrLf, LineEnd::Lf, LineEnd::Cr}) {
@@ -110,7 +120,7 @@ FileOutcome search_file(const std::wstring& path) {
     const SearchState& state = gSearchState;
     const bool replacing = state.operation == SearchOperation::Replace;
     const MatchCase matchCase = state.caseSensitive ? MatchCase::Match : MatchCase::Ignore;
-    const HitRules rules{state.anchor, state.wholeWord};
+    const HitRules rules{state.anchor, false}; // whole words are told apart by blanks alone, below
     const std::wstring_view pattern = state.pattern;
     auto file = InputFile::open(path);
     if (!file)
@@ -139,19 +149,17 @@ FileOutcome search_file(const std::wstring& path) {
         std::wstring text = searched_text(*line, cut);
         bool lineChanged = false;
         bool dropped = false;
+        int lineHits = 0;
         for (int from = 0; from <= length_of(text);) {
             const auto hit = find_forward(text, pattern, from, matchCase);
             if (!hit)
                 break;
-            if (check_search_anchors(text, *hit, length_of(pattern), rules) != HitVerdict::Accepted) {
+            if (check_search_anchors(text, *hit, length_of(pattern), rules) != HitVerdict::Accepted ||
+                (state.wholeWord && !stands_between_blanks(text, *hit, length_of(pattern)))) {
                 from = *hit + 1;
                 continue;
             }
-            write_file_hit(lineNo,
-                           length_of(text) > kMaxSearchedUnits - 1 ? concat(text.substr(0, kShownLineUnits), L"...")
-                                                                   : text,
-                           outcome.hits);
-            ++outcome.hits;
+            ++lineHits;
             if (!replacing)
                 break;
             if (state.deleteLines) {
@@ -162,6 +170,9 @@ FileOutcome search_file(const std::wstring& path) {
             lineChanged = true;
             from = *hit + length_of(state.replacement);
         }
+        // A replaced line is listed as it is written.
+        for (int n = 0; n < lineHits; ++n, ++outcome.hits)
+            write_file_hit(lineNo, shown_line(text), outcome.hits);
         if (!replacing)
             continue;
         if (!lineChanged && !dropped) {

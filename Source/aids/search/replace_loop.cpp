@@ -52,7 +52,7 @@ bool replace_by_regex(Document& document, LoopState& loop) {
         const auto& [doc, at, offset] = *static_cast<const Context*>(data);
         return hit_passes(*doc, at, offset + match.index, match.length);
     };
-    int replaced = 0;
+    RegexReplaced replaced;
     const auto tail = regex_replace_matches(std::wstring_view(line).substr(start), gSearchState.effective,
                                             gSearchState.replacement, passes, &context, replaced);
     if (!tail) {
@@ -70,13 +70,15 @@ bool replace_by_regex(Document& document, LoopState& loop) {
         gErrorKey = L"Edit/LineTooLong";
         return false;
     }
-    gRegexMatchLength = replaced > 0 ? 1 : 0;
+    gRegexMatchLength = replaced.count > 0 ? 1 : 0;
     if (changed != line) {
         gLineBuf = changed;
         store_line();
     }
+    // The cursor goes behind the text that took the first match's place, as "$1" or "$&" made it.
+    gReplacedUnits = replaced.firstEnd - replaced.firstStart;
     if (!gSearchState.upward)
-        document.charIndex = std::min(start + length_of(gSearchState.replacement), length_of(gLineBuf));
+        document.charIndex = std::min(start + replaced.firstEnd, length_of(gLineBuf));
     loop.lineReplaced = true;
     return true;
 }
@@ -125,6 +127,7 @@ bool replace_in_field(Document& document, const FormField& field) {
     }
     line = concat(slice(line, 0, start), padded_to_width(part, width), slice(line, end));
     store_line();
+    gReplacedUnits = length_of(gSearchState.replacement);
     if (!gSearchState.upward)
         document.charIndex = at + length_of(gSearchState.replacement);
     return true;
@@ -161,6 +164,7 @@ bool replace_plain(Document& document) {
         line.replace(std::min<std::size_t>(at, line.size()), replaced, replacement);
         store_line();
     }
+    gReplacedUnits = length_of(replacement);
     if (!gSearchState.upward)
         document.charIndex = at + length_of(replacement);
     return true;
@@ -169,6 +173,7 @@ bool replace_plain(Document& document) {
 void run_pieces(LoopState& loop) {
     Document& document = *gCurrentDocument;
     const int at = document.charIndex;
+    const LineNo hitLineNo = document.currentLineNo;
     cursor_to_index(at); // the commands go by the column too
     std::wstring line = gLineBuf;
     line.erase(at,
@@ -192,6 +197,8 @@ void run_pieces(LoopState& loop) {
     }
     if (mode == TypingMode::Replace)
         set_caret_mode(TypingMode::Replace);
+    // What the pieces typed: from the hit, or from the line's start when they opened lines.
+    gReplacedUnits = document.currentLineNo == hitLineNo ? std::max(document.charIndex - at, 0) : document.charIndex;
     loop.lastShownLineNo = document.currentLineNo;
 }
 

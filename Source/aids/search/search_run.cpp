@@ -143,7 +143,7 @@ void draw_found_text(Frame& frame) {
     if (frame.view.document != &document || !row)
         return;
     const bool afterReplace = gFoundHighlight == FoundHighlight::Replace;
-    const int units = afterReplace ? length_of(gSearchState.replacement) : gSearchState.patternLength;
+    const int units = afterReplace ? gReplacedUnits : gSearchState.patternLength;
     const int start = afterReplace ? document.charIndex - units : document.charIndex;
     if (units <= 0 || start < 0)
         return;

@@ -19,6 +19,7 @@ bool gFindNextRunning = false;
 bool gSearchMissed = false;
 bool gCrossLineDefault = false;
 FoundHighlight gFoundHighlight = FoundHighlight::None;
+int gReplacedUnits = 0;
 
 void SearchState::clear_options() {
     const SearchState cleared;

@@ -86,6 +86,8 @@ void store_cross_line_default();
 // What the screen shows of the last hit until the cursor leaves it.
 enum class FoundHighlight { None, Search, Replace, FoundLine };
 extern FoundHighlight gFoundHighlight;
+// The units that the last replacement put into its line, ending at the cursor: what the Replace highlight covers.
+extern int gReplacedUnits;
 
 // Sets the options named by the letters; letters outside the table are ignored, in either case.
 void apply_search_options(std::wstring_view letters);

@@ -190,8 +190,8 @@ void append_substitution(std::wstring& out, std::wstring_view text, const std::m
 std::optional<std::wstring> regex_replace_matches(std::wstring_view text, std::wstring_view pattern,
                                                   std::wstring_view replacement,
                                                   bool (*accept)(const RegexMatch& match, const void* context),
-                                                  const void* context, int& replacedCount) {
-    replacedCount = 0;
+                                                  const void* context, RegexReplaced& replaced) {
+    replaced = {};
     const std::wregex* regex = gRegexCache.get(pattern);
     if (!regex)
         return std::nullopt;
@@ -204,9 +204,11 @@ std::optional<std::wstring> regex_replace_matches(std::wstring_view text, std::w
         const RegexMatch found = to_match(text, match);
         if (accept(found, context)) {
             out.append(text.substr(copied, found.index - copied));
+            const int substitutionStart = length_of(out);
             append_substitution(out, text, match, replacement);
+            if (replaced.count++ == 0)
+                replaced.firstStart = substitutionStart, replaced.firstEnd = length_of(out);
             copied = found.index + found.length;
-            ++replacedCount;
         }
         // An empty match moves on by one unit, so that it never matches in the same place again.
         from = found.length > 0 ? found.index + found.length : found.index + 1;

@@ -27,12 +27,18 @@ std::optional<RegexMatch> regex_find(std::wstring_view text, std::wstring_view p
 // The last match that starts before `end`.
 std::optional<RegexMatch> regex_find_last(std::wstring_view text, std::wstring_view pattern, int end, bool& failed);
 
+struct RegexReplaced {
+    int count = 0;      // matches replaced
+    int firstStart = 0; // the text that replaced the first of them, in the result
+    int firstEnd = 0;
+};
+
 // Every match of the pattern in `text` replaced with ECMAScript's rules for $$, $&, $n, $nn, $` and $'. Only the
 // matches for which `accept` holds are changed. Empty when the pattern does not compile.
 std::optional<std::wstring> regex_replace_matches(std::wstring_view text, std::wstring_view pattern,
                                                   std::wstring_view replacement,
                                                   bool (*accept)(const RegexMatch& match, const void* context),
-                                                  const void* context, int& replacedCount);
+                                                  const void* context, RegexReplaced& replaced);
 
 // What a hit in a line must satisfy besides the pattern.
 struct HitRules {

@@ -21,6 +21,7 @@
 #include "screen/cells/fonts.h"
 #include "screen/services.h"
 
+#include <versionhelpers.h>
 #include <windowsx.h>
 
 #include <memory>
@@ -35,6 +36,7 @@ constexpr int kMostPageDigits = 3;
 constexpr std::wstring_view kNoSymbol = L"NULL";
 constexpr IniKey kSymbolOnce = {L"SET", L"SymbolOnce"};
 constexpr int kRowLabelX = 6;
+constexpr int kColumnLabelY = 2;
 constexpr int kMostDrawnUnits = 127;
 
 struct SymbolTable {
@@ -121,8 +123,7 @@ void paint_symbol_table(HWND window) {
     const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
     for (int cell = 0; cell < kSymbolCells; ++cell) {
         const std::wstring label = std::to_wstring((cell + 1) % 10);
-        TextOutW(dc, metrics.column_x(cell * 3) + metrics.labelOffset / 2, metrics.gridTop - metrics.rowHeight - 2,
-                 label.c_str(), 1);
+        TextOutW(dc, metrics.column_x(cell * 3) + metrics.labelOffset - 4, kColumnLabelY, label.c_str(), 1);
     }
     for (int row = 0; row < kSymbolRows; ++row) {
         const wchar_t label = static_cast<wchar_t>(L'A' + row);
@@ -349,7 +350,7 @@ INT_PTR CALLBACK symbol_table_dialog_proc(HWND dialog, UINT message, WPARAM wPar
         case IDC_SYMBOL_PREVIOUS: step_page(-1); break;
         case IDC_SYMBOL_NEXT: step_page(1); break;
         case IDC_SYMBOL_EDIT:
-            hide_window();
+            insert_symbol(true, false); // as a cancel: nothing chosen, no page digits left
             edit_symbol_file();
             show_pending_message();
             break;
@@ -393,7 +394,8 @@ void cmd_modify_symbol() {
     edit_symbol_file();
 }
 
-// Types the symbol that the table left in %String, as one user action, then the profile's [cf12].
+// Types the symbol that the table left in %String, as one user action, then clears the message row and runs the
+// profile's [cf12].
 void cmd_insert_symbol() {
     const std::wstring symbol = gString;
     for (int index = 0; index < length_of(symbol) && !error_pending();) {
@@ -401,7 +403,7 @@ void cmd_insert_symbol() {
         put_char_at_cursor(std::wstring_view(symbol).substr(index, units));
         index += units;
     }
-    if (!error_pending())
+    if (!error_pending() && call_command(L"message"))
         call_command(L"cf12");
 }
 
@@ -417,17 +419,28 @@ const Registration kModelessRegistered(kModelessWindows);
 
 } // namespace
 
-// The desktop's font height chooses one of two sizes, scaled for the screen's DPI.
+// The desktop's font height and the system's age choose one of four sizes, scaled for the screen's DPI.
 SymbolMetrics symbol_metrics() {
     const HDC desktop = GetDC(nullptr);
     TEXTMETRICW font{};
     GetTextMetricsW(desktop, &font);
     ReleaseDC(nullptr, desktop);
-    SymbolMetrics metrics = font.tmHeight <= 16 ? SymbolMetrics{14, 32, 16, 8} : SymbolMetrics{13, 30, 15, 9};
+    return symbol_metrics_for(IsWindows8OrGreater(), font.tmHeight);
+}
+
+SymbolMetrics symbol_metrics_for(bool windows8OrLater, int desktopFontHeight) {
+    const bool smallFont = desktopFontHeight <= 16;
+    SymbolMetrics metrics;
+    if (!windows8OrLater)
+        metrics = smallFont ? SymbolMetrics{14, 32, 16, 7} : SymbolMetrics{16, 36, 19, 8};
+    else
+        metrics = smallFont ? SymbolMetrics{14, 32, 16, 8} : SymbolMetrics{13, 30, 15, 9};
     metrics.cellWidth = scale_for_dpi(metrics.cellWidth);
     metrics.gridLeft = scale_for_dpi(metrics.gridLeft);
     metrics.rowHeight = scale_for_dpi(metrics.rowHeight);
-    metrics.labelOffset = scale_for_dpi(metrics.labelOffset);
+    // Older systems drew the labels at the same offset whatever the DPI.
+    if (windows8OrLater)
+        metrics.labelOffset = scale_for_dpi(metrics.labelOffset);
     metrics.gridTop = scale_for_dpi(metrics.gridTop);
     return metrics;
 }

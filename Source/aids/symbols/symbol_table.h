@@ -12,6 +12,8 @@ extern HWND gSymbolWindow;
 
 // What the window draws with now.
 SymbolMetrics symbol_metrics();
+// What it draws with on a system before Windows 8 or after, for a height of the desktop's font.
+SymbolMetrics symbol_metrics_for(bool windows8OrLater, int desktopFontHeight);
 
 // The page shown, counted from 0, and the number of pages.
 int shown_symbol_page();

@@ -3,6 +3,7 @@
 #include "StdLib/path.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "docstore/files/open.h"
 #include "docstore/files/write.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/messages.h"
@@ -87,6 +88,9 @@ void cmd_txttopdf(const CommandArgs& args) {
     const std::wstring target = full_path(get_command_argument(args, 2).value_or(default_pdf_name(source)));
     const bool mute = equals_ignoring_case(get_command_argument(args, 3).value_or(L""), L"/Mute");
     Document* open = named ? open_document_of(source) : gCurrentDocument;
+    // An open source is the one the user sees afterwards, as if it had been opened for the export.
+    if (open && open != gCurrentDocument)
+        activate_document(*open);
     gError = 1;
     read_current_print_section();
     if (!open && !path_exists(source))

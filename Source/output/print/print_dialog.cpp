@@ -193,8 +193,9 @@ PrintRequest request_of(HWND dialog, bool print) {
 void run_print(HWND dialog, bool print) {
     ShowWindow(dialog, SW_HIDE);
     const std::wstring printer = chosen_printer(dialog);
-    if (print_with_engine(request_of(dialog, print)))
-        (void)write_print_keys({{L"Printer", printer}}); // a setting that cannot be written still printed
+    (void)print_with_engine(request_of(dialog, print));
+    // The choice is the setting's from now on, whatever came of this run; one that cannot be written still printed.
+    (void)write_print_keys({{L"Printer", printer}});
 }
 
 void run_setup(HWND dialog) {

@@ -79,12 +79,16 @@ void show_key_in_edit(HWND dialog, int control, const std::wstring& value, std::
     SetDlgItemTextW(dialog, control, value == L"NULL" ? std::wstring(fallback).c_str() : value.c_str());
 }
 
-// Selects the item equal to the value, or puts the value into the combo box's own field.
+// Selects the item equal to the value, or puts the value into the combo box's own field. A list without a field of
+// its own gets the value as one more item, so that it shows, and OK stores it back as it was.
 void show_key_in_combo(HWND dialog, int control, const std::wstring& value, std::wstring_view fallback) {
     const std::wstring shown = value == L"NULL" ? std::wstring(fallback) : value;
     const HWND combo = GetDlgItem(dialog, control);
-    const LRESULT index =
+    LRESULT index =
         SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(shown.c_str()));
+    const bool listOnly = (GetWindowLongW(combo, GWL_STYLE) & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST;
+    if (index < 0 && listOnly && !shown.empty())
+        index = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
     if (index >= 0)
         SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     else
@@ -398,10 +402,8 @@ void read_header_into_setup(HWND dialog) {
     if (reading->picture) {
         const std::wstring_view file = file_name_of(*reading->picture);
         const auto found = std::ranges::find(gSetup->outbox, file, &OutboxEntry::file);
-        if (found != gSetup->outbox.end())
-            show_key_in_combo(dialog, IDC_SETUP_OUTBOX, found->name, L"");
-        else
-            SetDlgItemTextW(dialog, IDC_SETUP_OUTBOX, reading->picture->c_str());
+        show_key_in_combo(dialog, IDC_SETUP_OUTBOX, found != gSetup->outbox.end() ? found->name : *reading->picture,
+                          L"");
     } else {
         SendDlgItemMessageW(dialog, IDC_SETUP_OUTBOX, CB_SETCURSEL, 0, 0);
     }

@@ -141,9 +141,10 @@ std::optional<PaperLists> system_papers(std::wstring_view deviceName, std::wstri
 
 PrinterAccess gPrinterAccess{system_default_printer, system_printers, system_document_paper, system_papers};
 
+// A default printer found is kept for the run; none found is looked for again, as one may be set up meanwhile.
 bool get_default_printer() {
-    if (gDefaultPrinterAsked)
-        return gHaveDefaultPrinter;
+    if (gDefaultPrinterAsked && gHaveDefaultPrinter)
+        return true;
     gDefaultPrinterAsked = true;
     const std::optional<DefaultPrinterInfo> info = gPrinterAccess.default_printer();
     gHaveDefaultPrinter = info.has_value();

@@ -62,27 +62,14 @@ std::wstring composition_string(HIMC context, DWORD which) {
     return text;
 }
 
-// Japanese marks the clause being converted in the attributes; Korean composes one character at a time.
-void read_target_clause(HIMC context, ImeComposition& composition) {
-    if (gKeyboardLanguage == kKoreanLanguage) {
-        composition.targetStart = 0;
-        composition.targetEnd = 1;
-        return;
-    }
-    if (gKeyboardLanguage != kJapaneseLanguage)
-        return;
+std::string composition_attributes(HIMC context) {
     const LONG bytes = ImmGetCompositionStringW(context, GCS_COMPATTR, nullptr, 0);
     if (bytes <= 0)
-        return;
+        return {};
     std::string attributes(static_cast<std::size_t>(bytes), '\0');
-    ImmGetCompositionStringW(context, GCS_COMPATTR, attributes.data(), static_cast<DWORD>(bytes));
-    for (int index = 0; index < std::ssize(attributes); ++index) {
-        const bool target = attributes[index] == ATTR_TARGET_CONVERTED || attributes[index] == ATTR_TARGET_NOTCONVERTED;
-        if (target && composition.targetStart < 0)
-            composition.targetStart = index;
-        if (target)
-            composition.targetEnd = index + 1;
-    }
+    const LONG got = ImmGetCompositionStringW(context, GCS_COMPATTR, attributes.data(), static_cast<DWORD>(bytes));
+    attributes.resize(static_cast<std::size_t>(std::max<LONG>(got, 0)));
+    return attributes;
 }
 
 bool read_system_composition(HWND window, LPARAM changes, ImeComposition& composition) {
@@ -94,7 +81,12 @@ bool read_system_composition(HWND window, LPARAM changes, ImeComposition& compos
     if (changes & GCS_COMPSTR)
         composition.text = composition_string(context.get(), GCS_COMPSTR);
     composition.cursorPos = ImmGetCompositionStringW(context.get(), GCS_CURSORPOS, nullptr, 0);
-    read_target_clause(context.get(), composition);
+    const WORD language = LOWORD(reinterpret_cast<UINT_PTR>(GetKeyboardLayout(0)));
+    const bool japaneseAttributes = PRIMARYLANGID(language) == kJapaneseLanguage && (changes & GCS_COMPATTR);
+    const TargetClause clause = composition_target_clause(
+        language, changes, japaneseAttributes ? composition_attributes(context.get()) : std::string());
+    composition.targetStart = clause.start;
+    composition.targetEnd = clause.end;
     gImeCompositionOpen = true;
     return !composition.text.empty() || !composition.result.empty();
 }
@@ -318,4 +310,19 @@ bool on_ime_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return false;
     default: return false;
     }
+}
+
+TargetClause composition_target_clause(WORD language, LPARAM changes, std::string_view attributes) {
+    const auto is_target = [](char attribute) {
+        return attribute == ATTR_TARGET_CONVERTED || attribute == ATTR_TARGET_NOTCONVERTED;
+    };
+    if (PRIMARYLANGID(language) == kKoreanLanguage)
+        return (changes & CS_NOMOVECARET) ? TargetClause{0, 1} : TargetClause{};
+    if (PRIMARYLANGID(language) != kJapaneseLanguage || !(changes & GCS_COMPATTR))
+        return {};
+    const auto start = std::ranges::find_if(attributes, is_target);
+    if (start == attributes.end())
+        return {0, static_cast<int>(attributes.size())};
+    const auto end = std::find_if_not(start, attributes.end(), is_target);
+    return {static_cast<int>(start - attributes.begin()), static_cast<int>(end - attributes.begin())};
 }

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 // What the input context holds, as get_ime_composition reads it.
 struct ImeComposition {
@@ -34,6 +35,16 @@ extern int gImeStartColumn;
 extern int gImeStartRow;
 extern LineNo gImeStartLine; // -1 in the command line
 extern int gImeInsertedLength;
+
+// The clause that the input method is converting, -1 and -1 when it tells none: for Japanese the first run of
+// target attributes (the whole text when there is none), for Korean, which composes one character at a time while
+// the caret stays, the first character.
+struct TargetClause {
+    int start = -1;
+    int end = -1;
+    bool operator==(const TargetClause&) const = default;
+};
+TargetClause composition_target_clause(WORD language, LPARAM changes, std::string_view attributes);
 
 // For the main window: true when it answers the message itself, with 0.
 bool on_ime_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

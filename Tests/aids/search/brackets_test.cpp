@@ -1,4 +1,5 @@
 #include "StdLib/path.h"
+#include "StdLib/text.h"
 #include "aids/search/brackets.h"
 #include "aids/search/search_dialogs.h"
 #include "aids/search/search_run.h"
@@ -26,6 +27,34 @@ TEST_F(Brackets, JumpToThePartnerOfTheSameKind) {
         {L"(ab", L"[right bracket]'|'", L"|(ab"},
     });
     EXPECT_EQ(value(L"%Found"), L"0");
+}
+
+// On the command line the jump stays within it, and puts the cursor on the partner's column.
+TEST_F(Brackets, JumpWithinTheCommandLine) {
+    const struct {
+        std::wstring_view typed;
+        std::wstring_view moves;
+        std::wstring_view after;
+        bool found;
+    } cases[] = {
+        {L"e (a「b」)", L"[right 2][right bracket]", L"e (a「b」|)", true},
+        {L"e (a「b」)", L"[end line][left bracket]", L"e |(a「b」)", true},
+        {L"e 「b」x", L"[right 2][right bracket]", L"e 「b|」x", true},
+        {L"e (ab", L"[right 2][right bracket]", L"e |(ab", false},
+    };
+    for (const auto& c : cases) {
+        set_text(L"(\n)");
+        run(L"[command toggle]");
+        Document& document = *gCurrentDocument;
+        document.commandLine = c.typed;
+        document.cmdIndex = document.cmdColumn = document.cmdFirstShownColumn = 0;
+        run(c.moves);
+        EXPECT_EQ(value(L"%Found"), c.found ? L"1" : L"0") << printable(c.typed);
+        run(L"'|'");
+        EXPECT_EQ(printable(gCurrentDocument->commandLine), printable(c.after)) << printable(c.moves);
+        EXPECT_EQ(text(), L"(\n)") << "the text is not searched";
+        run(L"[command toggle]");
+    }
 }
 
 class HelpAndMatch : public EditorTest {};

@@ -32,11 +32,14 @@ TEST_F(ManyFiles, ReplaceKeepsEachEncodingAndEveryLineWithoutAHit) {
     EXPECT_EQ(read_file(L"many\\sub\\e.txt"), bytes(L"舊\n", kCodePageUtf8));
     EXPECT_EQ(value(L"%Count"), L"4");
     EXPECT_EQ(value(L"%FullName"), L".SEARCH");
-    EXPECT_EQ(line_text(*gCurrentDocument, 1), L"1:舊的一行");
+    // Each line as it was written, after its replacements.
+    EXPECT_EQ(line_text(*gCurrentDocument, 1), L"1:新的一行");
+    EXPECT_THAT(printable(text()), testing::HasSubstr("\n1:x新y 新\n"));
 }
 
 TEST_F(ManyFiles, SearchListsHitLinesOnceAndTakesSubfolders) {
-    write_file(L"many\\a.txt", "cats cat\ncat cat\nnone\n");
+    // In files only blanks delimit a whole word: "cat," and "(cat" are not one.
+    write_file(L"many\\a.txt", "cats cat\ncat cat\nnone\ncat, (cat\n");
     write_file(L"many\\sub\\b.txt", "cat\n");
     EXPECT_EQ(run(concat(L"[L/cat/<W", in_folder(L"*.txt"), L" /s]")), L"");
     EXPECT_EQ(value(L"%Count"), L"3");

@@ -3,6 +3,8 @@
 #include "aids/search/search_state.h"
 #include "edit/services.h"
 #include "macro/variables/variables.h"
+#include "screen/cells/screen_model.h"
+#include "screen/paint/display.h"
 #include "support/editor_test.h"
 
 namespace {
@@ -159,6 +161,33 @@ TEST_F(Replacing, ChangesTheHitsOfEachForm) {
         {L"ab\nxy", L"[down][C/x/\\n%w/]", L"ab\n\n\\[up]Qy"},
         {L"ab\ncd", L"[S/x\\r\\ny/][C/bc/Z/]", L"ab\ncd"},
     });
+}
+
+// The found highlight covers the text as it was put in, whatever the replacement as written looks like.
+TEST_F(Replacing, HighlightWhatTheReplacementPutIn) {
+    const struct {
+        std::wstring_view before;
+        std::wstring_view macro;
+        std::wstring_view highlighted;
+        std::wstring_view after; // with "|" typed at the cursor
+    } cases[] = {
+        {L"abc", L"[C/b/xyz/]", L"xyz", L"axyz|c"},
+        {L"abc12 cd3", L"[R/([a-z]+)([0-9]+)/$2$1/]", L"12abc", L"12abc| 3cd"},
+        {L"ab12", L"[R/b(1)/<$1>/]", L"<1>", L"a<1>|2"},
+        {L"abc", L"[C/b/\\n12/]", L"12", L"a\n12|c"},
+    };
+    for (const auto& c : cases) {
+        set_text(c.before);
+        ASSERT_EQ(run(c.macro), L"") << printable(c.macro);
+        std::wstring highlighted;
+        for (const ScreenRow& row : build_frame(view_of(*gCurrentDocument)).rows)
+            for (const ScreenCell& cell : row)
+                if (cell.highlights & kFound)
+                    highlighted += cell.text;
+        EXPECT_EQ(printable(highlighted), printable(c.highlighted)) << printable(c.macro);
+        run(L"'|'");
+        EXPECT_EQ(printable(text()), printable(c.after)) << printable(c.macro);
+    }
 }
 
 TEST_F(Replacing, UndoesAHitAcrossLinesInOneStep) {

@@ -6,6 +6,7 @@
 #include "aids/suggest/word_list.h"
 #include "docstore/encoding/text_file.h"
 #include "docstore/settings/folders.h"
+#include "edit/reflow/paragraph.h"
 #include "screen/cells/colors.h"
 #include "screen/paint/display.h"
 #include "support/macro_test.h"
@@ -88,6 +89,19 @@ TEST_F(SuggestedWords, AReplacementInATableRowKeepsItsBorders) {
     answer_summary(1);
     EXPECT_EQ(run(L"[CheckSuggestWords]"), L"");
     EXPECT_EQ(text(), L"╔═════╗\n║更正的字  ║\n╚═════╝");
+}
+
+// The paragraph of a replacement is reflowed by its own indentation, not by what an earlier reflow left behind.
+TEST_F(SuggestedWords, AReplacedParagraphKeepsItsOwnIndentation) {
+    write_list("missing.txt", "錯字 更正的字\r\n");
+    set_text(L"錯字甲\n乙丙");
+    ASSERT_EQ(run(L"[set margins 1 12]"), L"");
+    const ScopedValue first(gFirstLineIndent, 4);
+    const ScopedValue other(gContinuationIndent, 4);
+    answer_summary(1);
+    EXPECT_EQ(run(L"[CheckSuggestWords]"), L"");
+    EXPECT_EQ(text(), L"更正的字甲乙\n丙");
+    run(L"[set margins off]");
 }
 
 // The summary file is the only one of its kind while the check runs.

@@ -1,8 +1,11 @@
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "aids/symbols/symbol_ids.h"
 #include "aids/symbols/symbol_pages.h"
 #include "aids/symbols/symbol_table.h"
 #include "docstore/settings/folders.h"
+#include "docstore/settings/notices.h"
+#include "screen/cells/cell_metrics.h"
 #include "support/editor_test.h"
 
 namespace {
@@ -57,6 +60,29 @@ TEST_F(SymbolPages, APointFindsItsCell) {
         EXPECT_FALSE(symbol_cell_at(metrics, outside));
 }
 
+// Four sizes, by the system's age and the desktop font's height, each scaled (rounded) but the older label offset.
+TEST_F(SymbolPages, TheCellSizeFollowsTheSystemAndTheDesktopFont) {
+    const ScopedValue dpi(gDpiPercent, 150);
+    const struct {
+        bool windows8OrLater;
+        int fontHeight;
+        SymbolMetrics expected;
+    } cases[] = {
+        {false, 16, {21, 48, 24, 7, 45}},
+        {false, 17, {24, 54, 29, 8, 45}},
+        {true, 16, {21, 48, 24, 12, 45}},
+        {true, 17, {20, 45, 23, 14, 45}},
+    };
+    for (const auto& [windows8OrLater, fontHeight, expected] : cases) {
+        const SymbolMetrics metrics = symbol_metrics_for(windows8OrLater, fontHeight);
+        EXPECT_EQ(
+            std::tuple(metrics.cellWidth, metrics.gridLeft, metrics.rowHeight, metrics.labelOffset, metrics.gridTop),
+            std::tuple(expected.cellWidth, expected.gridLeft, expected.rowHeight, expected.labelOffset,
+                       expected.gridTop))
+            << windows8OrLater << " " << fontHeight;
+    }
+}
+
 class SymbolTable : public EditorTest {
 protected:
     SymbolTable() {
@@ -84,9 +110,11 @@ TEST_F(SymbolTable, ALetterAndADigitOrAClickTypeTheCellsSymbol) {
     EXPECT_EQ(text(), L"＞");
     run(L"[symbol table]");
     set_text(L"");
+    run(L"[message 選一個符號]");
     key('C');
     key('0');
     EXPECT_EQ(text(), L"﹀");
+    EXPECT_EQ(status_text(), L"") << "the message row is cleared after an insertion";
     EXPECT_FALSE(IsWindowVisible(gSymbolWindow));
     EXPECT_EQ(value(L"%@cf12"), L"2");
 

@@ -637,6 +637,8 @@ TEST_F(SoftWrap, TheCursorStaysAtTheEndOfTheRowThatItEdits) {
     } cases[] = {
         {L"backspace backspace backspace", L"aaaa b| cccc"},
         {L"backspace", L"aaaa bbb| cccc"},
+        // At the start of the second row there is no break to delete: the first row's last character goes.
+        {L"down home backspace", L"aaaa bbb| cccc"},
     };
     for (const auto& [keys, after] : cases) {
         SCOPED_TRACE(printable(keys));

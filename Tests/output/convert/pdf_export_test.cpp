@@ -55,6 +55,14 @@ TEST_F(PdfExport, SourcesAndTargetsByName) {
     EXPECT_THAT(recorded_input(record_of(L"corvel.exe")), testing::HasSubstr("in memory"));
     EXPECT_EQ(text(), L"in memory");
     EXPECT_TRUE(gCurrentDocument->modified);
+    // Named while another document is current, it becomes the current one.
+    Document* const source = gCurrentDocument;
+    ASSERT_EQ(run(L"[new]"), L"");
+    ASSERT_NE(gCurrentDocument, source);
+    ASSERT_EQ(run(L"[txttopdf b.txt]"), L"");
+    EXPECT_EQ(gCurrentDocument, source);
+    (void)record_of(L"corvel.exe");
+    DeleteFileW((program_path(L"corvel.exe") + L".record").c_str());
     const std::wstring nothingToUndo = run(L"[undo]");
     EXPECT_EQ(text(), L"in memory") << "the copy left no undo step: " << printable(nothingToUndo);
     DeleteFileW((program_path(L"corvel.exe") + L".record").c_str());

@@ -131,4 +131,19 @@ TEST_F(PrintRun, WithoutAPrinterEveryPrintCommandStopsAtOnce) {
     EXPECT_FALSE(gPrintDialog);
 }
 
+// A printer set up while the program runs is found by the next print command.
+TEST_F(PrintRun, APrinterMissingAtFirstIsLookedForAgain) {
+    {
+        const ScopedValue<PrinterAccess> none(gPrinterAccess,
+                                              {no_printer, test_printers, test_document_paper, test_papers});
+        expect_box();
+        EXPECT_EQ(run(L"[printdialog]"), L"");
+        EXPECT_FALSE(gPrintDialog);
+    }
+    EXPECT_EQ(run(L"[printdialog]"), L"");
+    EXPECT_TRUE(gPrintDialog);
+    EXPECT_EQ(gDefaultPrinter, L"Test Printer on TEST:");
+    SendMessageW(gPrintDialog, WM_CLOSE, 0, 0);
+}
+
 } // namespace

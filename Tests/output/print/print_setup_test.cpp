@@ -55,6 +55,26 @@ TEST_F(PrintSetup, APageNumberChosenGoesIntoTheHeaderAndComesBack) {
     SendMessageW(gPrintDialog, WM_CLOSE, 0, 0);
 }
 
+// Values that the lists do not offer, as a bin of another printer or a frame from elsewhere, show and are kept.
+TEST_F(PrintSetup, StoredValuesOutsideTheListsShowAndStay) {
+    write_printer_ini("PaperCode=9\r\nSource=Tray 9\r\nOutbox=Frame of mine\r\nPageNo=ON\r\n"
+                      "PageNoPosition=\"Somewhere\"\r\nPageNoType=\"Some style\"\r\n");
+    expect_dialog([](HWND dialog) {
+        EXPECT_EQ(control_text(dialog, IDC_SETUP_BINS), L"Tray 9");
+        EXPECT_EQ(control_text(dialog, IDC_SETUP_OUTBOX), L"Frame of mine");
+        EXPECT_EQ(control_text(dialog, IDC_SETUP_PAGE_POSITION), L"Somewhere");
+        EXPECT_EQ(control_text(dialog, IDC_SETUP_PAGE_TYPE), L"Some style");
+        click(dialog, IDOK);
+    });
+    ASSERT_EQ(run(L"[printersetup]"), L"");
+    const PrintSetting stored = current_print_setting();
+    EXPECT_EQ(stored.get(L"Source"), L"Tray 9");
+    EXPECT_EQ(stored.get(L"Outbox"), L"Frame of mine");
+    EXPECT_EQ(stored.get(L"PageNoPosition"), L"Somewhere");
+    EXPECT_EQ(stored.get(L"PageNoType"), L"Some style");
+    SendMessageW(gPrintDialog, WM_CLOSE, 0, 0);
+}
+
 TEST_F(PrintSetup, PresetsFillTheirValuesAndKeepTheRest) {
     write_printer_ini("PaperCode=9\r\nFontSizeAdd=3\r\nPaperName=x\r\n");
     expect_dialog([](HWND dialog) {

@@ -257,3 +257,33 @@ TEST_F(ImeMessages, InTheCommandLineAndWithTheSystemsWindow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImeTargetClause, FollowsTheKeyboardsLanguageAndTheMessagesFlags) {
+    constexpr WORD kJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
+    constexpr WORD kKorean = MAKELANGID(LANG_KOREAN, SUBLANG_DEFAULT);
+    constexpr WORD kChinese = 1028;
+    const std::string converting{ATTR_INPUT, ATTR_TARGET_CONVERTED, ATTR_TARGET_NOTCONVERTED, ATTR_CONVERTED,
+                                 ATTR_TARGET_CONVERTED};
+    const struct {
+        WORD language;
+        LPARAM changes;
+        std::string attributes;
+        TargetClause clause;
+    } cases[] = {
+        {kJapanese, GCS_COMPSTR | GCS_COMPATTR, converting, {1, 3}}, // the first run of targets only
+        {kJapanese, GCS_COMPSTR | GCS_COMPATTR, std::string(4, ATTR_INPUT), {0, 4}},
+        {kJapanese, GCS_COMPSTR, converting, {}},
+        {kKorean, GCS_COMPSTR | CS_NOMOVECARET, "", {0, 1}},
+        {kKorean, GCS_COMPSTR, "", {}},
+        {kChinese, GCS_COMPSTR | GCS_COMPATTR | CS_NOMOVECARET, converting, {}},
+    };
+    for (const auto& c : cases) {
+        const TargetClause clause = composition_target_clause(c.language, c.changes, c.attributes);
+        EXPECT_EQ(clause.start, c.clause.start) << c.language << " " << c.changes;
+        EXPECT_EQ(clause.end, c.clause.end) << c.language << " " << c.changes;
+    }
+}
+
+} // namespace
