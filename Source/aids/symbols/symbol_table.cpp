@@ -313,8 +313,11 @@ void lay_out(HWND dialog) {
         MoveWindow(control, x, secondRow ? y + height + 4 : y, width, height, FALSE);
         x += width + 4;
     }
-    // The frame spans the row of buttons too, when that row is the wider.
-    MoveWindow(GetDlgItem(dialog, IDC_SYMBOL_FRAME), 2, 0, std::max(gridRight, x - 6), gridBottom, FALSE);
+    // The frame spans the row of buttons too, when that row is the wider. It begins under the column labels, which
+    // stand at the top of the window, so that its edge never crosses them.
+    const int frameTop = kColumnLabelY + metrics.rowHeight + 2;
+    MoveWindow(GetDlgItem(dialog, IDC_SYMBOL_FRAME), 2, frameTop, std::max(gridRight, x - 6), gridBottom - frameTop,
+               FALSE);
     RECT client{0, 0, std::max(gridRight + 6, x), y + 2 * height + 12};
     AdjustWindowRectEx(&client, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)));

@@ -170,9 +170,12 @@ void delete_marked_block(const Mark& mark) {
     LineBatch lines(document);
     for (LineNo lineNo = mark.firstLineNo; lineNo <= std::min(mark.lastLineNo, last_line_no(document)); ++lineNo) {
         const std::wstring_view line = line_text(document, lineNo);
+        const Span span = marked_span(mark, lineNo, line);
         if (const int field = document.formMode ? find_field_at(mark.firstColumn, lineNo) : -1; field >= 0)
             close_up_in_field(lines.line(lineNo), gFormFields[field], mark);
-        else if (const Span span = marked_span(mark, lineNo, line); span.first < length_of(line))
+        else if (document.formMode && std::ranges::any_of(slice(line, span.first, span.end), is_box_char))
+            continue; // a border line that the block crosses between two cells keeps its glyphs
+        else if (span.first < length_of(line))
             replace_span(lines.line(lineNo), span, {});
     }
     const bool cursorInBlock = mark.covers_line(document.currentLineNo) && mark.covers_column(document.column);

@@ -38,13 +38,12 @@ bool ends_with_enter_arrow(std::wstring_view text) {
 }
 
 // "1" to "8" choose the sets from the single lines to the blocks, by the value's first character alone. Any other
-// leaves the set as it is, since it would index past the sets, and says so as every other set option does.
+// value, or more than one, leaves the set as it is without a complaint: it would index past the sets.
 void set_border(const OptionValue& value) {
     constexpr int kChoosableSets = 8;
     const int set = value.text.empty() ? -1 : value.text[0] - L'1';
-    if (value.word_count() != 1 || set < 0 || set >= kChoosableSets)
-        return reject_option_value();
-    gBorderType = set;
+    if (value.word_count() == 1 && set >= 0 && set < kChoosableSets)
+        gBorderType = set;
 }
 
 constexpr OptionAction kDrawingOptions[] = {{L"BORDER", set_border}};

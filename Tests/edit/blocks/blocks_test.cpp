@@ -67,6 +67,10 @@ TEST_F(BlockCommands, DeletesABlockInACellWithinItsField) {
         {table, L"[down][right][right 7][mark block][down][right 3][mark block][delete mark]",
          L"┌────┬─┐\n│abcdefg │x │\n│ijklmno │y │\n└────┴─┘"},
         {table, L"[down][right][right][mark block][down][right][mark block][delete mark][undo]", table},
+        // A block that crosses the line between two rows of cells leaves that line whole.
+        {L"┌────┬─┐\n│abcdefgh│x │\n├────┼─┤\n│ijklmnop│y │\n└────┴─┘",
+         L"[down][right][right][mark block][down][down][right][mark block][delete mark]",
+         L"┌────┬─┐\n│adefgh  │x │\n├────┼─┤\n│ilmnop  │y │\n└────┴─┘"},
     });
     EXPECT_FALSE(in_form_mode());
 }

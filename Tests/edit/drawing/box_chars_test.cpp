@@ -28,23 +28,16 @@ TEST_F(BoxChars, NeitherARuleNorADrawnEnterSignIsATableLine) {
 
 TEST_F(BoxChars, BorderChoosesASetByItsNumberAndKeepsItForAnyOtherValue) {
     const ScopedValue kept(gBorderType, 0);
-    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
-        {L"[set border 2]", L""},
-        {L"[set border 2 3]", L"Process/NoSuchSet"},
-        {L"[set border 9]", L"Process/NoSuchSet"},
-        {L"[set border 0]", L"Process/NoSuchSet"},
-        {L"[set border ~]", L"Process/NoSuchSet"},
-        {L"[set border 93]", L"Process/NoSuchSet"},
+    // Each value is tried on set 2 (index 1); only the first character of a single value counts.
+    const std::pair<std::wstring_view, int> cases[] = {
+        {L"[set border 8]", 7}, {L"[set border 3x]", 2}, {L"[set border 2 3]", 1}, {L"[set border 9]", 1},
+        {L"[set border 0]", 1}, {L"[set border ~]", 1},  {L"[set border 93]", 1},  {L"[set border ８]", 1},
     };
-    for (const auto& [macro, error] : cases) {
-        EXPECT_EQ(run(macro), error) << printable(macro);
-        EXPECT_EQ(gBorderType, 1) << printable(macro);
+    for (const auto& [macro, set] : cases) {
+        gBorderType = 1;
+        EXPECT_EQ(run(macro), L"") << printable(macro);
+        EXPECT_EQ(gBorderType, set) << printable(macro);
     }
-    EXPECT_EQ(run(L"[set border 8]"), L"");
-    EXPECT_EQ(gBorderType, 7);
-    // Only the first character is read.
-    EXPECT_EQ(run(L"[set border 3x]"), L"");
-    EXPECT_EQ(gBorderType, 2);
 }
 
 TEST_F(BoxChars, TellAMacroWhetherTheCursorIsOnATable) {
