@@ -220,9 +220,12 @@ TEST_F(FieldEdit, TheRowAndColumnButtonsWorkOnTheWholeTable) {
         {concat(right, L"[icon_delete_column]"), L"┌──┐\n│甲  │\n├──┤\n│丙  │\n└──┘"},
         {concat(first, L"[icon_clear_row]"), L"┌──┬──┐\n│    │    │\n├──┼──┤\n│丙  │丁  │\n└──┴──┘"},
         {concat(right, L"[icon_clear_column]"), L"┌──┬──┐\n│甲  │    │\n├──┼──┤\n│丙  │    │\n└──┴──┘"},
-        {concat(first, L"[table_mark_field][form][line 4][column 9][icon_mark_exchange]"),
+        {concat(first, L"[table_mark_field][form][line 4][column 11][icon_mark_exchange]"),
          L"┌──┬──┐\n│丁  │乙  │\n├──┼──┤\n│丙  │甲  │\n└──┴──┘"},
-        {concat(first, L"[table_mark_field][form][line 4][column 9][icon_mark_overlay]"),
+        // A mark made before, here of the whole column, gives way to the cell's.
+        {concat(right, L"[icon_mark_column][table_mark_field][form][line 4][column 11][icon_mark_exchange]"),
+         L"┌──┬──┐\n│甲  │丁  │\n├──┼──┤\n│丙  │乙  │\n└──┴──┘"},
+        {concat(first, L"[table_mark_field][form][line 4][column 11][icon_mark_overlay]"),
          L"┌──┬──┐\n│甲  │乙  │\n├──┼──┤\n│丙  │甲  │\n└──┴──┘"},
     };
     // As shipped, the cursor enters a cell's form on its own.

@@ -112,8 +112,9 @@ TEST_F(FieldJobs, MarkLineInAFieldStartsAtTheCursorsLineAndGrowsWhenRepeated) {
 TEST_F(FieldJobs, MarkLineInAFieldCopiesOnlyTheMarkedLinesOfIt) {
     set_text(kTallCellTable);
     ASSERT_EQ(run(kIntoFirstCell), L"");
+    // Below the cursor's line, as lines are copied anywhere.
     ASSERT_EQ(run(L"[mark line][next field][next field][copy mark]"), L"");
-    EXPECT_EQ(text(), L"┌───┬──┐\n│甲    │右  │\n│乙    │    │\n├───┼──┤\n│甲    │下  │\n└───┴──┘");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│甲    │右  │\n│乙    │    │\n├───┼──┤\n│      │下  │\n│甲    │    │\n└───┴──┘");
 }
 
 } // namespace
