@@ -62,28 +62,35 @@ std::wstring var_MyPhrase() {
     return gUserPhraseFile;
 }
 
+// By the value's beginning: "space" or "enter".
 void set_end_phrase(const OptionValue& value) {
-    const std::wstring word = to_upper(trim_blanks(value.text));
-    if (word != L"SPACE" && word != L"ENTER")
+    const std::wstring_view word = trim_blanks(value.text);
+    const bool space = starts_with_ignoring_case(word, L"SPACE");
+    if (!space && !starts_with_ignoring_case(word, L"ENTER"))
         return reject_option_value();
-    gPhraseSettings.blankEndsKey = word == L"SPACE";
-    write_phrase_setting(L"END", gPhraseSettings.blankEndsKey ? L"1" : L"0");
+    gPhraseSettings.blankEndsKey = space;
+    write_phrase_setting(L"END", space ? L"1" : L"0");
 }
 
+// A value beginning with "E" matches the case of phrase keys; any other does not.
 void set_phrase_case(const OptionValue& value) {
-    if (value.word == Switch::Other)
-        return reject_option_value();
-    gPhraseSettings.caseSensitive = value.word == Switch::On;
+    const wchar_t first = unit_at(trim_blanks(value.text), 0);
+    gPhraseSettings.caseSensitive = first == L'E' || first == L'e';
     write_phrase_setting(L"CASE", gPhraseSettings.caseSensitive ? L"1" : L"0");
 }
 
+// OFF is style 4, ON style 1, a digit 1 to 4 that style. Any other value changes nothing.
 void set_phrase_digit(const OptionValue& value) {
     const std::wstring_view text = trim_blanks(value.text);
-    const int style = unit_at(text, 0) - L'0';
-    if (text.size() != 1 || style < 1 || style > 4)
-        return reject_option_value();
+    const int digit = unit_at(text, 0) - L'0';
+    const int style = value.word == Switch::Off  ? 4
+                      : value.word == Switch::On ? 1
+                      : digit >= 1 && digit <= 4 ? digit
+                                                 : 0;
+    if (style == 0)
+        return;
     gPhraseSettings.numberStyle = style;
-    write_phrase_setting(L"NUM", text);
+    write_phrase_setting(L"NUM", std::to_wstring(style));
 }
 
 void set_phrase_file(const OptionValue& value) {

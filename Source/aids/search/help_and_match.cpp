@@ -98,7 +98,7 @@ void look_up_help(std::wstring_view topic) {
 
 void cmd_help(const CommandArgs& args) {
     if (args.argument_count() == 0) {
-        // Until popup menus are read, this reports that there is no such command.
+        // Without a topic, the menu of the help text's chapters.
         call_command(L"popupmenu", {kHelpMenu});
         return;
     }

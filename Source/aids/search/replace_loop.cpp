@@ -236,6 +236,7 @@ void report_outcome(Document& document, const LoopState& loop) {
             gFoundHighlight = FoundHighlight::None;
         }
         gSearchFound = true;
+        gSearchMissed = false;
         if (loop.declined && loop.stepped && document.charIndex > 0)
             cursor_to_index(document.charIndex - 1);
         if (state.allHits)

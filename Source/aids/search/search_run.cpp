@@ -117,6 +117,7 @@ void search_loop() {
         gSearchState.lastFound = cursor_place();
         gFoundHighlight = FoundHighlight::Search;
         gSearchFound = true;
+        gSearchMissed = false;
         if (!state.toResults && !state.allHits) {
             gInfoKey = {};
             return;

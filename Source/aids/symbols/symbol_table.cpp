@@ -348,7 +348,11 @@ INT_PTR CALLBACK symbol_table_dialog_proc(HWND dialog, UINT message, WPARAM wPar
     case WM_PAINT: paint_symbol_table(dialog); return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDC_SYMBOL_INSERT_LAST: insert_symbol(false, false); break;
+        case IDC_SYMBOL_INSERT_LAST:
+            // The last symbol again, whatever a command has left in %String since.
+            set_string_result(kNoSymbol);
+            insert_symbol(false, false);
+            break;
         case IDC_SYMBOL_CLOSE: insert_symbol(true, false); break;
         case IDC_SYMBOL_PREVIOUS: step_page(-1); break;
         case IDC_SYMBOL_NEXT: step_page(1); break;

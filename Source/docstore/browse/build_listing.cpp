@@ -330,8 +330,32 @@ constexpr CommandEntry kListingCommands[] = {
 };
 const Registration kCommandsRegistered(kListingCommands);
 
+// The listed folder's "dir.doc" becomes its hidden "descript.ion", and the listing shows it. One that is there already
+// is kept: nothing is written over.
+void convert_dir_doc() {
+    const std::optional<std::wstring> folder = parse_dir_line();
+    if (!folder)
+        return;
+    const std::wstring dirDoc = concat(*folder, kDirDocName);
+    const std::wstring descriptIon = concat(*folder, kDescriptIonName);
+    if (folder->empty() || !path_exists(dirDoc)) {
+        gErrorKey = L"File/RenameNoEntry";
+        return;
+    }
+    if (!MoveFileExW(dirDoc.c_str(), descriptIon.c_str(), 0)) {
+        gErrorKey = L"File/RenameExist";
+        return;
+    }
+    SetFileAttributesW(descriptIon.c_str(), GetFileAttributesW(descriptIon.c_str()) | FILE_ATTRIBUTE_HIDDEN);
+    cmd_redir();
+}
+
 void set_dir_doc_name(const OptionValue& value) {
-    gDirDocName = value.text;
+    constexpr std::size_t kMaxNameUnits = 259;
+    const std::wstring_view name = trim_blanks(value.text);
+    if (equals_ignoring_case(name, L"/CONVERT"))
+        return convert_dir_doc();
+    gDirDocName = truncated(name, kMaxNameUnits);
 }
 
 constexpr OptionAction kListingOptions[] = {

@@ -18,6 +18,7 @@
 #include "docstore/settings/notices.h"
 #include "macro/services.h"
 
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -242,7 +243,7 @@ void empty_folder(const std::wstring& folder, std::wstring_view trace) {
     RemoveDirectoryW(folder.c_str());
 }
 
-void configure(const OptionValue& value, std::wstring_view word) {
+void configure(const OptionValue& value, std::uint32_t interval) {
     gLastAutoSaveTick = gAutoSaveClock();
     const std::wstring_view folderWord = unquoted(value.args.token(3));
     std::wstring base = gUserDir;
@@ -263,21 +264,27 @@ void configure(const OptionValue& value, std::wstring_view word) {
     gAutoSaveDir = folder;
     claim_folder();
     debug_trace(L"　set Autosave = %s\n", list_path(gAutoSaveDir));
-    const int minutes = to_int(word);
-    gAutoSaveInterval =
-        minutes > 0 ? static_cast<std::uint32_t>(std::min(minutes, 60 * 24 * 365)) * kTicksPerMinute : kDefaultInterval;
+    gAutoSaveInterval = interval;
 }
 
+std::uint32_t interval_of_minutes(std::wstring_view word) {
+    const int minutes = to_int(word);
+    return minutes > 0 ? static_cast<std::uint32_t>(std::min(minutes, 60 * 24 * 365)) * kTicksPerMinute
+                       : kDefaultInterval;
+}
+
+// A value that is no number sets the folder with the longest interval, which the due test, counting the ticks since
+// the last autosave, never reaches.
 void set_autosave(const OptionValue& value) {
     const std::wstring_view word = unquoted(value.args.token(2));
     if (value.word == Switch::Off)
         gAutoSaveInterval = 0;
     else if (value.word == Switch::On)
-        configure(value, L"1");
+        configure(value, interval_of_minutes(L"1"));
     else if (is_digit(unit_at(word, 0)))
-        configure(value, word);
+        configure(value, interval_of_minutes(word));
     else
-        reject_option_value();
+        configure(value, std::numeric_limits<std::uint32_t>::max());
 }
 
 void set_last_autosave(const OptionValue& value) {

@@ -235,9 +235,13 @@ bool copy_mark_body() {
         widen_field_prompt(gCurrentMark->isField ? WidenNeed::Block : WidenNeed::BlockAtCursor);
     else if (gCurrentMark->type == MarkType::Line)
         widen_field_prompt(WidenNeed::WholeLines);
+    const bool isFieldMark = gCurrentMark->isField;
     const FieldJob job;
     if (job)
         mark_into_field_job();
+    // A field's lines go below the cursor's line of this field, whole.
+    if (job && isFieldMark)
+        return copy_marked_lines();
     if (gCurrentMark->type == MarkType::Block)
         return copy_block_mark();
     if (gCurrentMark->type == MarkType::Character)

@@ -73,8 +73,9 @@ void run_marker_macro(const EntryMarker& marker) {
 // "set entry 〔〕 [macro]": the marker and the macro that runs on it; ";;" ends the macro.
 void define_entry_marker(const OptionValue& value) {
     if (value.word_count() < 2) {
+        // There is nothing to switch on before a marker is defined.
         if (value.word == Switch::Off || value.word == Switch::On)
-            gEntryMarkersOn = value.word == Switch::On;
+            gEntryMarkersOn = value.word == Switch::On && !gEntryMarkers.empty();
         else
             reject_option_value();
         return;

@@ -57,7 +57,7 @@ bool var_IsGrid() {
 
 constexpr SysVarEntry kDrawingVariables[] = {
     {L"IsGrid", var_IsGrid},
-    {L"BorderType", &gBorderType},
+    {L"BorderType", +[] { return gBorderType + 1; }}, // as `set border` names it, 1 to 8
     {L"InDrawGrid", &gInDrawGrid},
 };
 const Registration kVariablesRegistered(kDrawingVariables);

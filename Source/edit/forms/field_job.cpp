@@ -36,7 +36,8 @@ struct Job {
     bool verticalTyping = false;
     MarkState markState = MarkState::None;
     Mark savedMark;
-    LineNo copiedFirstLineNo = 0;
+    // A mark elsewhere is copied here for the while: a document of its own keeps it apart from the field's lines.
+    std::unique_ptr<Document> copy;
 };
 
 Job gJob;
@@ -184,7 +185,7 @@ void move_characters_into(Mark& mark, Document& owner, const FormField& field, D
 
 // A character mark elsewhere comes in as the text that it holds, and within a field only the field's share of each
 // line.
-void copy_characters_in(Mark& mark, Document& owner, Document& scratch) {
+void copy_characters_in(Mark& mark, Document& owner, Document& copy) {
     const Mark source = gJob.savedMark;
     const int holding = find_field_at(source.firstColumn, source.firstLineNo);
     const std::optional<FormField> within = holding >= 0 ? std::optional(gFormFields[holding]) : std::nullopt;
@@ -196,13 +197,13 @@ void copy_characters_in(Mark& mark, Document& owner, Document& scratch) {
             part = within->covers_line(lineNo) ? trim_end(field_part(line, *within), L" \u3000") : L"";
         const int first = lineNo == source.firstLineNo ? std::max(source.firstIndex - offset, 0) : 0;
         const int end = lineNo == source.lastLineNo ? source.lastIndex + 1 - offset : length_of(part);
-        append_line(scratch, slice(part, first, std::clamp(end, first, length_of(part))));
+        append_line(copy, slice(part, first, std::clamp(end, first, length_of(part))));
     }
     mark.type = MarkType::Character;
-    mark.firstLineNo = gJob.copiedFirstLineNo;
-    mark.lastLineNo = scratch.totalLines - 1;
+    mark.firstLineNo = 0;
+    mark.lastLineNo = copy.totalLines - 1;
     mark.firstIndex = mark.firstColumn = 0;
-    const std::wstring_view last = line_text(scratch, mark.lastLineNo);
+    const std::wstring_view last = line_text(copy, mark.lastLineNo);
     mark.lastIndex = length_of(last) - 1;
     mark.lastColumn = display_width(last) - 1;
 }
@@ -210,8 +211,6 @@ void copy_characters_in(Mark& mark, Document& owner, Document& scratch) {
 void end_field_job() {
     Document& scratch = *gJob.scratch;
     Document& owner = *gJob.owner;
-    if (gJob.markState == MarkState::CopiedIn)
-        delete_lines(scratch, gJob.copiedFirstLineNo, scratch.totalLines - gJob.copiedFirstLineNo);
     LineNo cursorLineNo = std::min(scratch.currentLineNo, scratch.totalLines - 1);
     int cursorIndex = scratch.charIndex;
     const int width = gJob.field.width();
@@ -237,6 +236,7 @@ void end_field_job() {
     note_form_current();
     if (gJob.markState != MarkState::None)
         *gCurrentMark = gJob.savedMark;
+    gJob.copy.reset();
     gJob.scratch.reset();
     gJob.markState = MarkState::None;
 
@@ -293,23 +293,21 @@ void mark_into_field_job() {
     }
     // A mark elsewhere in the form is copied in for the while.
     gJob.markState = MarkState::CopiedIn;
-    gJob.copiedFirstLineNo = scratch.totalLines;
-    const SavedCursor cursor = save_cursor();
-    if (mark.type == MarkType::Character) {
-        copy_characters_in(mark, *gJob.owner, scratch);
-        restore_cursor(cursor);
-        return;
-    }
+    gJob.copy = std::make_unique<Document>();
+    Document& copy = *gJob.copy;
+    copy.fileName = L".FormJob";
+    mark.document = &copy;
+    if (mark.type == MarkType::Character)
+        return copy_characters_in(mark, *gJob.owner, copy);
     for (LineNo lineNo = gJob.savedMark.firstLineNo; lineNo <= gJob.savedMark.lastLineNo; ++lineNo) {
         const std::wstring_view line = line_text(*gJob.owner, lineNo);
         const int first = index_at_column(line, gJob.savedMark.firstColumn);
         const int last = last_index_at_column(line, gJob.savedMark.lastColumn);
-        append_line(scratch, slice(line, first, last + 1));
+        append_line(copy, slice(line, first, last + 1));
     }
-    restore_cursor(cursor);
     mark.type = MarkType::Block;
-    mark.firstLineNo = gJob.copiedFirstLineNo;
-    mark.lastLineNo = scratch.totalLines - 1;
+    mark.firstLineNo = 0;
+    mark.lastLineNo = copy.totalLines - 1;
     mark.firstColumn = 0;
     mark.lastColumn = gJob.savedMark.lastColumn - gJob.savedMark.firstColumn;
 }
@@ -334,8 +332,9 @@ int field_of_mark(const Mark& mark) {
     return first == find_field_at(last_column_of(mark), mark.lastLineNo) ? first : -1;
 }
 
+// A field mark covers its field's columns already, and the commands keep to them.
 bool marks_in_form(const Mark& mark) {
-    return in_form_mode() && mark.is_in(gCurrentDocument) && mark.type != MarkType::Line;
+    return in_form_mode() && mark.is_in(gCurrentDocument) && mark.type != MarkType::Line && !mark.isField;
 }
 
 } // namespace

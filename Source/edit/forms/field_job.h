@@ -28,10 +28,11 @@ void mark_into_field_job();
 
 // For a command that changes the marked text where it stands, in form mode. A mark within one field makes that field
 // the current one: the command then works on it through a FieldJob and mark_into_field_job. A character mark that
-// runs out of its field, or into the table from outside, is refused with the reason pending. Line marks, and marks
-// away from the table, are the command's own business.
+// runs out of its field, or into the table from outside, is refused with the reason pending. Line marks, field
+// marks and marks away from the table are the command's own business.
 enum class MarkField { None, Current, Refused };
 MarkField make_mark_field_current();
 
-// In form mode: the current mark is a block or a character mark that lies within the current field.
+// In form mode: the current mark is a block or a character mark that lies within the current field, and no field
+// mark.
 bool mark_within_current_field();

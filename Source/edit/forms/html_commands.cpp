@@ -3,6 +3,7 @@
 #include "StdLib/format.h"
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "docstore/model/columns.h"
 #include "docstore/model/lines.h"
 #include "docstore/settings/messages.h"
 #include "edit/cursor/cursor.h"
@@ -32,6 +33,26 @@ void replace_lines(Document& document, LineNo firstLineNo, LineNo count, const s
 
 constexpr std::size_t kFieldsPerProgress = 10;
 
+// What stands on a table's line outside its cells and borders, in its columns, with the rest blanked. Empty when
+// nothing does.
+std::wstring text_beside_cells(std::wstring_view line, LineNo lineNo, std::span<const FormField> fields) {
+    std::wstring beside;
+    int column = 0;
+    for (int index = 0; index < length_of(line);) {
+        const Extent extent = next_grapheme(slice(line, index));
+        const int units = std::max(extent.units, 1);
+        const bool inCell = std::ranges::any_of(
+            fields, [&](const FormField& field) { return field.covers_line(lineNo) && field.covers_column(column); });
+        if (inCell || is_box_char(line[index]))
+            beside.append(static_cast<std::size_t>(extent.columns), L' ');
+        else
+            beside += slice(line, index, index + units);
+        index += units;
+        column += extent.columns;
+    }
+    return std::wstring(trim_end(beside, L" \u3000"));
+}
+
 void cmd_formtohtml() {
     gError = 1;
     Document& document = *gCurrentDocument;
@@ -60,7 +81,12 @@ void cmd_formtohtml() {
     const LineNo firstLineNo = std::max<LineNo>(0, std::ranges::min(fields, {}, &FormField::top_line).top_line - 1);
     const LineNo lastLineNo =
         std::min(last_line_no(document), std::ranges::max(fields, {}, &FormField::bottom_line).bottom_line + 1);
-    replace_lines(document, firstLineNo, lastLineNo - firstLineNo + 1, *html);
+    // The table's lines go, but what stood beside the table on them stays, below the HTML.
+    std::vector<std::wstring> lines = std::move(*html);
+    for (LineNo lineNo = firstLineNo; lineNo <= lastLineNo; ++lineNo)
+        if (std::wstring beside = text_beside_cells(line_text(document, lineNo), lineNo, fields); !beside.empty())
+            lines.push_back(std::move(beside));
+    replace_lines(document, firstLineNo, lastLineNo - firstLineNo + 1, lines);
     cursor_to_line(firstLineNo);
     cursor_to_column(0);
     gError = 0;

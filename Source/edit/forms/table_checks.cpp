@@ -36,10 +36,12 @@ int column_of(std::wstring_view line, std::size_t index) {
     return column_of_index(line, static_cast<int>(index)).columns;
 }
 
-// The display column at which the last character of the line starts; -1 for an empty line.
-int last_char_column(std::wstring_view line) {
-    const std::wstring_view text = trim_end(line);
-    return text.empty() ? -1 : column_of(text, grapheme_start(text, length_of(text) - 1));
+// Whether one of the glyphs begins at that display column: a table's right border there. What follows it, a note or
+// another table beside it, is no part of this table.
+bool glyph_starts_at(std::wstring_view line, int column, std::wstring_view glyphs) {
+    const int index = index_at_column(line, column);
+    return index < length_of(line) && column_of(line, static_cast<std::size_t>(index)) == column &&
+           contains(glyphs, line[static_cast<std::size_t>(index)]);
 }
 
 // Each line of a cell must be free of lines and end at a border.
@@ -51,22 +53,30 @@ bool cell_is_whole(std::wstring_view line, const FormField& cell) {
     return end >= length_of(line) || contains(std::wstring_view(L"│├┤"), line[end]);
 }
 
-std::optional<LineNo> broken_line_of_table(Document& document, LineNo topLineNo) {
+// The right border of the table whose top-left corner stands at this index of its top line runs straight down to
+// its bottom-right corner.
+std::optional<LineNo> crooked_right_border(Document& document, LineNo topLineNo, std::size_t cornerIndex) {
     const std::wstring_view top = line_text(document, topLineNo);
-    const std::size_t corner = top.find(kTopRight);
+    const std::size_t corner = top.find(kTopRight, cornerIndex);
     if (corner == std::wstring_view::npos)
         return topLineNo;
     const int rightColumn = column_of(top, corner);
-    LineNo lineNo = topLineNo + 1;
-    for (;; ++lineNo) {
+    for (LineNo lineNo = topLineNo + 1;; ++lineNo) {
         if (lineNo > last_line_no(document))
             return last_line_no(document);
         const std::wstring_view line = line_text(document, lineNo);
-        if (last_char_column(line) != rightColumn)
+        if (glyph_starts_at(line, rightColumn, L"┘"))
+            return std::nullopt;
+        if (!glyph_starts_at(line, rightColumn, L"│┤"))
             return lineNo;
-        if (contains(line, kBottomRight))
-            break;
     }
+}
+
+std::optional<LineNo> broken_line_of_table(Document& document, LineNo topLineNo) {
+    const std::wstring top(line_text(document, topLineNo));
+    for (std::size_t corner = top.find(kTopLeft); corner != std::wstring::npos; corner = top.find(kTopLeft, corner + 1))
+        if (const std::optional<LineNo> broken = crooked_right_border(document, topLineNo, corner))
+            return broken;
     for (const FormField& cell : scan_table_cells(document, topLineNo))
         for (LineNo cellLineNo = cell.top_line; cellLineNo <= cell.bottom_line; ++cellLineNo)
             if (!cell_is_whole(line_text(document, cellLineNo), cell))
@@ -120,10 +130,10 @@ std::optional<LineNo> fixable_table_top(Document& document) {
     return lineNo;
 }
 
-// The display column just right of the line's last vertical line or right tee; 0 when it has none.
-int right_border_end(std::wstring_view line) {
-    const std::size_t last = line.find_last_of(L"│┤");
-    return last == std::wstring_view::npos ? 0 : column_of(line, last) + kBoxGlyphColumns;
+// A row of the table ends in a vertical line or a right tee just before that display column; what stands right of it
+// is beside the table.
+bool ends_at(std::wstring_view line, int rightEnd) {
+    return glyph_starts_at(line, rightEnd - kBoxGlyphColumns, L"│┤");
 }
 
 // Whether to go on after a line that could not be mended.
@@ -155,12 +165,12 @@ void cmd_fixbrokenform() {
         const std::wstring line(line_text(document, lineNo));
         if (contains(line, kBottomRight))
             break;
-        if (right_border_end(line) == rightEnd)
+        if (ends_at(line, rightEnd))
             continue;
         const std::optional<std::wstring> mended = apply_replace_pairs(line, *gReplacePairs);
         if (mended)
             replace_line_at(document, lineNo, *mended);
-        if (right_border_end(mended.value_or(line)) != rightEnd && !go_on_after_broken_line(lineNo)) {
+        if (!ends_at(mended.value_or(line), rightEnd) && !go_on_after_broken_line(lineNo)) {
             gError = 1;
             break;
         }

@@ -83,3 +83,12 @@ void end_marking_key() {
     gLastKeyMarked = gJustMarked;
     gLastKeyDragMarked = gJustDragMarked;
 }
+
+void delete_selection_before_typing() {
+    if (!gCurrentDocument || gCurrentDocument->inCommandLine)
+        return;
+    const Mark& mark = *gCurrentMark;
+    const bool dragged = gLastKeyDragMarked && mark.type == MarkType::Character && mark.is_in(gCurrentDocument);
+    if (has_selection() || dragged)
+        run_command(MacroText(L"delete mark"));
+}

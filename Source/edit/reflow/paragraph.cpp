@@ -23,6 +23,7 @@
 #include "screen/paint/color_rules.h"
 
 #include <algorithm>
+#include <functional>
 
 int gFirstLineIndent = 0;
 int gContinuationIndent = 0;
@@ -114,22 +115,52 @@ void pull_back_blank(Document& document) {
         gFirstLineIndent = gContinuationIndent;
 }
 
-// The cursor, as the number of non-blank units before it from the start of its line: reflow keeps them in order.
-int units_before_cursor(std::wstring_view line, int index) {
+// The cursor, as the number of non-blank units before it from the start of its line, and the blanks between the last
+// of them and the cursor: reflow keeps the units in order, and may take blanks away or turn them into a line break.
+struct CursorInText {
+    int units = 0;
+    int blanks = 0;
+};
+
+CursorInText cursor_in_text(std::wstring_view line, int index) {
     const std::wstring_view before = slice(line, 0, index);
-    return static_cast<int>(std::count_if(before.begin(), before.end(), [](wchar_t u) { return u != L' '; }));
+    const auto isBlank = [](wchar_t u) { return u == L' '; };
+    const int units = static_cast<int>(std::ranges::count_if(before, std::not_fn(isBlank)));
+    const auto lastUnit = std::find_if_not(before.rbegin(), before.rend(), isBlank);
+    return {units, static_cast<int>(lastUnit - before.rbegin())};
 }
 
-void cursor_after_units(Document& document, LineNo firstLineNo, int units) {
+// A cursor that stood behind blanks stays in front of the word that followed them, on the next line when the blanks
+// became the line break; one that stood behind a character stays behind it.
+void place_cursor_in_text(Document& document, LineNo firstLineNo, CursorInText cursor) {
     cursor_to_line(firstLineNo);
-    for (LineNo lineNo = firstLineNo; units > 0 && lineNo <= last_line_no(document); ++lineNo) {
+    if (cursor.units == 0)
+        return;
+    LineNo afterLine = -1;
+    int afterIndex = 0;
+    for (LineNo lineNo = firstLineNo; lineNo <= last_line_no(document); ++lineNo) {
         const std::wstring_view text = line_text(document, lineNo);
-        for (int index = 0; index < length_of(text); ++index)
-            if (text[index] != L' ' && --units == 0) {
+        for (int index = 0; index < length_of(text); ++index) {
+            if (text[index] == L' ')
+                continue;
+            if (afterLine >= 0) {
                 cursor_to_line(lineNo);
-                cursor_to_index(index + 1);
+                cursor_to_index(index);
                 return;
             }
+            if (--cursor.units == 0) {
+                afterLine = lineNo, afterIndex = index + 1;
+                if (cursor.blanks == 0) {
+                    cursor_to_line(lineNo);
+                    cursor_to_index(afterIndex);
+                    return;
+                }
+            }
+        }
+    }
+    if (afterLine >= 0) {
+        cursor_to_line(afterLine);
+        cursor_to_index(afterIndex + cursor.blanks);
     }
 }
 
@@ -366,13 +397,13 @@ bool reflow_while_typing(bool force) {
     gContinuationIndent = margins.left;
     gFirstLineIndent = margins.first;
     pull_back_blank(document);
-    const int units = units_before_cursor(gLineBuf, document.charIndex);
+    const CursorInText cursor = cursor_in_text(gLineBuf, document.charIndex);
     // The reflow is to see no mark.
     push_mark();
     const ScopeExit popMark([] { pop_mark(); });
     if (!reflow_paragraph(ReflowMode::Typing))
         return false;
-    cursor_after_units(document, lineNo, units);
+    place_cursor_in_text(document, lineNo, cursor);
     return true;
 }
 

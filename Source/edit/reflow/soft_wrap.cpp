@@ -2,6 +2,7 @@
 
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "docstore/browse/listing.h"
 #include "docstore/model/columns.h"
 #include "docstore/model/lines.h"
 #include "docstore/model/working_line.h"
@@ -14,6 +15,11 @@
 #include <algorithm>
 
 namespace {
+
+// A big file would be held in memory whole, and a listing's entries are read back line by line.
+bool never_wrapped(const Document& document) {
+    return document.bigFile || is_directory_listing(document);
+}
 
 // The end of the run that begins at the line.
 LineNo run_end(Document& document, LineNo head) {
@@ -212,7 +218,7 @@ std::vector<std::wstring> wrap_rows(std::wstring_view text, int width) {
 }
 
 int rewrap_line_at(Document& document, LineNo lineNo) {
-    if (gScreenReflow == 0 || document.bigFile || !find_line(document, lineNo))
+    if (gScreenReflow == 0 || never_wrapped(document) || !find_line(document, lineNo))
         return 0;
     const WrapGuard guard{document};
     const LineNo head = run_head(document, lineNo);
@@ -242,7 +248,7 @@ LineNo unwrap_line_at(Document& document, LineNo lineNo) {
 }
 
 int rewrap_visible_lines(Document& document) {
-    if (gScreenReflow == 0 || document.bigFile)
+    if (gScreenReflow == 0 || never_wrapped(document))
         return -1;
     const LineNo top = std::max<LineNo>(document.currentLineNo - document.row, 0);
     int rows = 0;
@@ -257,7 +263,7 @@ int rewrap_visible_lines(Document& document) {
 }
 
 void wrap_all_lines(Document& document) {
-    if (gScreenReflow == 0 || document.bigFile)
+    if (gScreenReflow == 0 || never_wrapped(document))
         return;
     const WrapGuard guard{document};
     const ScopedValue noUndo(gUndoSuspended, true);

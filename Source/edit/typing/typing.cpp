@@ -136,10 +136,16 @@ void write_to_line_end(std::wstring_view text) {
     cursor_to_line_end();
 }
 
+// A field's text is fitted to the field when the field job ends, carried into the field's next line as reflow joins
+// lines: typing and deleting reflow nothing of their own there.
+bool in_table_text(const Document& document) {
+    return document.formMode || gFieldJobActive;
+}
+
 // A deleting key at the right margin pulls the paragraph's next words back; a macro's deletion leaves them be.
 bool pulls_words_back(const Document& document) {
     constexpr KeyCode kDeletingKeys[] = {kKeyDel, kKeyPadDel, kKeyBackspace};
-    if (!gMarginsOn || !gAutoReflow || document.formMode ||
+    if (!gMarginsOn || !gAutoReflow || in_table_text(document) ||
         std::ranges::find(kDeletingKeys, gCurrentKey) == std::end(kDeletingKeys))
         return false;
     const int marginIndex = index_at_column(gLineBuf, gRightMargin);
@@ -228,7 +234,7 @@ void put_char_at_cursor(std::wstring_view character) {
     run_entry_macro();
     adjust_while_typing(character);
     const bool blank = character == L" ";
-    if (!gMarginsOn || !gAutoReflow || document.formMode ||
+    if (!gMarginsOn || !gAutoReflow || in_table_text(document) ||
         (blank && (gTypingMode == TypingMode::Replace || !gReflowChoices.latinBlank)))
         return;
     const ScopedValue blankTyped(gReflowBlankTyped, blank);

@@ -139,10 +139,13 @@ std::optional<std::wstring> calculate(CalcOperation operation, std::wstring_view
     return concat(scanner.sawDollar ? L"$" : L"", scanner.sawThousands ? with_thousands_separators(number) : number);
 }
 
+// A division by zero gives 0, which %CalResult keeps, while the status bar says what happened.
 std::optional<std::wstring> calculate_or_explain(CalcOperation operation, std::wstring_view text) {
     auto result = calculate(operation, text);
-    if (!result)
+    if (!result) {
         show_status_text(L"devide by zero");
+        gCalResult = L"0";
+    }
     return result;
 }
 

@@ -12,7 +12,7 @@ enum class CalcOperation { Sum, Product, Average };
 // average of no numbers also is.
 std::optional<std::wstring> calculate(CalcOperation operation, std::wstring_view text);
 
-// The same, saying in the status bar why there is no result.
+// The same, saying in the status bar why there is no result; a division by zero leaves 0 in gCalResult.
 std::optional<std::wstring> calculate_or_explain(CalcOperation operation, std::wstring_view text);
 
 // The same for what the user typed, where "@" and a name stand for that file's text. When there is no result, the

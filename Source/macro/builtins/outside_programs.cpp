@@ -2,6 +2,7 @@
 
 #include "StdLib/path.h"
 #include "StdLib/text.h"
+#include "docstore/settings/folders.h"
 #include "docstore/settings/messages.h"
 #include "docstore/settings/notices.h"
 #include "macro/interpreter/command.h"
@@ -30,6 +31,15 @@ std::wstring_view program_word(std::wstring_view commandLine) {
     return commandLine.substr(0, commandLine.find_first_of(L" \t"));
 }
 
+// The system sees the program answering, while the user's input is kept from its windows. Every other message, such
+// as a dropped file, another instance's command or the end of the session, stays queued for after the wait.
+void drop_waiting_input() {
+    MSG taken{};
+    while (PeekMessageW(&taken, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE) ||
+           PeekMessageW(&taken, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    }
+}
+
 void wait_without_input(const KernelHandle& process) {
     for (;;) {
         const DWORD waited = WaitForSingleObject(process.get(), kWaitRoundMilliseconds);
@@ -40,10 +50,7 @@ void wait_without_input(const KernelHandle& process) {
             message_box(get_message_text(L"Dos/ProcessError"), MB_OK | MB_TOPMOST, gCaption);
             return;
         }
-        // The system sees the program answering, while the user's input is kept from its windows.
-        PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
-        MSG taken{};
-        PeekMessageW(&taken, nullptr, 0, 0, PM_REMOVE);
+        drop_waiting_input();
     }
 }
 
@@ -121,7 +128,8 @@ bool run_hidden_and_wait(std::wstring_view program, const std::vector<std::wstri
 }
 
 void launch_process(std::wstring_view commandLine, ProgramWait wait, WORD show) {
-    const std::optional<std::wstring> program = find_program(program_word(commandLine));
+    // As the system would, the program's own folder comes first; the current folder never counts.
+    const std::optional<std::wstring> program = find_program(program_word(commandLine), {gProgramDir});
     if (!program)
         SetLastError(ERROR_FILE_NOT_FOUND);
     const KernelHandle process = program ? gStartProcessCall(*program, commandLine, {.show = show}) : KernelHandle();

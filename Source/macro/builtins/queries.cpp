@@ -30,10 +30,13 @@ void answer_in_command_line(std::wstring_view answer) {
     refresh_screen();
 }
 
+// Past the line's end the cursor stands on a blank.
 void query_char() {
     const Document& document = *gCurrentDocument;
-    const CodePoint character = code_point_at(line_text(*gCurrentDocument, document.currentLineNo), document.charIndex);
-    answer_in_command_line(formatted(L"[asc %04X]", static_cast<unsigned>(character.value)));
+    const std::wstring_view line = line_text(*gCurrentDocument, document.currentLineNo);
+    const char32_t character =
+        document.charIndex < length_of(line) ? code_point_at(line, document.charIndex).value : U' ';
+    answer_in_command_line(formatted(L"[asc %X]", static_cast<unsigned>(character)));
 }
 
 void query_dir() {
@@ -51,7 +54,7 @@ void query_diskspace(const CommandArgs& args) {
 void query_definition(std::wstring_view name, bool wantsKey) {
     const KeyDefEntry* key = wantsKey ? find_key_by_name(name) : nullptr;
     const DefMacro* macro = wantsKey ? nullptr : gDefMacros.find(name);
-    if (key && !key->text.empty())
+    if (key)
         return answer_in_command_line(concat(L"def ", key->name, L"=", key->text.view()));
     if (macro)
         return answer_in_command_line(concat(L"def ", macro->name, L"=", macro->body.view()));
@@ -72,7 +75,7 @@ void query_tabs() {
 void query_var(const CommandArgs& args) {
     if (args.argument_count() < 2)
         return fail_syntax(get_message_text(L"Query/VariableName"));
-    answer_in_command_line(args.rest(2));
+    answer_in_command_line(unquoted(args.token(2)));
 }
 
 struct CountedRange {

@@ -24,7 +24,7 @@ bool is_convention_switch(std::wstring_view word) {
 
 void cmd_rundll(const CommandArgs& args) {
     if (args.argument_count() < 2)
-        return fail_syntax(L"[rundll dll 函式 /cdecl (或 /stdcall)]");
+        return fail_syntax(L"[rundll]");
     const std::wstring dll(args.token(1));
     const std::wstring function(args.token(2));
     if (args.argument_count() >= 3 && !is_convention_switch(args.token(3))) {

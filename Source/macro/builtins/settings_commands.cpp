@@ -29,18 +29,20 @@ void cmd_writeini(const CommandArgs& args) {
     const std::wstring_view key = given(fields[2]);
     const std::wstring_view value = given(fields[3]);
     if (file.empty() || fields[1].empty() || fields[2].empty())
-        return fail_syntax(L"[writeini 檔名,段落,鍵,值]");
+        return fail_syntax(L"[writeini]");
     const bool written = section.empty() ? true
                          : key.empty()   ? ini_delete_section(section, file)
                          : value.empty() ? ini_delete_key({section, key, file})
                                          : ini_write_string({section, key, file}, value);
-    gError = written ? 0 : 1;
+    // Error belongs to rundll and shellexec: a failed write is reported as a failure of its own.
+    if (!written)
+        gErrorKey = L"File/IniWriteError";
 }
 
 void cmd_getini(const CommandArgs& args) {
     const std::vector<std::wstring> fields = scan_command_args(args.rest(1), L"%s,%s,%s");
     if (fields[0].empty() || fields[1].empty() || fields[2].empty())
-        return fail_syntax(L"[getini 檔名,段落,鍵]");
+        return fail_syntax(L"[getini]");
     const std::wstring value = ini_get_string({fields[1], fields[2], fields[0]}, kNull);
     gString = value.empty() ? std::wstring(kNull) : std::wstring(truncated(value, kIniValueRoom));
 }
@@ -97,7 +99,7 @@ std::optional<RegistryPlace> parse_registry_place(const CommandArgs& args, int f
 void cmd_getreg(const CommandArgs& args) {
     const auto place = parse_registry_place(args, 2);
     if (!place)
-        return fail_syntax(L"[getreg 根\\路徑,名稱]");
+        return fail_syntax(L"[getreg]");
     gString = kNull;
     std::wstring value(kMaxRegistryValueBytes / sizeof(wchar_t) + 1, L'\0');
     DWORD bytes = kMaxRegistryValueBytes;
@@ -141,7 +143,7 @@ void cmd_delreg(const CommandArgs& args) {
     const auto place = parse_registry_place(args, 2);
     // Without a path the whole root would go.
     if (!place || trim_blanks(place->path, L" \\").empty())
-        return fail_syntax(L"[delreg 根\\路徑,名稱]");
+        return fail_syntax(L"[delreg]");
     LSTATUS status = ERROR_SUCCESS;
     if (place->name.empty()) {
         status = RegDeleteTreeW(place->root, place->path.c_str()); // the key itself too
@@ -154,7 +156,7 @@ void cmd_delreg(const CommandArgs& args) {
         }
     }
     if (status != ERROR_SUCCESS)
-        fail_syntax(L"[delreg 根\\路徑,名稱]");
+        fail_syntax(L"[delreg]");
 }
 
 constexpr CommandEntry kSettingsCommands[] = {

@@ -23,6 +23,16 @@ void set_sound(const OptionValue& value) {
 constexpr OptionAction kSoundOptions[] = {{L"SOUND", set_sound}};
 const Registration kOptionsRegistered(kSoundOptions);
 
+std::optional<std::wstring> find_along_path(const std::wstring& name) {
+    const std::wstring folders =
+        system_text([](wchar_t* buffer, DWORD size) { return GetEnvironmentVariableW(L"PATH", buffer, size); });
+    const std::wstring found = folders.empty() ? std::wstring() : system_text([&](wchar_t* buffer, DWORD size) {
+        return SearchPathW(folders.c_str(), name.c_str(), nullptr, size, buffer, nullptr);
+    });
+    return found.empty() ? std::nullopt : std::optional(found);
+}
+
+// As given, in the personal and the program folder, along PATH, and among the system's sounds.
 std::optional<std::wstring> find_sound_file(std::wstring_view name) {
     const std::wstring withExtension =
         to_upper(name).find(L".WAV") != std::wstring::npos ? std::wstring(name) : concat(name, L".WAV");
@@ -30,6 +40,9 @@ std::optional<std::wstring> find_sound_file(std::wstring_view name) {
         return withExtension;
     if (const std::wstring data = find_data_file(withExtension); path_exists(data))
         return data;
+    if (file_name_of(withExtension) == withExtension)
+        if (auto found = find_along_path(withExtension))
+            return found;
     const std::wstring media = join_path(join_path(system_text(GetWindowsDirectoryW), L"MEDIA"), withExtension);
     return path_exists(media) ? std::optional(media) : std::nullopt;
 }

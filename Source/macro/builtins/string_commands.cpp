@@ -148,11 +148,9 @@ void cmd_strchange(const CommandArgs& args) {
     set_string_result(from.empty() ? std::wstring(text) : replace_all(text, from, to));
 }
 
+// A long text is joined whole: only String's own limit cuts the result.
 void cmd_strcat(const CommandArgs& args) {
-    const auto piece = [&](int n) {
-        return length_of(args.token(n)) <= kMaxArgumentUnits ? unquoted(args.token(n)) : std::wstring_view();
-    };
-    set_string_result(concat(piece(1), piece(2)));
+    set_string_result(concat(unquoted(args.token(1)), unquoted(args.token(2))));
 }
 
 // Stands in for the characters that would split the text when it travels as one argument.

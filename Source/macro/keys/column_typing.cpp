@@ -127,8 +127,21 @@ void handle_column_key(KeyCode key) {
     }
 }
 
+// Its first and last columns fall on one character of the cursor's line: two narrow columns are two characters.
 bool is_one_character_wide(const Mark& mark) {
-    return mark.lastColumn - mark.firstColumn <= 1;
+    return column_to_index(mark.firstColumn) == column_to_index(mark.lastColumn);
+}
+
+// In a form the block must lie in one field, or the typing would run into the table's lines.
+bool lies_in_one_field(const Mark& mark) {
+    if (!in_form_mode())
+        return true;
+    const int field = find_field_at(mark.firstColumn, mark.firstLineNo);
+    return field >= 0 && field == find_field_at(mark.lastColumn, mark.lastLineNo);
+}
+
+bool is_read_only_now() {
+    return gCurrentDocument->readOnly || gReadOnlyOption;
 }
 
 } // namespace
@@ -138,7 +151,8 @@ void begin_column_typing_if_marked(KeyCode key) {
         return;
     const Mark& mark = *gCurrentMark;
     if (gColumnTyping || mark.type != MarkType::Block || mark.firstLineNo == mark.lastLineNo ||
-        !is_one_character_wide(mark) || mark.document != gCurrentDocument || gCurrentDocument->readOnly)
+        mark.document != gCurrentDocument || !is_one_character_wide(mark) || !lies_in_one_field(mark) ||
+        is_read_only_now())
         return;
     gColumnTyping = true;
     gInfoKey = L"Key/CSMHint1";

@@ -40,11 +40,12 @@ bool is_editor_running() {
     return gCurrentDocument && !gExitDone;
 }
 
-// A character between two quotes, as "'a'". A command as short, such as "[q]", types nothing.
+// A character between two quotes, as "'a'", or the backslash written escaped, "'\\'". A command as short, such as
+// "[q]", types nothing.
 bool types_one_character(std::wstring_view binding) {
-    constexpr int kQuotedCharacterUnits = 3;
-    return length_of(binding) == kQuotedCharacterUnits && (binding[0] == L'\'' || binding[0] == L'"') &&
-           binding.back() == binding[0];
+    const bool quoted =
+        binding.size() >= 3 && (binding[0] == L'\'' || binding[0] == L'"') && binding.back() == binding[0];
+    return quoted && (binding.size() == 3 || binding.substr(1, binding.size() - 2) == L"\\\\");
 }
 
 bool is_character_key(KeyCode key) {
@@ -75,12 +76,11 @@ void type_unit(wchar_t unit) {
     gDocumentChanged = true;
 }
 
-// For a character that has no entry in the key table, as all Chinese ones have not. OnType is for those that have.
+// For a character that has no entry in the key table, as all Chinese ones have not: no hook runs before it.
 void type_unlisted_unit(wchar_t unit) {
-    if (!gBatchMode && !is_low_surrogate(unit))
-        run_macro_quiet(L"[OnTypeOther]");
-    if (is_editor_running())
-        type_unit(unit);
+    if (!is_low_surrogate(unit))
+        delete_selection_before_typing();
+    type_unit(unit);
 }
 
 void run_text_of_user_action(const MacroText& text) {
@@ -104,8 +104,8 @@ bool should_repeat() {
         reset_interpreter();
         return false;
     }
-    // A search that found nothing ends a repetition and a playback.
-    if (std::exchange(gSearchMissed, false) && (gRepeatCount != 0 || gPlaybackActive)) {
+    // A search of this key that found nothing ends a repetition, and a playback that is repeated.
+    if (std::exchange(gSearchMissed, false) && gRepeatCount != 0) {
         gRepeatCount = 0;
         gPlaybackActive = false;
         return false;
@@ -198,6 +198,8 @@ void run_user_action(const auto& action) {
         gDocumentChanged = false;
         gAbortRunRequest = false;
         gUserActionStart = true;
+        // Only a search that this action runs may end its repetition.
+        gSearchMissed = false;
         forget_colored_areas();
         action();
     }

@@ -81,10 +81,13 @@ void break_long_line() {
     }
 }
 
+// Inside a run the form counts 18 columns towards the line break, though it writes ten characters: files made so keep
+// their line breaks.
 void record_quote() {
-    const std::wstring_view form = gRecord.inQuotes ? kQuoteInsideRun : kQuoteOutsideRun;
-    write_record(form);
-    gRecord.column += static_cast<int>(form.size());
+    constexpr int kInsideRunColumns = 18;
+    const bool inside = gRecord.inQuotes;
+    write_record(inside ? kQuoteInsideRun : kQuoteOutsideRun);
+    gRecord.column += inside ? kInsideRunColumns : static_cast<int>(kQuoteOutsideRun.size());
 }
 
 void record_plain(wchar_t unit) {
@@ -147,9 +150,17 @@ std::wstring key_macro_header() {
                   gTypingMode == TypingMode::Insert ? L"[insert mode]" : L"[replace mode]", L"\n");
 }
 
-void start_recording(std::wstring_view argument) {
-    const std::wstring path = argument.empty() ? temp_path(L"record.pro") : std::wstring(argument);
-    if (path.size() > kMaxKeyMacroPath) {
+// The file named by argument 1, without its quotes. Empty when the name is too long.
+std::optional<std::wstring> key_macro_argument(const CommandArgs& args) {
+    if (args.token(1).empty())
+        return std::wstring();
+    return get_command_argument(args, 1);
+}
+
+void start_recording(const CommandArgs& args) {
+    const std::optional<std::wstring> argument = key_macro_argument(args);
+    const std::wstring path = !argument ? std::wstring() : argument->empty() ? temp_path(L"record.pro") : *argument;
+    if (path.empty() || path.size() > kMaxKeyMacroPath) {
         gErrorKey = L"File/NameError";
         return;
     }
@@ -182,7 +193,7 @@ void cmd_record(const CommandArgs& args) {
     if (gRecording)
         stop_recording();
     else
-        start_recording(args.token(1));
+        start_recording(args);
 }
 
 std::wstring playback_path(std::wstring_view argument) {
@@ -216,8 +227,10 @@ void cmd_playback(const CommandArgs& args) {
         gPlaybackActive = false;
         return;
     }
-    const std::wstring path = playback_path(args.token(1));
-    std::optional<std::wstring> text = path.size() <= kMaxKeyMacroPath ? read_text_file(path) : std::nullopt;
+    const std::optional<std::wstring> argument = key_macro_argument(args);
+    const std::wstring path = argument ? playback_path(*argument) : std::wstring();
+    std::optional<std::wstring> text =
+        !path.empty() && path.size() <= kMaxKeyMacroPath ? read_text_file(path) : std::nullopt;
     if (!text) {
         gErrorKey = L"File/NameError";
         update_status_bar();

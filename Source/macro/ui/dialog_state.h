@@ -45,6 +45,8 @@ int units_to_x(int units);
 int units_to_y(int units);
 
 bool is_button_kind(ControlKind kind); // push buttons and icons
+// The text of an item of a list or combo box; empty when there is no such item.
+std::wstring list_item_text(const DialogControl& control, int item);
 // Also for the edit field inside a combo box.
 DialogControl* control_of_window(HWND window);
 

@@ -242,13 +242,15 @@ bool fill_list(DialogControl& control, std::wstring_view source) {
     return true;
 }
 
-void select_first_items(const DialogControl& control, bool selectAll, int width) {
+// A combo box of the printers keeps the default printer chosen.
+void select_first_items(const DialogControl& control, bool selectAll, int width, bool listsPrinters) {
     const bool isList = control.kind == ControlKind::ListBox;
     if (GetWindowLongW(control.window, GWL_STYLE) & WS_HSCROLL)
         SendMessageW(control.window, isList ? LB_SETHORIZONTALEXTENT : CB_SETHORIZONTALEXTENT, width * 2, 0);
-    if (!isList)
-        SendMessageW(control.window, CB_SETCURSEL, 0, 0);
-    else if (control.multiSelect)
+    if (!isList) {
+        if (!listsPrinters)
+            SendMessageW(control.window, CB_SETCURSEL, 0, 0);
+    } else if (control.multiSelect)
         SendMessageW(control.window, LB_SETSEL, TRUE, selectAll ? -1 : 0);
     else
         SendMessageW(control.window, LB_SETCURSEL, 0, 0);
@@ -404,7 +406,7 @@ void add_control(Statement statement) {
             DestroyWindow(control.window);
             return refuse(L"Dialog/ListBoxFileNotFound");
         }
-        select_first_items(control, selectAll, place.width);
+        select_first_items(control, selectAll, place.width, equals_ignoring_case(text, L"PRINTER"));
     }
     if (is_edit(kind))
         set_edit_text(control, text);
@@ -531,6 +533,16 @@ void cmd_setcheck(const CommandArgs& args) {
     }
 }
 
+// The first item whose text is the value exactly, case included; -1 when none is.
+int index_of_item(const DialogControl& control, std::wstring_view value) {
+    const bool isList = control.kind == ControlKind::ListBox;
+    const auto count = static_cast<int>(SendMessageW(control.window, isList ? LB_GETCOUNT : CB_GETCOUNT, 0, 0));
+    for (int item = 0; item < count; ++item)
+        if (list_item_text(control, item) == value)
+            return item;
+    return -1;
+}
+
 void cmd_setcursel(const CommandArgs& args) {
     if (!gMacroDialogWindow || !gDialogWork.building)
         return;
@@ -546,8 +558,7 @@ void cmd_setcursel(const CommandArgs& args) {
         if (mode == L'D')
             item = to_int(value) - 1;
         else if (mode == L'S')
-            item = static_cast<int>(SendMessageW(control.window, isList ? LB_FINDSTRINGEXACT : CB_FINDSTRINGEXACT,
-                                                 static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.c_str())));
+            item = index_of_item(control, value);
         if (isList && control.multiSelect) {
             if (item >= 0) // -1 would select every item
                 SendMessageW(control.window, LB_SETSEL, TRUE, item);

@@ -53,18 +53,6 @@ void stop_timeout() {
         KillTimer(gDialogWork.dialog->window, kTimeoutTimer);
 }
 
-std::wstring list_item_text(const DialogControl& control, int item) {
-    const bool isList = control.kind == ControlKind::ListBox;
-    const LRESULT units = SendMessageW(control.window, isList ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, item, 0);
-    if (units < 0)
-        return {};
-    std::wstring text(static_cast<std::size_t>(units) + 1, L'\0');
-    const LRESULT got =
-        SendMessageW(control.window, isList ? LB_GETTEXT : CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(std::max<LRESULT>(got, 0)));
-    return text;
-}
-
 void store_list_result(int slot, std::wstring_view text, int index, int count) {
     if (slot < 1 || slot > kMaxListBoxes)
         return;
@@ -360,7 +348,36 @@ bool on_control_key(const DialogControl& control, WPARAM key) {
     return true;
 }
 
+// For a dialog that no control of which takes the keyboard, so that the dialog itself has the focus.
+bool on_dialog_key(UINT message, WPARAM key, LPARAM lParam) {
+    if (key == VK_ESCAPE || (key == VK_RETURN && message == WM_KEYDOWN)) {
+        gDialogWork.closingKey = key;
+        if (key == VK_ESCAPE)
+            end_macro_dialog(kCancelButton);
+        else
+            on_enter(nullptr);
+        return true;
+    }
+    if (!is_timed() || key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU)
+        return false;
+    end_macro_dialog(kCancelButton);
+    PostMessageW(gMainWindow, message, key, lParam);
+    return true;
+}
+
 } // namespace
+
+std::wstring list_item_text(const DialogControl& control, int item) {
+    const bool isList = control.kind == ControlKind::ListBox;
+    const LRESULT units = SendMessageW(control.window, isList ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, item, 0);
+    if (units < 0)
+        return {};
+    std::wstring text(static_cast<std::size_t>(units) + 1, L'\0');
+    const LRESULT got =
+        SendMessageW(control.window, isList ? LB_GETTEXT : CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(std::max<LRESULT>(got, 0)));
+    return text;
+}
 
 bool is_button_kind(ControlKind kind) {
     return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton || kind == ControlKind::Icon;
@@ -422,6 +439,12 @@ INT_PTR CALLBACK macro_dialog_proc(HWND window, UINT message, WPARAM wParam, LPA
             !belongs_to_dialog(reinterpret_cast<HWND>(lParam), window))
             end_macro_dialog(kCancelButton);
         return FALSE;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (gMacroDialogWindow != window || !on_dialog_key(message, wParam, lParam))
+            return FALSE;
+        SetWindowLongPtrW(window, DWLP_MSGRESULT, 0);
+        return TRUE;
     case WM_DRAWITEM: draw_icon(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_CLOSE: DestroyWindow(window); return TRUE;
     case WM_DESTROY: on_destroy(window); return TRUE;
@@ -541,13 +564,17 @@ void cmd_enddialog() {
     gDialogWork.replaceNext = false;
     gDialogWork.done = false;
     gResults.anyDescribed = true;
+    // This is now the last dialog: cancelled, it leaves the states that it was shown with.
+    gResults.checks = dialog.checks;
+    gResults.radios = dialog.radios;
     if (gBatchMode)
         return end_macro_dialog(kCancelButton);
     ShowWindow(dialog.window, SW_SHOW);
     SetWindowPos(dialog.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(dialog.window);
-    if (const HWND focus = first_focus())
-        SetFocus(focus);
+    // Without a control for the keyboard, the dialog takes the keys itself.
+    const HWND focus = first_focus();
+    SetFocus(focus ? focus : dialog.window);
     if (dialog.timeoutMs > 0)
         SetTimer(dialog.window, kTimeoutTimer, static_cast<UINT>(dialog.timeoutMs), nullptr);
     const HWND shown = dialog.window;
@@ -565,14 +592,12 @@ void cmd_enddialog() {
 void cmd_resetdialog(const CommandArgs& args) {
     const std::wstring_view title = trim_blanks(args.rest());
     const auto found = std::ranges::find(gMacroDialogs, title, &MacroDialog::title);
-    if (found != gMacroDialogs.end()) {
-        if (found->window)
-            DestroyWindow(found->window); // takes it off the list
-        else
-            gMacroDialogs.erase(found);
-    }
-    // Hooks that asked the user answer "cancel" this way too.
-    gPushButton = kCancelButton;
+    if (found == gMacroDialogs.end())
+        return;
+    if (found->window)
+        DestroyWindow(found->window); // takes it off the list, and answers "cancel" in PushButton
+    else
+        gMacroDialogs.erase(found);
 }
 
 // NULL as the type or the id means the control clicked last.

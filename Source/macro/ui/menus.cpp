@@ -198,7 +198,8 @@ std::optional<std::wstring> build_menus(const MenuFileLines& file, MenuBuilder& 
         if (!clean_menu_line(line) || trim_blanks(line).empty())
             continue;
         if (line.starts_with(L'[')) {
-            if (!equals_ignoring_case(trim_end(line), kDefineSection))
+            // Its first 16 characters name the section: what follows them on the line does not count.
+            if (!starts_with_ignoring_case(line, kDefineSection))
                 return std::nullopt;
             const std::wstring profile = user_path(concat(file_name_of(path), L".pro"));
             if (!write_menu_profile(file, index + 1, profile)) {
@@ -344,7 +345,7 @@ const Registration kVariablesRegistered(kMenuVariables);
 
 void run_entry(const MenuItemEntry& entry, MenuTable table, int index) {
     const std::size_t blank = entry.label.find(L' ');
-    gMenuText = blank == std::wstring::npos ? L"" : entry.label.substr(blank + 1);
+    gMenuText = blank == std::wstring::npos ? entry.label : entry.label.substr(blank + 1);
     const MacroText macro = entry.macro;
     if (table == MenuTable::Popup)
         free_popup_menu();

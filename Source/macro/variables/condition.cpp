@@ -43,11 +43,11 @@ struct Comparison {
     bool holds(int order) const { return order < 0 ? holdsIfLess : order == 0 ? holdsIfEqual : holdsIfGreater; }
 };
 
-// A symbol stands before those that it begins with.
+// A symbol stands before those that it begins with. A single "=" compares as "==" does.
 constexpr Comparison kComparisons[] = {
     {L"===", false, true, false, true}, {L"==", false, true, false}, {L">=", false, true, true},
     {L"<=", true, true, false},         {L"!=", true, false, true},  {L">", false, false, true},
-    {L"<", true, false, false},
+    {L"<", true, false, false},         {L"=", false, true, false},
 };
 
 const Comparison* comparison_at(std::wstring_view text) {
@@ -58,26 +58,31 @@ const Comparison* comparison_at(std::wstring_view text) {
     return nullptr;
 }
 
-struct TextOperand {
-    std::wstring_view text;
-    bool isVariable;
-};
-
 // A macro's argument keeps the quotes that it was given in, and they are no part of what is compared.
-TextOperand text_operand(std::wstring_view value, std::wstring_view written) {
+std::wstring_view unquoted_operand(std::wstring_view value) {
     if (value.size() >= 2 && is_quote(value.front()) && value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
-    return {value, !is_quote(unit_at(trim_start(written, kExpressionBlanks), 0))};
+        return value.substr(1, value.size() - 2);
+    return value;
 }
 
-// A variable is compared over its own length, and a difference in length alone counts as "greater".
-int order_of_texts(const TextOperand& left, const TextOperand& right, bool withCase) {
-    const bool sameLength = left.text.size() == right.text.size();
-    if (left.isVariable && right.isVariable && !sameLength)
-        return 1;
-    const std::wstring_view other = left.isVariable ? right.text.substr(0, left.text.size()) : right.text;
-    const int order = withCase ? left.text.compare(other) : compare_ignoring_case(left.text, other);
-    return order == 0 && !sameLength ? 1 : order;
+// Texts are ordered character by character; where one begins the other, the shorter comes first.
+int order_of_texts(std::wstring_view left, std::wstring_view right, bool withCase) {
+    const int order = withCase ? left.compare(right) : compare_ignoring_case(left, right);
+    return (order > 0) - (order < 0);
+}
+
+// A text that is a whole number, such as the "12" of %Month, compares with a number as that number.
+std::optional<std::int64_t> whole_number_of(const VarCell& value) {
+    if (const auto* number = std::get_if<std::int64_t>(&value))
+        return *number;
+    if (const auto* flag = std::get_if<bool>(&value))
+        return *flag ? 1 : 0;
+    const std::wstring_view text = trim_blanks(unquoted_operand(std::get<std::wstring>(value)), kExpressionBlanks);
+    const std::wstring_view digits = text.starts_with(L'-') || text.starts_with(L'+') ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 18 ||
+        !std::ranges::all_of(digits, [](wchar_t unit) { return unit >= L'0' && unit <= L'9'; }))
+        return std::nullopt;
+    return to_int64(text);
 }
 
 Truth is_nonzero(std::wstring_view expression) {
@@ -99,15 +104,20 @@ Truth eval_comparison(std::wstring_view text) {
     const auto right = left ? eval_expression(rightWritten) : std::nullopt;
     if (!right)
         return std::nullopt;
-    // A text and a number differ, and neither comes first.
-    if (left->index() != right->index())
-        return comparison.holdsIfLess && comparison.holdsIfGreater;
-    if (const auto* leftText = std::get_if<std::wstring>(&*left)) {
-        return comparison.holds(order_of_texts(text_operand(*leftText, leftWritten),
-                                               text_operand(std::get<std::wstring>(*right), rightWritten),
-                                               comparison.withCase));
+    const auto* leftText = std::get_if<std::wstring>(&*left);
+    const auto* rightText = std::get_if<std::wstring>(&*right);
+    if (leftText && rightText) {
+        return comparison.holds(
+            order_of_texts(unquoted_operand(*leftText), unquoted_operand(*rightText), comparison.withCase));
     }
-    return comparison.holds(*left < *right ? -1 : *left == *right ? 0 : 1);
+    if (!leftText && !rightText)
+        return comparison.holds(*left < *right ? -1 : *left == *right ? 0 : 1);
+    // A text that is no number differs from a number, and neither comes first.
+    const auto leftNumber = whole_number_of(*left);
+    const auto rightNumber = whole_number_of(*right);
+    if (!leftNumber || !rightNumber)
+        return comparison.holdsIfLess && comparison.holdsIfGreater;
+    return comparison.holds(*leftNumber < *rightNumber ? -1 : *leftNumber == *rightNumber ? 0 : 1);
 }
 
 // Joining

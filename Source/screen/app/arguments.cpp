@@ -93,8 +93,16 @@ const Registration kVariablesRegistered(kArgumentVariables);
 } // namespace
 
 ScannedArgument scan_path_argument(std::wstring_view text) {
-    if (is_path_to_end_of_line(text))
+    if (is_path_to_end_of_line(text)) {
+        // A blank before another drive or share begins the next path: "C:\a.txt D:\b.txt" names two files.
+        for (std::size_t blank = text.find(L' '); blank != text.npos; blank = text.find(L' ', blank + 1)) {
+            const std::wstring_view next = trim_start(text.substr(blank));
+            const bool startsPath = next.starts_with(L"\\\\") || (has_drive(next) && unit_at(next, 2) == L'\\');
+            if (startsPath && is_path_to_end_of_line(next))
+                return {trim_end(text.substr(0, blank)), static_cast<int>(blank)};
+        }
         return {text, length_of(text)};
+    }
     if (is_quote(unit_at(text, 0))) {
         const std::wstring_view content = quoted_content(text);
         return {content, std::min(length_of(content) + 2, length_of(text))};

@@ -387,10 +387,11 @@ void bring_current_tab_into_view() {
                                         reserved_width(), 2 * button_pitch(), scaled_pieces());
 }
 
+// OFF hides the bar; any other value shows it.
 void set_file_name_bar(const OptionValue& value) {
-    if (!gFileNameBar || value.word == Switch::Other)
+    if (!gFileNameBar)
         return;
-    ShowWindow(gFileNameBar, value.word == Switch::On ? SW_SHOWNA : SW_HIDE);
+    ShowWindow(gFileNameBar, value.word != Switch::Off ? SW_SHOWNA : SW_HIDE);
     layout_main_window();
 }
 

@@ -467,7 +467,7 @@ void set_toolbar_icon(const OptionValue& value) {
 }
 
 void set_toolbar_text(const OptionValue& value) {
-    gButtonTexts = value.word == Switch::On;
+    gButtonTexts = value.word != Switch::Off;
     recreate_toolbar();
 }
 
@@ -620,6 +620,10 @@ bool on_toolbar_notify(const NMHDR& header, LRESULT& result) {
     static std::wstring tip;
     auto& info = const_cast<NMTTDISPINFOW&>(reinterpret_cast<const NMTTDISPINFOW&>(header));
     tip = toolbar_tooltip_text(static_cast<int>(header.idFrom));
+    // A hint breaks its line where it writes "\r", twice at most.
+    std::size_t at = 0;
+    for (int breaks = 0; breaks < 2 && (at = tip.find(L"\\r", at)) != std::wstring::npos; ++breaks, at += 2)
+        tip.replace(at, 2, L" \r");
     if (tip.empty())
         tip = toolbar_button_text(static_cast<int>(header.idFrom));
     info.lpszText = tip.data();

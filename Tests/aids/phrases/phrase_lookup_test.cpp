@@ -202,7 +202,13 @@ TEST_F(Phrases, KeysOutsideTheFileAreSpelled) {
     EXPECT_EQ(get(L"1205"), L"壹仟貳佰零伍元整");
     run(L"[set phrasedigit 4]");
     EXPECT_EQ(get(L"1205"), L"");
-    EXPECT_EQ(run(L"[set phrasedigit 5]"), L"Process/NoSuchSet");
+    // Any other value leaves the style as it was; ON and OFF are the first and the last.
+    EXPECT_EQ(run(L"[set phrasedigit 5]"), L"");
+    EXPECT_EQ(get(L"1205"), L"");
+    EXPECT_EQ(run(L"[set phrasedigit on]"), L"");
+    EXPECT_EQ(get(L"1205"), L"一千二百零五");
+    EXPECT_EQ(run(L"[set phrasedigit off]"), L"");
+    EXPECT_EQ(get(L"1205"), L"");
 }
 
 // As a quoted literal: "\n" opens a line and %Line is replaced, but a command in brackets is only typed.
@@ -213,10 +219,12 @@ TEST_F(Phrases, PhrasesAreTypedAsLiterals) {
 
 TEST_F(Phrases, OptionsOfSetChangeTheSettings) {
     EXPECT_EQ(get(L"ONE"), L"only");
-    EXPECT_EQ(run(L"[set phrasecase on]"), L"");
+    EXPECT_EQ(run(L"[set phrasecase exact]"), L"");
     EXPECT_EQ(get(L"ONE"), L"");
     EXPECT_EQ(get(L"one"), L"only");
-    EXPECT_EQ(run(L"[set endphrase space]"), L"");
+    EXPECT_EQ(run(L"[set phrasecase on]"), L"");
+    EXPECT_EQ(get(L"ONE"), L"only");
+    EXPECT_EQ(run(L"[set endphrase spacebar]"), L"");
     EXPECT_TRUE(gPhraseSettings.blankEndsKey);
     EXPECT_EQ(run(L"[set endphrase enter]"), L"");
     EXPECT_FALSE(gPhraseSettings.blankEndsKey);

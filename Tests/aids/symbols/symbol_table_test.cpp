@@ -125,12 +125,17 @@ TEST_F(SymbolTable, ALetterAndADigitOrAClickTypeTheCellsSymbol) {
                  MAKELPARAM(metrics.column_x(3) + 1, metrics.gridTop + metrics.rowHeight / 2));
     EXPECT_EQ(text(), L"﹀）");
 
-    // Nothing chosen: the insert button types the last one again, and the window stays when it is asked to.
+    // Nothing chosen: the insert button types the last one again, and the window stays when it is asked to. What a
+    // command left in %String meanwhile is not typed.
     run(L"[symbol table]");
     CheckDlgButton(gSymbolWindow, IDC_SYMBOL_ONCE, BST_UNCHECKED);
     SendMessageW(gSymbolWindow, WM_COMMAND, IDC_SYMBOL_INSERT_LAST, 0);
     EXPECT_EQ(text(), L"﹀））");
     EXPECT_TRUE(IsWindowVisible(gSymbolWindow));
+    run(L"[getphrase ~ab]");
+    SendMessageW(gSymbolWindow, WM_COMMAND, IDC_SYMBOL_INSERT_LAST, 0);
+    EXPECT_EQ(text(), L"﹀）））");
+    press(L"c-z");
     press(L"c-z");
     EXPECT_EQ(text(), L"﹀）");
 }

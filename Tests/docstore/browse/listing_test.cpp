@@ -239,4 +239,22 @@ TEST_F(Listing, ADescriptionFileIsChosenAndKeptAsItWas) {
     EXPECT_EQ(read_file(folder_ + L"dir.doc"), binary);
 }
 
+TEST_F(Listing, ConvertingMakesDirDocTheHiddenDescriptIon) {
+    make({{L"a.txt", 1}});
+    write_file(folder_ + L"dir.doc", "a.txt from dir.doc\r\n");
+    list();
+    ASSERT_EQ(run(L"[set dirdocname /CONVERT]"), L"");
+    EXPECT_FALSE(path_exists(folder_ + L"dir.doc"));
+    EXPECT_TRUE(GetFileAttributesW((folder_ + L"descript.ion").c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(description_of(L"a.txt"), L"from dir.doc");
+    EXPECT_EQ(gDirDocName, L"");
+
+    // A descript.ion that is there already stays as it was, and so does dir.doc.
+    write_file(folder_ + L"dir.doc", "a.txt newer\r\n");
+    EXPECT_EQ(run(L"[set dirdocname /convert]"), L"File/RenameExist");
+    EXPECT_EQ(read_file(folder_ + L"dir.doc"), "a.txt newer\r\n");
+    SetFileAttributesW((folder_ + L"descript.ion").c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW((folder_ + L"descript.ion").c_str());
+}
+
 } // namespace

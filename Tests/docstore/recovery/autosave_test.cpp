@@ -75,7 +75,8 @@ TEST_F(AutoSave, TheOptionSetsTheInterval) {
         {L"[set autosave 0]", 10920, L""},
         {L"[set autosave OFF]", 0, L""},
         {L"[set autosave ON]", 1092, L""},
-        {L"[set autosave soon]", 1092, L"Process/NoSuchSet"},
+        // No number: the longest interval, which is never due.
+        {L"[set autosave soon]", 0xFFFF'FFFF, L""},
     };
     for (const auto& [macro, interval, error] : cases) {
         EXPECT_EQ(run(macro), error) << printable(macro);

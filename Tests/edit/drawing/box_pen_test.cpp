@@ -22,6 +22,9 @@ TEST_F(BoxPen, AStrokeJoinsTheLinesAroundItsCells) {
         {L"", L"[set border 2][border 5]", L"╬"},
         {L"", L"[border 12]", L"", L"Process/SyntaxError"},
     });
+    // The variable names a set as `set border` does.
+    EXPECT_EQ(run(L"[set border 3]"), L"");
+    EXPECT_EQ(value(L"%BorderType"), L"3");
 }
 
 TEST_F(BoxPen, TheStyleOfALineThatRunsOnMeetsTheStrokesStyle) {

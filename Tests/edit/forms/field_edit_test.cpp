@@ -257,6 +257,15 @@ TEST_F(FieldEdit, TheRowAndColumnButtonsWorkOnTheWholeTable) {
         run(macro);
         EXPECT_EQ(printable(text()), printable(before)) << printable(macro);
     }
+    // Text beside a row is not copied into a new one, and a row with text beside it is not deleted.
+    const std::wstring beside = L"左┌──┬──┐右\n左│甲  │乙  │右\n左├──┼──┤右\n左│丙  │丁  │右\n左└──┴──┘右";
+    set_text(beside);
+    EXPECT_EQ(run(L"[down][column 5][icon_insert_row]"), L"");
+    EXPECT_EQ(printable(text()), printable(L"左┌──┬──┐右\n左│甲  │乙  │右\n  ├──┼──┤\n  │    │    │\n"
+                                           L"左├──┼──┤右\n左│丙  │丁  │右\n左└──┴──┘右"));
+    set_text(beside);
+    EXPECT_EQ(run(L"[down][column 5][icon_delete_row]"), L"");
+    EXPECT_EQ(printable(text()), printable(beside));
     // A table of one row still gets its second.
     set_text(row);
     EXPECT_EQ(run(L"[down][right][icon_insert_row]"), L"");
@@ -478,6 +487,9 @@ TEST_F(FieldEdit, NoTableCommandTouchesTheTextBesideOrBetweenTheTables) {
         {L"clear the lines of the form", L"[line 3][column 7][form][clear grid]"},
         {L"clear the texts of the form", L"[line 3][column 7][form][clear char]"},
         {L"enter the form", L"[line 3][column 7][form]", nullptr, false},
+        {L"insert a row from the table bar", L"[line 3][column 7][icon_insert_row]"},
+        {L"insert a column into the right table", L"[line 3][column 33][icon_insert_column]"},
+        {L"delete the right table's only column", L"[line 3][column 33][icon_delete_column]", nullptr, false},
     };
     const std::wstring before(kTablesWithTextBeside);
     const auto done = [](const Case& test, std::wstring_view text) {

@@ -112,8 +112,9 @@ TEST_F(FieldJobs, MarkLineInAFieldStartsAtTheCursorsLineAndGrowsWhenRepeated) {
 TEST_F(FieldJobs, MarkLineInAFieldCopiesOnlyTheMarkedLinesOfIt) {
     set_text(kTallCellTable);
     ASSERT_EQ(run(kIntoFirstCell), L"");
+    // Below the cursor's line, as lines are copied anywhere.
     ASSERT_EQ(run(L"[mark line][next field][next field][copy mark]"), L"");
-    EXPECT_EQ(text(), L"┌───┬──┐\n│甲    │右  │\n│乙    │    │\n├───┼──┤\n│甲    │下  │\n└───┴──┘");
+    EXPECT_EQ(text(), L"┌───┬──┐\n│甲    │右  │\n│乙    │    │\n├───┼──┤\n│      │下  │\n│甲    │    │\n└───┴──┘");
 }
 
 } // namespace
@@ -188,6 +189,13 @@ TEST_F(FieldJobs, TextPushedPastTheFieldsEdgeGoesOnIntoTheNextLineOfItsParagraph
         {.before = std::wstring(kFullField),
          .macro = L"[line 5][right][form]\"子丑\"",
          .after = L"┌────┐\n│12345678│\n│9a      │\n│        │\n│子丑甲乙│\n│丙丁戊  │\n└────┘"},
+    });
+    // Typing with reflow on pushes the text on as above and reflows nothing of its own: the line below keeps its text.
+    const ScopedValue autoReflow(gAutoReflow, true);
+    check_edits({
+        {.before = L"┌────┐\n│aaa bbbb│\n│c       │\n│d       │\n└────┘",
+         .macro = L"[down][right][right][right][right][form]\"x\"",
+         .after = L"┌────┐\n│aaax    │\n│bbbb c  │\n│d       │\n└────┘"},
     });
     // Typed just past the edge of a full line, the text goes on at the start of the field's next line, and the
     // cursor stays behind it.

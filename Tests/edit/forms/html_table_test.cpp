@@ -74,6 +74,20 @@ TEST_F(FormToHtml, ACellOverTwoRowsGetsARowspanAndAnEmptyCellAnEmptyBlock) {
                                                                L"</table><br>\n")));
 }
 
+// The table's lines go, and what stood beside it on them comes below the HTML, in its columns.
+TEST_F(FormToHtml, TheTextBesideTheTableStaysBelowIt) {
+    const std::wstring before = L"前\n左┌────┐右\n左│甲      │右\n  └────┘註\n後";
+    set_text(before);
+    run(L"[down][down]");
+    EXPECT_EQ(run(L"[formtohtml]"), L"");
+    const std::wstring after = text();
+    EXPECT_TRUE(after.starts_with(L"前\n<table")) << printable(after);
+    EXPECT_TRUE(after.ends_with(L"</table><br>\n\n左            右\n左            右\n              註\n後"))
+        << printable(after);
+    EXPECT_EQ(run(L"[undo]"), L"");
+    EXPECT_EQ(printable(text()), printable(before));
+}
+
 TEST_F(FormToHtml, WithoutATableNothingChangesAndErrorSaysSo) {
     for (const std::wstring_view before : {L"只是文字", L"┌────┐\n│沒有底"}) {
         set_text(before);

@@ -26,6 +26,10 @@ TEST_F(TableChecks, CheckBrokenTableGivesTheFirstDamagedLineAndGoesThere) {
         {L"┌────\n│甲      │\n└────┘", 1},                    // no top-right corner
         {L"┌────┬────┐\n│甲  │  │乙      │\n└────┴────┘", 2}, // a line inside a cell
         {L"甲\n乙─│\n丙", 2},                                 // lines meeting without a joint
+        // A note beside a table, and a table beside it, are no part of its border.
+        {L"┌────┐注\n│甲      │一二\n└────┘三", 0},
+        {L"┌──┐  ┌──┐\n│甲  │  │乙  │\n│丙  │  │丁  │\n└──┘  └──┘", 0},
+        {L"┌──┐  ┌──┐\n│甲  │  │乙  │\n│丙  │  │丁 │\n└──┘  └──┘", 3},
     };
     for (const auto& [before, result] : cases) {
         SCOPED_TRACE(printable(before));
@@ -65,6 +69,15 @@ TEST_F(TableChecks, FixBrokenFormMendsWhatReplaceDataKnowsAndAsksAboutTheRest) {
     EXPECT_EQ(gInfoKey, L"Process/UserBreak");
     EXPECT_EQ(value(L"%Error"), L"1");
     EXPECT_EQ(printable(text()), printable(broken));
+}
+
+// The table to mend is the one at the cursor: a note or a table beside it asks for nothing.
+TEST_F(TableChecks, FixBrokenFormLeavesWhatStandsBesideTheTable) {
+    const std::wstring beside = L"┌──┐  ┌──┐注\n│甲  │  │乙  │一二\n└──┘  └──┘";
+    set_text(beside);
+    EXPECT_EQ(run(L"[fixbrokenform]"), L"");
+    EXPECT_EQ(value(L"%Error"), L"0");
+    EXPECT_EQ(printable(text()), printable(beside));
 }
 
 TEST_F(TableChecks, AnUnclosedTableEndsTheRepairAtTheLastLine) {

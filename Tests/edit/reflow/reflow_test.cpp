@@ -1,5 +1,6 @@
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "docstore/browse/listing_test.h"
 #include "docstore/model/columns.h"
 #include "edit/reflow/adjust.h"
 #include "edit/reflow/adjust_ids.h"
@@ -216,7 +217,7 @@ TEST_F(Reflow, InAFieldUsesTheFieldsEdgesWithoutAsking) {
     check_edits({{L"┌───┐\n│  甲乙│\n└───┘", L"[down][right][force form][reflow]", L"┌───┐\n│甲乙  │\n└───┘"}});
 }
 
-TEST_F(Reflow, WhileTypingWeighsIdeographicIndentsAndReplacingAtTheMargin) {
+TEST_F(Reflow, WhileTypingWeighsIndentsAndReplacingAtTheMarginAndKeepsTheCursorInTheText) {
     run(L"[set autoreflow on]");
     const struct {
         TypingMode mode;
@@ -225,6 +226,11 @@ TEST_F(Reflow, WhileTypingWeighsIdeographicIndentsAndReplacingAtTheMargin) {
         {TypingMode::Insert,
          {L"上一行。\n\u3000\u3000甲乙丙", L"[set margins 1 10][line 2][end line]'丁'",
           L"上一行。\n    甲乙丙\n    丁"}},
+        // A typed blank leaves the cursor in front of the next word, also when the blank became the line break.
+        {TypingMode::Insert,
+         {L"aa bb cccc dd", L"[set margins 1 10][set reflow L][right][right]' x'", L"aa  xbb\ncccc dd"}},
+        {TypingMode::Insert,
+         {L"aaaa bbbb cccc", L"[set margins 1 10][set reflow L][right][right][right][right]' x'", L"aaaa\nxbbbb cccc"}},
         {TypingMode::Replace, {L"abc  de", L"[set margins 1 8][set reflow O][end line]'f'", L"abc def"}},
         {TypingMode::Insert, {L"abc  de", L"[set margins 1 8][set reflow O][end line]'f'", L"abc  def"}},
     };
@@ -581,6 +587,9 @@ TEST_F(SoftWrap, TheCursorFollowsTheTextOntoTheNextRow) {
     gTypingMode = TypingMode::Insert;
     check_edits({{L"一二三四五六七八九", LR"([set screenreflow 8][line 2]'甲'"|"[set screenreflow off])",
                   L"一二三四甲|五六七八九"}});
+    // The word carried to the next row takes the cursor with it, behind what was typed.
+    check_edits({{L"aaaa bbbb", LR"([set screenreflow 10][end line]'xy'[%r = %Line]"|%r"[set screenreflow off])",
+                  L"aaaa bbbbxy|2"}});
     check_edits({{L"一二三四五六七八九", L"[set screenreflow 8][line 2]'甲乙'[undo][set screenreflow off]",
                   L"一二三四五六七八九"}});
 }
@@ -660,6 +669,20 @@ TEST_F(SoftWrap, TheCommandLineTakesTypingInOrder) {
     EXPECT_EQ(gCurrentDocument->cmdColumn, 3);
     press(L"esc");
     run(L"[set screenreflow off]");
+}
+
+using SoftWrapListing = Listing;
+
+// A listing's entries are read back one line each: they keep their lines, however the view moves.
+TEST_F(SoftWrapListing, LeavesTheLinesOfAListingWhole) {
+    make({{L"a.txt", 1}, {L"b.txt", 1}});
+    ASSERT_EQ(list(), L"");
+    const std::wstring before = text();
+    const ScopeExit unwrapped([] { run(L"[set screenreflow off]"); });
+    for (const std::wstring_view macro : {L"[set screenreflow 10]", L"[down][down]", L"[scrollup]", L"[top]"}) {
+        run(macro);
+        EXPECT_EQ(printable(text()), printable(before)) << printable(macro);
+    }
 }
 
 TEST(SoftWrapRows, CarryAWordWholeAndCutWideTextAnywhere) {

@@ -7,10 +7,14 @@
 #include "StdLib/text.h"
 #include "docstore/files/file_names.h"
 #include "docstore/model/document.h"
+#include "docstore/settings/folders.h"
 #include "docstore/settings/notices.h"
 #include "macro/builtins/calculator.h"
 #include "macro/variables/results.h"
+#include "screen/app/main_window.h"
 #include "support/editor_test.h"
+
+#include <thread>
 
 namespace {
 
@@ -79,6 +83,41 @@ TEST_F(OutsidePrograms, NothingStartsWithoutAProgramOrFromTheCurrentFolder) {
     EXPECT_TRUE(gStarted.empty());
 }
 
+// The program's own folder comes first, as in the system's search; the current folder stays out.
+TEST_F(OutsidePrograms, AProgramBesideTheEditorIsFound) {
+    write_file(L"beside/tavolex-beside.exe", "MZ");
+    const ScopedValue programDir(gProgramDir, path(L"beside"));
+    EXPECT_EQ(run(L"[win tavolex-beside a]"), L"");
+    ASSERT_EQ(gStarted.size(), 1u);
+    EXPECT_TRUE(equals_ignoring_case(gStarted[0].program, path(L"beside\\tavolex-beside.exe")));
+    EXPECT_EQ(gStarted[0].commandLine, L"tavolex-beside a");
+}
+
+// While it waits, only the user's input is thrown away: what other windows and programs sent is handled after.
+TEST_F(OutsidePrograms, WaitingForAProgramKeepsEveryMessageButInput) {
+    constexpr UINT kOtherInstance = WM_APP + 0x77;
+    static HANDLE ended = nullptr;
+    static std::thread sender;
+    const auto start_running = [](std::wstring_view, std::wstring_view, const StartOptions&) {
+        ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        const DWORD editorThread = GetCurrentThreadId();
+        sender = std::thread([editorThread] {
+            PostThreadMessageW(editorThread, kOtherInstance, 7, 0);
+            PostMessageW(gMainWindow, WM_KEYDOWN, 'Q', 0);
+            Sleep(1500); // past one round of the wait
+            SetEvent(ended);
+        });
+        return KernelHandle(ended);
+    };
+    const ScopedValue<decltype(gStartProcessCall)> running(gStartProcessCall, start_running);
+    EXPECT_EQ(run(L"[win /wait cmd]"), L"");
+    sender.join();
+    MSG message{};
+    EXPECT_TRUE(PeekMessageW(&message, nullptr, kOtherInstance, kOtherInstance, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 7u);
+    EXPECT_FALSE(PeekMessageW(&message, gMainWindow, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+}
+
 // A library named without a folder is sought where the system keeps them, never in the current folder, which is
 // often the folder of a document that came from elsewhere.
 TEST_F(OutsidePrograms, ALibraryIsNeverTakenFromTheCurrentFolder) {
@@ -135,8 +174,6 @@ TEST_F(OutsidePrograms, CalculationsShowTheirResultOrLeaveItAsItWas) {
         {L"米 $1,200\n油 $30.5\n茶", L"[mark line][down 2][mark line][sum]", L"$1,230.5"},
         {L"a 1 2 3 b", L"[right 2][mark block][right 4][mark block][avg]", L"2"},
         {L"2\n3 4", L"[mark line][down][mark line][mul]", L"24"},
-        {L"", L"[cal 1/(2-2)]", L""},
-        {L"no numbers", L"[mark line][avg]", L""},
         {L"", L"[cal @none.txt]", L""},
         {L"1 2", L"[sum]", L"", L"Mark/RequireAny"},
     };
@@ -151,6 +188,19 @@ TEST_F(OutsidePrograms, CalculationsShowTheirResultOrLeaveItAsItWas) {
             EXPECT_EQ(status_text(), format_message(L"String/CalResult", result));
         }
         EXPECT_EQ(text(), before);
+    }
+}
+
+// The status bar keeps saying why, while the result is 0.
+TEST_F(OutsidePrograms, ADivisionByZeroGivesZero) {
+    for (const auto& [before, macro] : {std::pair{L"", L"[cal 1/(2-2)]"}, {L"no numbers", L"[mark line][avg]"}}) {
+        SCOPED_TRACE(printable(macro));
+        reset_documents();
+        set_text(before);
+        gCalResult = L"kept";
+        EXPECT_EQ(run(macro), L"");
+        EXPECT_EQ(value(L"%CalResult"), L"0");
+        EXPECT_EQ(status_text(), L"devide by zero");
     }
 }
 

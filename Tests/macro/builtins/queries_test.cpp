@@ -13,14 +13,17 @@ TEST_F(Queries, AnswerInTheCommandLine) {
         std::wstring answer;
         std::wstring error = {};
     } cases[] = {
-        {L"A", L"[? char]", L"[asc 0041]"},
+        {L"A", L"[? char]", L"[asc 41]"},
+        {L"A", L"[end line][? char]", L"[asc 20]"},
         {L"x中", L"[right][? CHAR]", L"[asc 4E2D]"},
         {L"\xD840\xDC0B", L"[? char]", L"[asc 2000B]"},
         {L"", L"[? key f2]", L"def f2=[save]"},
+        {L"", L"[def f5=][? key f5]", L"def f5="},
         {L"", L"[def probe=[beep] [beep]][? cmd probe]", L"def probe=[beep] [beep]"},
         {L"", L"[? key probe]", L"", L"Query/NoSuchQueryKey"},
         {L"", L"[? cmd f2]", L"", L"Query/NoSuchQueryCmd"},
-        {L"", L"[%v='甲 乙'][? var %v]", L"甲 乙"},
+        {L"", L"[%v='甲 乙'][? var %v]", L"甲"},
+        {L"", L"[%v='甲 乙'][? var \"%v\"]", L"甲 乙"},
         {L"", L"[? var]", L"", L"Process/SyntaxError"},
         {L"", L"[? margin]", L"", L"Query/NoSuchQuery"},
         {L"", L"[?]", L"", L"Query/NoSuchQuery"},

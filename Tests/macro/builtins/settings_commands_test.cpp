@@ -1,4 +1,5 @@
 #include "StdLib/scope.h"
+#include "StdLib/system_text.h"
 #include "StdLib/text.h"
 #include "macro/builtins/sound.h"
 #include "macro/ui/macro_dialogs.h"
@@ -41,7 +42,11 @@ TEST_F(SettingsCommands, IniFilesAreWrittenAndRead) {
         {with(L"getini", L"乙,missing"), L"NULL"},
         {with(L"getini", L"甲"), L"-", L"Process/SyntaxError"},
         {with(L"writeini", L",k,v"), L"-", L"Process/SyntaxError"},
+        {concat(L"[writeini ", path(L"missing\\probe.ini"), L",甲,k,v]"), L"-", L"File/IniWriteError"},
     });
+    // What rundll left in Error outlasts the INI commands.
+    EXPECT_EQ(run(concat(L"[rundll nowhere.dll f]", with(L"writeini", L"甲,k,v"), with(L"getini", L"甲,k"))), L"");
+    EXPECT_EQ(value(L"%Error"), L"-1");
 }
 
 TEST_F(SettingsCommands, TheRegistryIsChangedOnlyByWhatIsWhole) {
@@ -126,6 +131,17 @@ TEST_F(SettingsCommands, PlaywavFindsTheFileAndWaitsWhenAsked) {
     run(L"[set sound off][playwav tone]");
     EXPECT_EQ(gPlayed.size(), expected.size());
     run(L"[set sound on]");
+
+    // A bare name is also looked for along PATH.
+    write_file(L"sounds/chime.wav", "RIFF");
+    const std::wstring oldPath =
+        system_text([](wchar_t* buffer, DWORD size) { return GetEnvironmentVariableW(L"PATH", buffer, size); });
+    SetEnvironmentVariableW(L"PATH", concat(path(L"sounds"), L";", oldPath).c_str());
+    gPlayed.clear();
+    run(L"[playwav chime]");
+    SetEnvironmentVariableW(L"PATH", oldPath.c_str());
+    ASSERT_EQ(gPlayed.size(), 2u);
+    EXPECT_TRUE(equals_ignoring_case(gPlayed[1].first, path(L"sounds\\chime.wav"))) << printable(gPlayed[1].first);
 }
 
 TEST_F(SettingsCommands, ACommonInputNeverGivesAnEarlierAnswer) {

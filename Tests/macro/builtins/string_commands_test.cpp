@@ -84,6 +84,12 @@ TEST_F(StringCommands, Change) {
 TEST_F(StringCommands, AResultStopsAtTheLimit) {
     EXPECT_EQ(run(L"[strchange " + std::wstring(9000, L'a') + L" a bb]"), L"");
     EXPECT_EQ(length_of(gString), kMaxStringUnits);
+    // Joining keeps a long piece whole, up to the same limit.
+    const std::wstring piece(300, L'x');
+    EXPECT_EQ(run(L"[strcat " + piece + L" y]"), L"");
+    EXPECT_EQ(gString, piece + L"y");
+    EXPECT_EQ(run(L"[strcat " + std::wstring(9000, L'a') + L" \"" + std::wstring(9000, L'b') + L"\"]"), L"");
+    EXPECT_EQ(gString, std::wstring(9000, L'a') + std::wstring(kMaxStringUnits - 9000, L'b'));
 }
 
 TEST_F(StringCommands, ConvertNumbers) {

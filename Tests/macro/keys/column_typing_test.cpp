@@ -65,4 +65,31 @@ TEST_F(ColumnTyping, TypesAndDeletesOnEveryLineOfTheBlock) {
     }
 }
 
+TEST_F(ColumnTyping, StartsOnlyOnOneCharacterOfOneFieldOfAWritableText) {
+    const struct {
+        const wchar_t* name;
+        std::wstring before;
+        std::wstring toEnd;
+        std::wstring setUp;
+    } cases[] = {
+        {L"two narrow columns", L"abc\nabc\nabc", L"[down][down][right]", L""},
+        {L"the read-only option", L"abc\nabc\nabc", L"[down][down]", L"[set readonly on]"},
+        {L"a read-only text", L"abc\nabc\nabc", L"[down][down]", L"[set filereadonly on]"},
+        {L"two fields of a form", L"┌─┬─┐\n│a│b│\n├─┼─┤\n│c│d│\n└─┴─┘", L"[down][down]", L"[down][right 2]"},
+    };
+    for (const auto& [name, before, toEnd, setUp] : cases) {
+        SCOPED_TRACE(printable(name));
+        reset_documents();
+        set_text(before);
+        run(setUp);
+        press({L"a-v"});
+        run(toEnd);
+        press({L"a-v"});
+        EXPECT_FALSE(gColumnTyping);
+        run(L"[set readonly off][set filereadonly off][unmark]");
+    }
+    // One wide character is one character.
+    mark_column(L"甲乙\n甲乙\n甲乙", 2);
+}
+
 } // namespace

@@ -34,10 +34,11 @@ TEST_F(Dispatch, TypesEveryCharacterAndUndoesKeyByKey) {
 }
 
 TEST_F(Dispatch, RunsHooksOnlyForTheirKeys) {
-    run(L"[def OnType=[say type %LastKey]][def ResetIfQuickHighLight=[say %PrevKey]][def mouse-wd=[null]]");
+    run(L"[def OnType=[say type %LastKey]][def ResetIfQuickHighLight=[say %PrevKey]][def mouse-wd=[null]]"
+        L"[def backslash='\\\\']");
     press({L"mouse-wd", L"a", L"backslash"});
     execute_ime_char(L'中');
-    EXPECT_EQ(value(L"%@said"), L"type a;mouse-wd;a;null;");
+    EXPECT_EQ(value(L"%@said"), L"type a;mouse-wd;type backslash;a;null;");
 }
 
 TEST_F(Dispatch, LeavesNoErrorOrTemporaryVariableForTheNextKey) {
@@ -118,7 +119,21 @@ TEST_F(Dispatch, RepeatsTheNextKeyByCountOrUntilItFails) {
     press({L"f5", L"a", L"b", L"f6", L"f7", L"c"});
     EXPECT_THAT(printable(text()), testing::MatchesRegex("aaabx\n *x\n *x\n *x\n *x\n *xc"));
     EXPECT_EQ(run(L"[repeat key -2]"), L"Process/RepeatTimeError");
+    EXPECT_EQ(run(L"[repeat key x]"), L"Process/RepeatTimeError");
     EXPECT_EQ(run(L"[repeat key]"), L"Process/SyntaxError");
+
+    // No count repeats nothing: the next key runs once, and a deleting one leaves the rest of the text.
+    set_text(L"abcd");
+    run(L"[def f8=[repeat key 0]][def f9=[delete char]]");
+    press({L"f8", L"f9"});
+    EXPECT_EQ(text(), L"bcd");
+}
+
+TEST_F(Dispatch, ARepetitionEndsOnlyAtAMissOfTheRepeatedKey) {
+    set_text(L"a.a.a.a");
+    run(L"[def f5=[repeat key 9]][def f6=[/a/][delete char]][def f7=[/zzz/]]");
+    press({L"f7", L"f5", L"f6"});
+    EXPECT_EQ(text(), L"...");
 }
 
 TEST_F(Dispatch, AKeyThatReloadsItsOwnBindingStopsThere) {

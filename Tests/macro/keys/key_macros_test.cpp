@@ -55,6 +55,14 @@ TEST_F(KeyMacros, ALongRecordingBreaksLinesBetweenTokens) {
     const std::size_t firstBreak = file.find(L'\n', file.find(L'\n') + 1);
     ASSERT_NE(firstBreak, std::wstring::npos);
     EXPECT_EQ(file.substr(firstBreak - 10, 11), L"[key home]\n");
+
+    // A double quote inside a run counts 18 columns.
+    set_text(L"");
+    ASSERT_EQ(run(concat(L"[record ", path(L"quotes.pro"), L"]")), L"");
+    type_queued(L"a\"\"\"\"");
+    press({L"end"});
+    ASSERT_EQ(run(L"[record]"), L"");
+    EXPECT_TRUE(recorded(L"quotes.pro").ends_with(L"\"[key end]\n"));
 }
 
 TEST_F(KeyMacros, PlaybackTypesTheFileAsManyTimesAsRepeatKeySays) {
@@ -84,6 +92,34 @@ TEST_F(KeyMacros, ARecordingPlaysBackAsItWasTyped) {
     set_text(L"");
     ASSERT_EQ(run(concat(L"[repeat key 2][playback ", path(L"again.pro"), L"]")), L"");
     EXPECT_EQ(text(), L"甲a\"\nb甲a\"\nb");
+}
+
+TEST_F(KeyMacros, AQuotedNameWithABlankIsRecordedAndPlayedBack) {
+    set_text(L"");
+    const std::wstring file = concat(L"\"", path(L"with blank.pro"), L"\"");
+    ASSERT_EQ(run(concat(L"[record ", file, L"]")), L"");
+    type_queued(L"ab");
+    ASSERT_EQ(run(L"[record]"), L"");
+    set_text(L"");
+    ASSERT_EQ(run(concat(L"[playback ", file, L"]")), L"");
+    EXPECT_EQ(text(), L"ab");
+}
+
+// Only a miss of a search that a replayed key runs ends a repeated playback; one made before it does not.
+TEST_F(KeyMacros, ARepeatedPlaybackStopsAtAMissOfItsOwnSearch) {
+    write_file(L"keys.pro", "\"abc\"");
+    write_file(L"find.pro", "\"x\"[key f7]\"y\"");
+    run(L"[def f7=[/zzz/]]");
+    const std::wstring keys = concat(L"[repeat key 3][playback ", path(L"keys.pro"), L"]");
+    set_text(L"");
+    (void)run(L"[/zzz/]");
+    execute_menu_macro(MacroText(keys));
+    EXPECT_EQ(text(), L"abcabcabc");
+    set_text(L"");
+    execute_menu_macro(MacroText(concat(L"[repeat key 3][playback ", path(L"find.pro"), L"]")));
+    EXPECT_EQ(text(), L"x");
+    EXPECT_FALSE(gPlaybackActive);
+    EXPECT_EQ(gRepeatCount, 0);
 }
 
 TEST_F(KeyMacros, PlaybackStopsAtABadKeyNameOrAMissingFile) {

@@ -1,7 +1,9 @@
 #include "macro/ui/macro_dialogs.h"
 
 #include "StdLib/scope.h"
+#include "StdLib/text.h"
 #include "macro/builtins/sound.h"
+#include "output/print/spooler.h"
 #include "screen/services.h"
 #include "support/editor_state.h"
 #include "support/macro_test.h"
@@ -203,6 +205,44 @@ TEST_F(MacroDialogs, RefusedFailedAndUnattendedDialogsEndWithCancel) {
     EXPECT_TRUE(gMacroDialogs.empty());
 }
 
+// Only labels: the dialog itself takes Esc and Enter, and in a timed one any key.
+TEST_F(MacroDialogs, ADialogWithoutKeyboardControlsEndsByItsKeys) {
+    const struct {
+        const wchar_t* timeout;
+        WPARAM key;
+        const wchar_t* pushButton;
+    } cases[] = {
+        {L"", VK_ESCAPE, L"2"},
+        {L"", VK_RETURN, L"1"},
+        {L",60000", VK_RETURN, L"2"},
+        {L",60000", 'A', L"2"},
+    };
+    for (const auto& [timeout, key, pushButton] : cases) {
+        SCOPED_TRACE(key);
+        expect_dialog([key](HWND) { send_key(key); });
+        run(concat(L"[resetdialog 標籤][dialogbox 標籤,0,0,60,30", timeout, L"][ltext 只有文字,4,4,0,0][enddialog]"));
+        EXPECT_EQ(value(L"%PushButton"), pushButton);
+    }
+    // Resetting a title that no dialog has answers nothing.
+    run(L"[resetdialog 標籤][resetdialog 沒有這個]");
+    EXPECT_EQ(value(L"%PushButton"), L"2");
+    expect_dialog([](HWND) { send_key(VK_RETURN); });
+    run(L"[dialogbox 標籤,0,0,60,30][ltext 只有文字,4,4,0,0][enddialog][resetdialog 沒有這個]");
+    EXPECT_EQ(value(L"%PushButton"), L"1");
+    run(L"[resetdialog 標籤]");
+}
+
+// A cancelled dialog is the last one all the same: its check boxes read as it showed them.
+TEST_F(MacroDialogs, ACancelledDialogLeavesTheStatesItWasShownWith) {
+    expect_dialog([](HWND) { send_key(VK_RETURN); });
+    run(L"[dialogbox 一,0,0,80,40][checkbox 甲,-1,4,4][pushbutton OK,1,4,20,30,12][enddialog][resetdialog 一]");
+    ASSERT_EQ(value(L"%CheckBox1"), L"1");
+    expect_dialog([](HWND) { send_key(VK_ESCAPE); });
+    run(L"[dialogbox 二,0,0,80,40][checkbox 乙,1,4,4][pushbutton OK,1,4,20,30,12][enddialog][resetdialog 二]");
+    EXPECT_EQ(value(L"%PushButton"), L"2");
+    EXPECT_EQ(value(L"%CheckBox1"), L"0");
+}
+
 TEST_F(MacroDialogs, LimitsAndUnknownControlsAreReportedAndNothingIsMade) {
     for (int box = 0; box < 6; ++box)
         expect_box();
@@ -243,6 +283,26 @@ TEST_F(MacroDialogs, AListWithSeveralSelectionsAndTextsSetByTheMacro) {
         L"[enddialog][resetdialog 多選]");
     EXPECT_EQ(value(L"%ListBoxCnt5"), L"2"); // the first item and the third
     EXPECT_EQ(value(L"%ListBox2"), L"3");
+}
+
+TEST_F(MacroDialogs, ASelectionByTextIsExactAndThePrintersKeepTheDefault) {
+    constexpr PrinterAccess kTwoPrinters{
+        .default_printer = [] { return std::optional<DefaultPrinterInfo>({.device = L"\\\\s\\二號"}); },
+        .printers =
+            [] {
+                return std::vector<std::wstring>{L"\\\\s\\一號", L"\\\\s\\二號"};
+            },
+        .document_paper = [](std::wstring_view) { return std::optional<int>(); },
+        .papers = [](std::wstring_view, std::wstring_view) { return std::optional<PaperLists>(); },
+    };
+    const ScopedValue printers(gPrinterAccess, kTwoPrinters);
+    forget_default_printer();
+    const ScopeExit forget(forget_default_printer);
+    expect_dialog([](HWND) { send_key(VK_RETURN); });
+    run(L"[dialogbox 選擇,0,0,100,80][combobox ,1,4,4,60,60][setdlgtext COMBOBOX,1,Abc][setdlgtext COMBOBOX,1,abc]"
+        L"[setcursel 1,S,abc][combobox PRINTER,2,4,30,60,60][enddialog][resetdialog 選擇]");
+    EXPECT_EQ(value(L"%ListBoxNdx1"), L"2");
+    EXPECT_EQ(value(L"%ListBox2"), L"\\\\s\\二號");
 }
 
 TEST_F(MacroDialogs, FontListsHoldTheInstalledFaces) {

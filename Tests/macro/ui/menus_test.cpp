@@ -84,7 +84,7 @@ TEST_F(Menus, AMenuFileBuildsTitlesItemsSubmenusAndSeparators) {
     for (const UINT id : {kFirstMenuBarId + 1, kFirstMenuBarId + 4})
         SendMessageW(gMainWindow, WM_COMMAND, id, 0);
     EXPECT_EQ(said(), L"a, b;x;");
-    EXPECT_EQ(value(L"%MenuText"), L"");
+    EXPECT_EQ(value(L"%MenuText"), L"&X"); // a label without a blank is taken whole
     SendMessageW(gMainWindow, WM_COMMAND, kFirstMenuBarId, 0);
     EXPECT_EQ(value(L"%MenuText"), L"新檔案");
 }
@@ -92,7 +92,7 @@ TEST_F(Menus, AMenuFileBuildsTitlesItemsSubmenusAndSeparators) {
 TEST_F(Menus, ADefineSectionBecomesAProfileThatIsLoaded) {
     write_file(user_path(L"defs.menu"), "Tools\r\n"
                                         "  R.Run,[menu_macro]\r\n"
-                                        "[define section]\r\n"
+                                        "[define section] of the tools\r\n"
                                         "def menu_macro=[say from the profile]\r\n");
     run(L"[menu2d defs.menu]");
     EXPECT_EQ(read_file(user_path(L"defs.menu.pro")), "def menu_macro=[say from the profile]\r\n");

@@ -19,6 +19,7 @@ protected:
         set_user_variable(L"empty", std::wstring());
         set_user_variable(L"quoted", std::wstring(L"\"abc\""));
         set_user_variable(L"quote", std::wstring(L"\""));
+        set_user_variable(L"month", std::wstring(L"12"));
     }
 
     static std::wstring take_error() { return std::wstring(std::exchange(gErrorKey, {})); }
@@ -79,7 +80,8 @@ TEST_F(Expressions, EndlessNestingIsAnErrorAndNoCrash) {
 TEST_F(Expressions, ConditionsThatHold) {
     for (const wchar_t* condition : {L"%n",
                                      L"%empty",
-                                     L"%abc=1",
+                                     L"%abc='abc'",
+                                     L"%n=5",
                                      L"%n==5",
                                      L"%n >= 5 && %n <= 5",
                                      L"%n!=4",
@@ -95,8 +97,13 @@ TEST_F(Expressions, ConditionsThatHold) {
                                      L"'ab'!=%abc",
                                      L"%abc<\"abd\"",
                                      L"%abc>\"ab\"",
-                                     L"%abc>%b",
+                                     L"%abc<%b",
                                      L"%b>%abc",
+                                     L"\"apple\"<\"banana\"",
+                                     L"'ab'<=%abc",
+                                     L"%month<13",
+                                     L"%month==12",
+                                     L"13>=%month",
                                      L"%empty==\"\"",
                                      L"%quoted==\"abc\"",
                                      L"%quote=='\"'",
@@ -112,17 +119,35 @@ TEST_F(Expressions, ConditionsThatHold) {
 }
 
 TEST_F(Expressions, ConditionsThatDoNotHold) {
-    for (const wchar_t* condition :
-         {L"%n-5", L"!%IsTop", L"%n>5", L"%n<5", L"(1==1 || 1==2) && 1==3", L"%nothing==1", L"%nothing!=1",
-          L"1 || %nothing", L"%abc===\"ABC\"", L"%abc==\"abcd\"", L"%abc==\"ab\"", L"%b==\"b'\"", L"%empty==\"a\"",
-          L"\"a\"==\"b\"", L"%abc==0", L"%abc>0"}) {
+    for (const wchar_t* condition : {L"%n-5",
+                                     L"!%IsTop",
+                                     L"%n>5",
+                                     L"%n<5",
+                                     L"(1==1 || 1==2) && 1==3",
+                                     L"%nothing==1",
+                                     L"%nothing!=1",
+                                     L"1 || %nothing",
+                                     L"%abc===\"ABC\"",
+                                     L"%abc==\"abcd\"",
+                                     L"%abc==\"ab\"",
+                                     L"%b==\"b'\"",
+                                     L"%empty==\"a\"",
+                                     L"\"a\"==\"b\"",
+                                     L"%abc==0",
+                                     L"%abc>0",
+                                     L"%abc=1",
+                                     L"%abc>%b",
+                                     L"\"banana\"<\"apple\"",
+                                     L"%abc<'ab'",
+                                     L"%month>12",
+                                     L"%month!=12"}) {
         EXPECT_EQ(eval_condition(condition), false) << condition;
         EXPECT_EQ(take_error(), L"") << condition;
     }
 }
 
 TEST_F(Expressions, FaultyConditionsAreNeitherTrueNorFalse) {
-    for (const wchar_t* condition : {L"%n=5", L"%n==", L"1 || 1/0", L"1 &&", L"(1==1", L"()"}) {
+    for (const wchar_t* condition : {L"%n==", L"1 || 1/0", L"1 &&", L"(1==1", L"()"}) {
         EXPECT_EQ(eval_condition(condition), std::nullopt) << condition;
         EXPECT_NE(take_error(), L"") << condition;
     }

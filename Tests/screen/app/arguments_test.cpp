@@ -13,6 +13,8 @@ TEST_F(ProgramCommandLine, ReadsSwitchesAndTheLastFileName) {
         {L"", ProgramArguments{}},
         {L"a.txt  b.txt", {{.fileName = L"b.txt"}}},
         {L"C:\\My Documents\\a.txt", {{.fileName = L"C:\\My Documents\\a.txt"}}},
+        {L"C:\\My Documents\\a.txt D:\\b c.txt", {{.fileName = L"D:\\b c.txt"}}},
+        {L"C:\\a.txt \\\\server\\b.txt", {{.fileName = L"\\\\server\\b.txt"}}},
         {L"C:\\a.txt /B", {{.fileName = L"C:\\a.txt", .batch = true}}},
         {L"/Bname", {{.fileName = L"name", .batch = true}}},
         {L"'it is' /Conv", {{.fileName = L"it is", .conversion = true}}},

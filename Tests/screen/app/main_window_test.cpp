@@ -41,6 +41,14 @@ TEST_F(MainWindow, WorksAtAnySize) {
     }
 }
 
+TEST_F(MainWindow, TheFileNameBarIsHiddenOnlyByOff) {
+    const ScopeExit restore([this] { run(L"[set filenamebar on]"); });
+    for (const auto& [value, visible] : {std::pair{L"off", false}, {L"show", true}, {L"no", false}, {L"on", true}}) {
+        ASSERT_EQ(run(concat(L"[set filenamebar ", value, L"]")), L"") << printable(value);
+        EXPECT_EQ(IsWindowVisible(gFileNameBar) != FALSE, visible) << printable(value);
+    }
+}
+
 TEST_F(MainWindow, CleanScreenGivesTheTextEveryRowUntilToggledBack) {
     const HMENU menuBar = GetMenu(gMainWindow);
     ASSERT_TRUE(menuBar);
@@ -110,7 +118,8 @@ TEST_F(MainWindow, OffersToReloadAChangedFileOnceOnReturningFromTheBackground) {
 }
 
 TEST_F(MainWindow, StaysWhenTheCloseQuestionIsCancelled) {
-    run(L"[def closeask=[say asked][resetdialog]]");
+    // Destroying the dialog that it described answers "cancel".
+    run(L"[def closeask=[say asked][dialogbox 取消,0,0,40,20][resetdialog 取消]]");
     set_text(L"");
     mark_modified(*gCurrentDocument);
     send(WM_CLOSE);

@@ -37,6 +37,28 @@ TEST_F(Toolbars, ShippedButtonsHaveTextsAndTips) {
     EXPECT_EQ(toolbar_tooltip_text(1001), L"tip");
 }
 
+TEST_F(Toolbars, AHintBreaksItsLineAtItsFirstTwoMarks) {
+    run(L"[def icon_new=[%text=\"新\"][%hint=\"a\\rb\\rc\\rd\"][new]]");
+    NMTTDISPINFOW info{};
+    info.hdr.code = TTN_GETDISPINFOW;
+    info.hdr.idFrom = 1001;
+    LRESULT result = 1;
+    ASSERT_TRUE(on_toolbar_notify(info.hdr, result));
+    EXPECT_EQ(std::wstring(info.lpszText), L"a \rb \rc\\rd");
+}
+
+// Texts under the buttons are on unless the value is OFF.
+TEST_F(Toolbars, ButtonTextsAreAFlag) {
+    const auto shown_text_length = [] {
+        return SendMessageW(toolbar_window_of_command(1001), TB_GETBUTTONTEXTW, 1001, 0);
+    };
+    const ScopeExit restore([this] { run(L"[set toolbartext off]"); });
+    ASSERT_EQ(run(L"[set toolbartext off]"), L"");
+    EXPECT_LE(shown_text_length(), 0);
+    ASSERT_EQ(run(L"[set toolbartext 1]"), L"");
+    EXPECT_GT(shown_text_length(), 0);
+}
+
 TEST_F(Toolbars, ButtonsFollowTheEditor) {
     ASSERT_TRUE(toolbar_window_of_command(1005));
     set_text(L"one\ntwo");
