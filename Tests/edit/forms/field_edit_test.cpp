@@ -266,6 +266,11 @@ TEST_F(FieldEdit, TheRowAndColumnButtonsWorkOnTheWholeTable) {
     set_text(beside);
     EXPECT_EQ(run(L"[down][column 5][icon_delete_row]"), L"");
     EXPECT_EQ(printable(text()), printable(beside));
+    // Side by side, the new row's line runs across the cursor's table alone.
+    set_text(L"┌──┐  ┌──┐\n│甲  │  │乙  │\n├──┤  ├──┤\n│丙  │  │丁  │\n└──┘  └──┘");
+    EXPECT_EQ(run(L"[down][column 3][icon_insert_row]"), L"");
+    EXPECT_EQ(printable(text()), printable(L"┌──┐  ┌──┐\n│甲  │  │乙  │\n├──┤  │    │\n│    │  │    │\n"
+                                           L"├──┤  ├──┤\n│丙  │  │丁  │\n└──┘  └──┘"));
     // A table of one row still gets its second.
     set_text(row);
     EXPECT_EQ(run(L"[down][right][icon_insert_row]"), L"");
@@ -490,6 +495,7 @@ TEST_F(FieldEdit, NoTableCommandTouchesTheTextBesideOrBetweenTheTables) {
         {L"insert a row from the table bar", L"[line 3][column 7][icon_insert_row]"},
         {L"insert a column into the right table", L"[line 3][column 33][icon_insert_column]"},
         {L"delete the right table's only column", L"[line 3][column 33][icon_delete_column]", nullptr, false},
+        {L"delete a row beside another table", L"[line 3][column 7][icon_delete_row]", nullptr, false},
     };
     const std::wstring before(kTablesWithTextBeside);
     const auto done = [](const Case& test, std::wstring_view text) {
