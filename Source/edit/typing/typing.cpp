@@ -297,10 +297,14 @@ void rubout(int count) {
     if (current_edit_target().index == 0)
         return;
     undo_begin();
+    const int indexBefore = current_edit_target().index;
     if (types_vertically())
         cursor_up(count);
     else
         cursor_left(count);
+    // At a field's left edge the cursor stays, and the character after it is none to rub out.
+    if (!types_vertically() && current_edit_target().index >= indexBefore)
+        return;
     // As `delete char` does, an empty line at whose start the cursor lands goes.
     if (gErrorKey != L"Cursor/BeginOfFile")
         cmd_delete_char();

@@ -75,6 +75,7 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         {.typed = L"xy", .firstRow = L"│axybcd│pq    │\n│efgh  │甲乙  │"},
         {.keys = L"del", .firstRow = L"│acd   │pq    │\n│efgh  │甲乙  │"},
         {.keys = L"backspace", .firstRow = L"│bcd   │pq    │\n│efgh  │甲乙  │"},
+        {.macro = L"[left]", .keys = L"backspace", .firstRow = kFirstRow},
         {.withShift = L"right right", .keys = L"del", .firstRow = L"│ad    │pq    │\n│efgh  │甲乙  │"},
         {.withShift = L"right right", .typed = L"z", .firstRow = L"│azd   │pq    │\n│efgh  │甲乙  │"},
         {.withShift = L"right right", .keys = L"c-x", .firstRow = L"│ad    │pq    │\n│efgh  │甲乙  │"},
