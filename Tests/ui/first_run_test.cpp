@@ -170,6 +170,19 @@ TEST_F(ShippedProgram, EditsAFileInABatchRunAndLeavesTheSettingsAlone) {
     EXPECT_EQ(settings.get(L"SET", L"WindowX"), L"40");
 }
 
+// The file and edit bars are made with the window, so their settings are written also when the profile never turns
+// the toolbar on.
+TEST_F(ShippedProgram, NotesTheFirstBarsAsShownWhateverTheProfile) {
+    std::filesystem::create_directories(personal_path(L""));
+    std::ofstream(std::filesystem::path(personal_path(L"bare.pro"))) << "def autoexec=[null]\n";
+    const RunningProgram editor = start(L"/P=bare.pro a.txt");
+    ASSERT_TRUE(editor.shows_title(L"a.txt"));
+    EXPECT_TRUE(eventually([] {
+        const IniFile settings(personal_path(L"QX.INI"));
+        return settings.get(L"TOOLBAR", L"TBFile") == L"1" && settings.get(L"TOOLBAR", L"TBEdit") == L"1";
+    }));
+}
+
 TEST_F(ShippedProgram, SaysWhyItCannotStart) {
     const RunningProgram unknownSwitch = start(L"/X");
     EXPECT_EQ(unknownSwitch.answer_box(IDOK), L"Argument Error");

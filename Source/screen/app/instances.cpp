@@ -124,12 +124,6 @@ void cmd_goto_instance(const CommandArgs& args) {
     gResult = static_cast<int>(SendMessageW(target, UM_RUN_INSTANCE_CMD, 0, 0));
 }
 
-RECT work_area() {
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    return area;
-}
-
 void cmd_windowpos(const CommandArgs& args) {
     const std::wstring_view place = trim_blanks(args.rest());
     RECT rect{};
@@ -141,7 +135,8 @@ void cmd_windowpos(const CommandArgs& args) {
             if (!trim_blanks(values[index]).empty())
                 numbers[index] = to_int(values[index]);
     } else {
-        const RECT area = work_area();
+        // The corners are those of the whole screen, taskbar or not.
+        const RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         switch (to_upper(unit_at(place, 0))) {
         case L'U': numbers[1] = area.top; break;
         case L'L': numbers[1] = area.bottom - numbers[3]; break;

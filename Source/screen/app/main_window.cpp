@@ -6,8 +6,10 @@
 #include "docstore/recovery/autosave.h"
 #include "docstore/settings/notices.h"
 #include "edit/services.h"
+#include "macro/interpreter/run.h"
 #include "macro/keys/dispatch.h"
 #include "macro/keys/key_queue.h"
+#include "macro/keys/key_table.h"
 #include "macro/keys/keyboard.h"
 #include "macro/options/plain_options.h"
 #include "macro/ui/menus.h"
@@ -59,6 +61,9 @@ void on_create(HWND window) {
     gMainWindow = window;
     DragAcceptFiles(window, TRUE);
     SetTimer(window, TIMER_AUTOSAVE_CHECK, kAutoSaveCheckMilliseconds, nullptr);
+    // The file and edit bars are there from the start, and noted as shown, whatever the profile does later.
+    gToolbarOn = true;
+    recreate_toolbar();
     if (gBatchMode) {
         SetPropW(window, kBatchRunProperty, window);
     } else {
@@ -201,6 +206,13 @@ bool restore_to_standard_size() {
     return !IsZoomed(gMainWindow);
 }
 
+// While the message is handled, so that the instance that sent it goes on only after the macro has run; the null
+// key then shows its messages and brings the screen up to date.
+void run_instance_command() {
+    run_macro(L"[doInstanceCmd]");
+    execute_key(kKeyNull);
+}
+
 // False for a message that is left to the system.
 bool on_frame_message(HWND window, UINT message, WPARAM wParam) {
     switch (message) {
@@ -220,7 +232,7 @@ bool on_frame_message(HWND window, UINT message, WPARAM wParam) {
     case WM_DROPFILES: on_drop(reinterpret_cast<HDROP>(wParam)); return true;
     case UM_FILES_CHANGED: when_idle(check_files_changed); return true;
     case UM_NEW_COMMAND_LINE: on_new_command_line(); return true;
-    case UM_RUN_INSTANCE_CMD: when_idle([] { execute_menu_macro(MacroText(L"[doInstanceCmd]")); }); return true;
+    case UM_RUN_INSTANCE_CMD: run_instance_command(); return true;
     case UM_NEWS_ARRIVED: when_idle(open_arrived_news); return true;
     default: return false;
     }

@@ -51,30 +51,6 @@ void set_status_widths(const OptionValue& value) {
 constexpr OptionAction kStatusBarOptions[] = {{L"STATUSBAR", set_status_widths}};
 const Registration kOptionsRegistered(kStatusBarOptions);
 
-// The typing mode's part holds the widest of its texts in the bar's own font.
-int typing_mode_width(int least) {
-    const HDC device = GetDC(gStatusBar);
-    if (!device)
-        return least;
-    const HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(gStatusBar, WM_GETFONT, 0, 0));
-    const HGDIOBJ oldFont = font ? SelectObject(device, font) : nullptr;
-    int widest = 0;
-    for (const MessageKey key : {L"Cursor/CursorInsert", L"Cursor/CursorReplace", L"Cursor/CursorInsertV",
-                                 L"Cursor/CursorReplaceV", L"Cursor/CursorReadOnly"}) {
-        const std::wstring text = get_message_text(key);
-        SIZE extent{};
-        if (GetTextExtentPoint32W(device, text.c_str(), static_cast<int>(text.size()), &extent))
-            widest = std::max<int>(widest, extent.cx);
-    }
-    if (oldFont)
-        SelectObject(device, oldFont);
-    ReleaseDC(gStatusBar, device);
-    std::array<int, 3> borders{}; // around the bar, above and below, between the parts
-    SendMessageW(gStatusBar, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders.data()));
-    constexpr int kTextInset = 4; // on each side of a part's text
-    return std::max(least, widest + 2 * (borders[2] + scale_for_dpi(kTextInset)));
-}
-
 } // namespace
 
 void create_status_bar(HWND mainWindow) {
@@ -84,7 +60,7 @@ void create_status_bar(HWND mainWindow) {
                                mainWindow, nullptr, gInstance, nullptr);
     const auto& [character, encoding, position, typingMode, reference] = kUnscaledWidths;
     gStatusWidths = {scale_for_dpi(character), scale_for_dpi(encoding), scale_for_dpi(position),
-                     typing_mode_width(scale_for_dpi(typingMode)), reference};
+                     scale_for_dpi(typingMode), reference};
     place_status_bar();
 }
 

@@ -114,6 +114,14 @@ TEST_F(Instances, GotoHandsTheMacroToTheOtherWindow) {
     EXPECT_EQ(matches, (std::vector<HWND>{windows_[1], windows_[2]}));
 }
 
+// The instance that is sent the macro runs it before the message returns, so its sender sees what it did.
+TEST_F(EditorTest, AnInstanceRunsTheHandedMacroWhileItHandlesTheMessage) {
+    run(L"[def doInstanceCmd=[%@ran=%@ran+1]][%@ran=0]");
+    const ScopeExit undefine([] { run(L"[def doInstanceCmd=]"); });
+    SendMessageW(gMainWindow, UM_RUN_INSTANCE_CMD, 0, 0);
+    EXPECT_EQ(value(L"%@ran"), L"1");
+}
+
 // The replace question and the tree view open just below the cursor's line and right of it, not over the text there.
 TEST_F(Instances, AWindowPlacedNearTheCaretOpensBelowAndRightOfIt) {
     set_text(L"一\n二\n三");
@@ -130,8 +138,7 @@ TEST_F(Instances, AWindowPlacedNearTheCaretOpensBelowAndRightOfIt) {
 using WindowPlacement = EditorTest;
 
 TEST_F(WindowPlacement, WindowposPutsTheWindowInACorner) {
-    RECT area{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     RECT before{};
     GetWindowRect(gMainWindow, &before);
     const int width = before.right - before.left;
