@@ -25,8 +25,9 @@ bool is_convention_switch(std::wstring_view word) {
 void cmd_rundll(const CommandArgs& args) {
     if (args.argument_count() < 2)
         return fail_syntax(L"[rundll]");
-    const std::wstring dll(args.token(1));
-    const std::wstring function(args.token(2));
+    // A quoted name may hold blanks; the quotes are no part of it.
+    const std::wstring dll = get_command_argument(args, 1).value_or(L"");
+    const std::wstring function = get_command_argument(args, 2).value_or(L"");
     if (args.argument_count() >= 3 && !is_convention_switch(args.token(3))) {
         gErrorContext = L"[rundll dll func /cdecl (or /stdcall)]";
         return;

@@ -94,6 +94,7 @@ TEST_F(SettingsCommands, RundllCallsWithTheMainWindowAndTellsWhyNot) {
     } cases[] = {
         {L"[rundll user32 IsWindow]", L"1", L""},
         {L"[rundll user32.dll IsWindow /STDCALL]", L"1", L""},
+        {L"[rundll \"user32.dll\" \"IsWindow\"]", L"1", L""},
         {L"[rundll no-such-library f]", L"-1", L"DLL (no-such-library) not found"},
         {L"[rundll user32 NoSuchFunction]", L"-2", L"DLL (user32) ProcAddress (NoSuchFunction) not found"},
         {L"[rundll user32 IsWindow /pascal]", L"7", L"[rundll dll func /cdecl (or /stdcall)]"},
