@@ -65,6 +65,7 @@ struct CellEdit {
     std::wstring_view keys = {};      // shipped keys
     std::wstring_view typed = {};
     std::wstring_view firstRow = {}; // the table's first row of cells afterwards
+    std::wstring_view error = {};    // the reason for refusing the macro
 };
 
 TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
@@ -122,6 +123,12 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         // Selected from a cell onto a border, where form mode ends: nothing is deleted.
         {.macro = L"[down]", .withShift = L"down", .keys = L"del", .firstRow = kFirstRow},
         {.macro = L"[down]", .withShift = L"down", .keys = L"c-x", .firstRow = kFirstRow},
+        // Exchanged with another cell: as wide a piece within the cell at the cursor, never a border.
+        {.macro = concat(twoChars, L"[next field][right][right][right][right][interchange mark]"),
+         .firstRow = L"│a  d  │pq  bc│\n│efgh  │甲乙  │"},
+        {.macro = concat(twoChars, L"[next field][right][right][right][right][right][interchange mark]"),
+         .firstRow = kFirstRow,
+         .error = L"Form/ExchangeMovesBorder"},
     };
     gTypingMode = TypingMode::Insert;
     const std::wstring before = table_with(kFirstRow);
@@ -130,7 +137,7 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         set_text(before);
         run(L"[clear mark]");
         ASSERT_EQ(run(kIntoCell), L"");
-        ASSERT_EQ(run(edit.macro), L"");
+        EXPECT_EQ(run(edit.macro), edit.error);
         press_with_shift(edit.withShift);
         if (!edit.keys.empty())
             press_queued(edit.keys);
