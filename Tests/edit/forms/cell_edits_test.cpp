@@ -110,6 +110,11 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         {.macro = L"[adjust B]", .firstRow = L"│ abcd │pq    │\n│ efgh │甲乙  │"},
         {.macro = L"[adjust C]", .firstRow = L"│abcd  │pq    │\n│efgh  │甲乙  │"},
         {.macro = L"[reflow]", .firstRow = kFirstRow},
+        // The cell's edges are the margins; a text put right of its region ends at the region's end.
+        {.macro = L"[mark line][adjust 2]", .firstRow = L"│  abcd│pq    │\n│efgh  │甲乙  │"},
+        {.macro = L"[mark line][adjust 3]", .firstRow = L"│  abcd│pq    │\n│efgh  │甲乙  │"},
+        {.macro = L"[mark line][right][adjust 7]", .firstRow = L"│  abcd│pq    │\n│efgh  │甲乙  │"},
+        {.macro = concat(twoChars, L"[right][right][adjust 8]"), .firstRow = kFirstRow},
         {.macro = concat(twoLines, L"[uppercase]"), .firstRow = L"│aBCD  │pq    │\n│EFgh  │甲乙  │"},
         {.macro = concat(twoLines, L"[capitalize]"), .firstRow = L"│aBcd  │pq    │\n│Efgh  │甲乙  │"},
         {.macro = L"[mark line][delete mark]", .firstRow = L"│      │pq    │\n│efgh  │甲乙  │"},
