@@ -94,6 +94,14 @@ std::string_view line_end_of(std::string_view bytes, int codePage) {
     return {};
 }
 
+// Whether a line's text, encoded again, gives the bytes that it was read from. A NUL byte, or bytes that are no
+// character of the code page, are read as something else, and writing the line back would change them with its hit.
+bool gives_its_bytes(std::wstring_view text, std::string_view bytes, int codePage) {
+    std::string again;
+    const std::string_view written = bytes.substr(0, bytes.size() - line_end_of(bytes, codePage).size());
+    return encode_into(again, text, codePage) && again == written;
+}
+
 bool broken_off() {
     return poll_user_break() || gErrorKey == L"Process/UserBreak";
 }
@@ -146,7 +154,8 @@ FileOutcome search_file(const std::wstring& path) {
             return outcome;
         }
         bool cut = false;
-        std::wstring text = searched_text(*line, cut);
+        const std::wstring read(*line);
+        std::wstring text = searched_text(read, cut);
         bool lineChanged = false;
         bool dropped = false;
         int lineHits = 0;
@@ -182,7 +191,7 @@ FileOutcome search_file(const std::wstring& path) {
         changed = true;
         if (dropped)
             continue;
-        if (cut || !encode_into(output, text, codePage))
+        if (cut || !gives_its_bytes(read, reader.bytes(), codePage) || !encode_into(output, text, codePage))
             unwritable = true;
         output += line_end_of(reader.bytes(), codePage);
     }

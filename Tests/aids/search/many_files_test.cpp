@@ -23,6 +23,7 @@ TEST_F(ManyFiles, ReplaceKeepsEachEncodingAndEveryLineWithoutAHit) {
     write_file(L"many\\c.txt", utf16);
     write_file(L"many\\d.txt", untouched);
     write_file(L"many\\sub\\e.txt", bytes(L"舊\n", kCodePageUtf8));
+    write_file(L"many\\f.txt", bytes(L"舊的字", kCodePageUtf8)); // one line, without a line end
 
     EXPECT_EQ(run(concat(L"[C/舊/新/<", in_folder(L"*.txt"), L"]")), L"");
     EXPECT_EQ(read_file(L"many\\a.txt"), bytes(L"新的一行\r\n有\t定位\r\n只\r有 CR\r\n", kCodePageBig5));
@@ -30,7 +31,8 @@ TEST_F(ManyFiles, ReplaceKeepsEachEncodingAndEveryLineWithoutAHit) {
     EXPECT_EQ(read_file(L"many\\c.txt"), "\xFF\xFE" + bytes(L"新\r\n無\r\n", kCodePageUtf16Le));
     EXPECT_EQ(read_file(L"many\\d.txt"), untouched);
     EXPECT_EQ(read_file(L"many\\sub\\e.txt"), bytes(L"舊\n", kCodePageUtf8));
-    EXPECT_EQ(value(L"%Count"), L"4");
+    EXPECT_EQ(read_file(L"many\\f.txt"), bytes(L"新的字", kCodePageUtf8));
+    EXPECT_EQ(value(L"%Count"), L"5");
     EXPECT_EQ(value(L"%FullName"), L".SEARCH");
     // Each line as it was written, after its replacements.
     EXPECT_EQ(line_text(*gCurrentDocument, 1), L"1:新的一行");
@@ -63,6 +65,12 @@ TEST_F(ManyFiles, KeepAFileWhoseChangeTheCodePageCannotHold) {
     EXPECT_EQ(run(concat(L"[C/舊/😀/<", in_folder(L"*.txt"), L"]")), L"File/SaveError");
     EXPECT_EQ(read_file(L"many\\a.txt"), big5);
     EXPECT_EQ(read_file(L"many\\b.txt"), "\xEF\xBB\xBF" + bytes(L"😀\r\n", kCodePageUtf8));
+
+    // A NUL byte in a hit line is read as a blank, and the line cannot be written back as it was read.
+    const std::string nul = bytes(L"舊", kCodePageUtf8) + std::string("\0x\n", 3);
+    write_file(L"zero\\a.txt", nul);
+    EXPECT_EQ(run(concat(L"[C/舊/新/<", path(L"zero\\*.txt"), L"]")), L"File/SaveError");
+    EXPECT_EQ(read_file(L"zero\\a.txt"), nul);
 }
 
 TEST_F(ManyFiles, ASearchInTheListStopsAtItsOldEnd) {
