@@ -23,7 +23,6 @@
 #include "screen/paint/color_rules.h"
 
 #include <algorithm>
-#include <functional>
 
 int gFirstLineIndent = 0;
 int gContinuationIndent = 0;
@@ -115,27 +114,35 @@ void pull_back_blank(Document& document) {
         gFirstLineIndent = gContinuationIndent;
 }
 
-// The cursor, as the number of non-blank units before it from the start of its line, and the blanks between the last
-// of them and the cursor: reflow keeps the units in order, and may take blanks away or turn them into a line break.
+// The cursor, as the non-blank units before it from the start of its line, and the blanks between the last of them
+// and the cursor: reflow keeps the units in order, and may take blanks away or turn them into a line break, and a
+// hyphen of a split word may come or go. Standing on a word, the cursor belongs to that word; on a blank or past the
+// end, to the word before it.
 struct CursorInText {
-    int units = 0;
+    std::wstring units;
     int blanks = 0;
+    bool onWord = false;
 };
 
 CursorInText cursor_in_text(std::wstring_view line, int index) {
     const std::wstring_view before = slice(line, 0, index);
-    const auto isBlank = [](wchar_t u) { return u == L' '; };
-    const int units = static_cast<int>(std::ranges::count_if(before, std::not_fn(isBlank)));
-    const auto lastUnit = std::find_if_not(before.rbegin(), before.rend(), isBlank);
-    return {units, static_cast<int>(lastUnit - before.rbegin())};
+    CursorInText cursor;
+    for (const wchar_t unit : before)
+        if (unit != L' ')
+            cursor.units += unit;
+    cursor.blanks = static_cast<int>(before.size() - 1 - before.find_last_not_of(L' '));
+    cursor.onWord = index < length_of(line) && line[index] != L' ';
+    return cursor;
 }
 
-// A cursor that stood behind blanks stays in front of the word that followed them, on the next line when the blanks
-// became the line break; one that stood behind a character stays behind it.
-void place_cursor_in_text(Document& document, LineNo firstLineNo, CursorInText cursor) {
+// A cursor in front of a word stays in front of it, on the next line when the blanks before it became the line break;
+// any other stays behind the same character and as many blanks.
+void place_cursor_in_text(Document& document, LineNo firstLineNo, const CursorInText& cursor) {
     cursor_to_line(firstLineNo);
-    if (cursor.units == 0)
+    if (cursor.units.empty())
         return;
+    const bool beforeNextWord = cursor.blanks > 0 && cursor.onWord;
+    std::size_t matched = 0;
     LineNo afterLine = -1;
     int afterIndex = 0;
     for (LineNo lineNo = firstLineNo; lineNo <= last_line_no(document); ++lineNo) {
@@ -148,11 +155,16 @@ void place_cursor_in_text(Document& document, LineNo firstLineNo, CursorInText c
                 cursor_to_index(index);
                 return;
             }
-            if (--cursor.units == 0) {
+            // A hyphen that the reflow took away, or one that it put in.
+            while (matched < cursor.units.size() && cursor.units[matched] == L'-' && text[index] != L'-')
+                ++matched;
+            if (matched < cursor.units.size() && text[index] == L'-' && cursor.units[matched] != L'-')
+                continue;
+            if (++matched == cursor.units.size()) {
                 afterLine = lineNo, afterIndex = index + 1;
-                if (cursor.blanks == 0) {
+                if (!beforeNextWord) {
                     cursor_to_line(lineNo);
-                    cursor_to_index(afterIndex);
+                    cursor_to_index(afterIndex + cursor.blanks);
                     return;
                 }
             }
@@ -389,6 +401,9 @@ bool reflow_while_typing(bool force) {
     Document& document = *gCurrentDocument;
     if (!reflow_while_typing_due(gLineBuf, force))
         return false;
+    // A blank typed before a blank steps over it, onto the word that follows.
+    if (gReflowBlankTyped && gTypingMode == TypingMode::Insert && unit_at(gLineBuf, document.charIndex) == L' ')
+        cursor_to_index(document.charIndex + 1);
     widen_ideographic_indent(document);
     if (indent_of(document, document.currentLineNo) >= kDeepIndent && !gFieldJobActive)
         return false;

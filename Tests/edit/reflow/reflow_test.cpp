@@ -238,6 +238,17 @@ TEST_F(Reflow, WhileTypingWeighsIndentsAndReplacingAtTheMarginAndKeepsTheCursorI
         gTypingMode = mode;
         check_edits({edit});
     }
+    // The hyphen that splits a word is no character of the text: the cursor stays behind the typed letter.
+    gTypingMode = TypingMode::Insert;
+    const std::pair<std::wstring_view, std::wstring_view> splits[] = {
+        {L"[end line]", L"ab cdef-\nghijk 2,6"},
+        {L"[right 9]", L"ab cdef-\nghkij 2,4"},
+    };
+    for (const auto& [at, after] : splits) {
+        set_text(L"ab cdefghij");
+        ASSERT_EQ(run(concat(L"[set margins 1 8][set reflow J]", at, L"'k'[set reflow noj]")), L"");
+        EXPECT_EQ(printable(concat(text(), L" ", value(L"%Line"), L",", value(L"%Column"))), printable(after));
+    }
 }
 
 TEST_F(Reflow, KeepsAProtectedWordWhole) {
@@ -550,6 +561,12 @@ TEST_F(Reflow, ADeletingKeyAtTheRightMarginPullsTheNextLineUp) {
         press(key);
         EXPECT_EQ(text(), after);
     }
+    // The cursor stays behind the blank that it stood behind, though the line now ends before it.
+    set_text(L"aaa bbb x\ncc");
+    cursor_to_column(9);
+    press(L"backspace");
+    EXPECT_EQ(printable(text()), printable(L"aaa bbb\ncc"));
+    EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"1,9");
 }
 
 // Del among the blanks, at the paragraph's continuation indentation, pulls the line back to it.
