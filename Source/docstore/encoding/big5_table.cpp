@@ -147,6 +147,5 @@ bool unicode_to_big5(std::string& out, std::wstring_view text) {
         complete &= code.has_value();
         index += character.units;
     }
-    gUnmappedMet |= !complete;
     return complete;
 }

@@ -97,8 +97,13 @@ WriteOutcome write_document_lines(Document& document, std::wstring_view path, co
     const auto write_line = [&](LineNo lineNo, std::wstring_view text) {
         if (options.fixedLength)
             text = cut_to_length(text, *options.fixedLength, codePage);
-        if (!writer.write_text_line(text) && !allowLoss)
+        if (writer.write_text_line(text))
+            return true;
+        if (!allowLoss)
             conflict = describe_conflict(lineNo, text, codePage);
+        // The Big5 table writes its mark in place of what it lacks, which the user is told of afterwards.
+        else if (actual_code_page(codePage) == kCodePageBig5 && gBig5TableEnabled)
+            gUnmappedMet = true;
         return conflict.empty();
     };
     // Soft-wrapped rows are joined line by line, which pages a big file's blocks in as it goes.
@@ -106,9 +111,6 @@ WriteOutcome write_document_lines(Document& document, std::wstring_view path, co
     const bool whole = document.blocks.empty() || document.joinSoftWraps
                            ? for_each_file_line(document, write_line)
                            : write_big_file(document, options, writer, write_line);
-    // A conflict is the caller's to report, in place of the mark that the Big5 table would have written.
-    if (!conflict.empty())
-        gUnmappedMet = false;
     if (!whole)
         return {conflict.empty() ? WriteResult::Failed : WriteResult::WouldLoseText, conflict};
     if (!conflict.empty())
