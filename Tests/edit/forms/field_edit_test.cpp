@@ -241,6 +241,10 @@ TEST_F(FieldEdit, TheRowAndColumnButtonsWorkOnTheWholeTable) {
     }
     EXPECT_EQ(value(L"%AutoForm"), L"1");
     run(L"[set autoform off]");
+    // Typed on the command line, the macro still measures the whole table.
+    set_text(table);
+    EXPECT_EQ(run(concat(first, L"[command toggle][table_insert_row]")), L"");
+    EXPECT_EQ(printable(text()), printable(cases[0].second));
 
     set_text(table);
     ASSERT_EQ(run(concat(first, L"[icon_mark_row]")), L"");
