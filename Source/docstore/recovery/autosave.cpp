@@ -181,7 +181,8 @@ std::vector<std::wstring> quoted_pieces(std::wstring_view line) {
 }
 
 // The copy takes the file's name; an unchanged document of that name makes way for it, once the copy is open, so
-// that closing it never closes the last document, which would end the program.
+// that closing it never closes the last document, which would end the program. A copy that cannot take the name
+// stays under its own, inside the folder that exit deletes: marked modified, it is never closed without a question.
 // The copy is read as it was written: in its code page, with its tabs as they stand.
 void recover_document(const std::wstring& name, const std::wstring& copy, std::optional<int> codePage) {
     Document* existing = find_document(name);
@@ -198,8 +199,10 @@ void recover_document(const std::wstring& name, const std::wstring& copy, std::o
     if (existing && is_open(existing))
         close_document(*existing);
     gErrorKey = {};
-    if (!rename_document(name))
+    if (!rename_document(name)) {
         gErrorKey = {};
+        mark_modified(*gCurrentDocument);
+    }
 }
 
 // A list is only ever written with these, and a damaged one must do nothing else: keep a file's ".BAK" beside it,

@@ -207,6 +207,36 @@ TEST_F(AutoSave, ARenamedDocumentIsListedWithTheCopyItHas) {
     EXPECT_EQ(printable(text_of(*find_document(path(L"new.txt")))), printable(L"renamed text"));
 }
 
+// A copy that cannot take its name stays in the autosave folder, which a normal exit deletes: it must ask on closing.
+TEST_F(AutoSave, ACopyThatCannotTakeItsNameStaysModified) {
+    for (const std::wstring_view name : {L"taken.txt", L"NONAME"}) {
+        const bool unnamed = name == L"NONAME";
+        if (unnamed) {
+            ASSERT_NE(open_document(name), nullptr);
+            set_text(L"recovered text");
+            mark_modified(*gCurrentDocument);
+        } else {
+            edit(name, "on disk", L"recovered text");
+        }
+        const std::wstring fileName = gCurrentDocument->fileName;
+        autosave_file(AutoSaveRun::WriteCopies);
+        const std::wstring copyPath = autosave_copy_path(*gCurrentDocument);
+        kill();
+        // Since the crash, a document of that name was opened and changed again.
+        ASSERT_NE(open_document(unnamed ? name : path(name)), nullptr);
+        set_text(L"typed since");
+        mark_modified(*gCurrentDocument);
+        expect_box(IDYES);
+        ASSERT_TRUE(check_autosave_recovery()) << printable(name);
+        Document* copy = find_document(copyPath);
+        ASSERT_NE(copy, nullptr) << printable(name);
+        EXPECT_EQ(printable(text_of(*copy)), printable(L"recovered text"));
+        EXPECT_TRUE(copy->modified) << printable(name);
+        EXPECT_EQ(printable(text_of(*find_document(fileName))), printable(L"typed since"));
+        close_document(*copy);
+    }
+}
+
 // At start-up the document to make way may be the only one open: a blank one, or the file named on the command line.
 TEST_F(AutoSave, RecoversIntoTheOnlyDocumentOpen) {
     for (const std::wstring_view name : {L"NONAME", L"only.txt"}) {
