@@ -676,6 +676,12 @@ void cmd_workview_exist(const CommandArgs& args) {
         gExist = find_pair(parentName, childName, L"workview.exist", false) != nullptr;
 }
 
+// The popup's "open": what the blank key does on the selected item.
+void cmd_workview_open() {
+    if (panel_shown())
+        activate_selected();
+}
+
 void write_subtree(Document& list, HTREEITEM item, int depth, LineNo& lineNo, bool siblings) {
     for (; item; item = siblings ? TreeView_GetNextSibling(gWorkViewTree, item) : nullptr) {
         std::wstring line = concat(std::wstring(static_cast<std::size_t>(depth) * 2, L' '), text_of(item));
@@ -740,7 +746,7 @@ const Registration kObserversRegistered(kObservers);
 constexpr CommandEntry kWorkViewCommands[] = {
     {L"workview.add", cmd_workview_add},       {L"workview.del", cmd_workview_del},
     {L"workview.expand", cmd_workview_expand}, {L"workview.exist", cmd_workview_exist},
-    {L"workview.list", cmd_workview_list},
+    {L"workview.list", cmd_workview_list},     {L"workview.open", cmd_workview_open},
 };
 const Registration kCommandsRegistered(kWorkViewCommands);
 

@@ -165,6 +165,48 @@ TEST_F(WorkView, ARightClickOpensThePopupAtTheItem) {
     EXPECT_LE(gMenuPoint.x, point.x + 40);
 }
 
+// The shipped popup's first item opens the clicked item as the blank key does.
+TEST_F(WorkView, ThePopupOpensTheItemAsTheBlankKeyDoes) {
+    write_file(L"letter.txt", "內容");
+    store_definition(L"MarkRan", MacroText(L"[workview.add ROOT, 跑過]"));
+    ASSERT_EQ(run(L"[workview.add ROOT, 工作]"), L"");
+    ASSERT_TRUE(call_command(L"workview.add", {concat(L"工作, 信, ", path(L"letter.txt"))}));
+    ASSERT_TRUE(call_command(L"workview.add", {L"工作, 巨集, [MarkRan]"}));
+    const HTREEITEM work = find(TreeView_GetRoot(gWorkViewTree), L"工作");
+    TreeView_Expand(gWorkViewTree, work, TVE_EXPAND);
+    const ScopedValue<decltype(gTrackPopupMenuCall)> menu(
+        gTrackPopupMenuCall, +[](HMENU, UINT, int, int, int, HWND, const RECT*) { return TRUE; });
+    const auto open_from_popup = [&](HTREEITEM item) {
+        RECT rect{};
+        ASSERT_TRUE(TreeView_GetItemRect(gWorkViewTree, item, &rect, TRUE));
+        SendMessageW(gWorkViewTree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(rect.left + 2, rect.top + 2));
+        ASSERT_FALSE(gPopupItems.empty());
+        ASSERT_TRUE(gPopupItems[0].label.starts_with(L"&O")) << printable(gPopupItems[0].label);
+        run_menu_command(static_cast<int>(gPopupItems[0].id));
+    };
+    const std::tuple<std::wstring_view, std::wstring_view, std::wstring_view> cases[] = {
+        // item, the document then current, the item the macro added
+        {L"工作", L"", L""},
+        {L"巨集", L"", L"跑過"},
+        {L"信", L"letter.txt", L""},
+    };
+    for (const auto& [item, opened, added] : cases) {
+        const Document* before = gCurrentDocument;
+        const int count = gDocumentCount;
+        open_from_popup(item == L"工作" ? work : find(TreeView_GetChild(gWorkViewTree, work), item));
+        if (opened.empty()) {
+            EXPECT_EQ(gCurrentDocument, before) << printable(item);
+            EXPECT_EQ(gDocumentCount, count) << printable(item);
+        } else {
+            EXPECT_EQ(gCurrentDocument->fileName, path(opened));
+            EXPECT_EQ(text(), L"內容");
+        }
+        if (!added.empty()) {
+            EXPECT_NE(find(TreeView_GetRoot(gWorkViewTree), added), nullptr) << printable(item);
+        }
+    }
+}
+
 TEST_F(WorkView, ClosingAsksTheDefaultOnce) {
     (void)ini_delete_key({L"SET", L"WorkView"});
     expect_box(IDNO);
