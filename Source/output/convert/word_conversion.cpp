@@ -184,10 +184,13 @@ void prepare_copy(Document& copy, const WordConversion& conversion) {
     if (conversion.codes == PrintCodes::TextOnly)
         for (std::wstring& line : lines)
             line = strip_print_codes(line);
+    // Margin codes are found as a plain search finds them: in either case.
     bool hasMargins = false;
-    for (const std::wstring& line : lines)
+    for (const std::wstring& line : lines) {
+        const std::wstring upper = to_upper(line);
         for (std::wstring_view code : {L"~[MT;", L"~[MD;", L"~[ML;", L"~[MR;"})
-            hasMargins = hasMargins || contains(line, code);
+            hasMargins = hasMargins || contains(upper, code);
+    }
     std::wstring prefix;
     if (!hasMargins)
         prefix = conversion.wordLayout ? L"~{?2};~J6;~[MT;1000];~[MD;1000];~[ML;787];~[MR;787];"

@@ -62,6 +62,30 @@ TEST_F(WordConversion, SmartParagraphsReachTheConverterInBig5) {
     EXPECT_EQ(temp_file_count(), 0u);
 }
 
+// The default margins go in front only when the text has none of its own, written in either case.
+TEST_F(WordConversion, TheTextsOwnMarginsKeepTheDefaultsOut) {
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"甲~[MT;500];", L"甲~[MT;500];\r\n"},
+        {L"甲~[mt;500];", L"甲~[mt;500];\r\n"},
+        {L"~[Mr;300];甲", L"~[Mr;300];甲\r\n"},
+        {L"甲~[MX;500];", L"~{?2};~J6;~[MT;0];~[MD;0];~[ML;0];~[MR;0];甲~[MX;500];\r\n"},
+    };
+    for (const auto& [text, converted] : cases) {
+        install_stand_in(L"dovemill.exe");
+        set_text(text);
+        gCurrentDocument->fileName = path(L"margins.txt");
+        expect_dialog([&](HWND dialog) {
+            CheckRadioButton(dialog, IDC_WORD_CONVERT_CODES, IDC_WORD_TEXT_ONLY, IDC_WORD_CONVERT_CODES);
+            CheckRadioButton(dialog, IDC_WORD_SMART, IDC_WORD_LINE_PER_PARAGRAPH, IDC_WORD_LINE_PER_PARAGRAPH);
+            CheckRadioButton(dialog, IDC_WORD_WORD_LAYOUT, IDC_WORD_DOS_LAYOUT, IDC_WORD_DOS_LAYOUT);
+            CheckDlgButton(dialog, IDC_WORD_OPEN_AFTER, BST_UNCHECKED);
+            click(dialog, IDOK);
+        });
+        ASSERT_EQ(run(L"[worddialog]"), L"") << printable(text);
+        EXPECT_EQ(recorded_input(record_of(L"dovemill.exe")), big5(converted)) << printable(text);
+    }
+}
+
 TEST_F(WordConversion, RefusesItsOwnFileAndReportsAMissingConverter) {
     set_text(L"甲");
     gCurrentDocument->fileName = path(L"x.doc");
