@@ -239,13 +239,13 @@ bool table_drag_active() {
     return gDrag.has_value();
 }
 
-void end_table_drag(const PanePoint& released) {
+bool end_table_drag(const PanePoint& released) {
     if (gDrag)
         draw_outline();
     const std::optional<Drag> drag = std::exchange(gDrag, std::nullopt);
     gGridFrozen = false;
     if (!drag || !gCurrentDocument)
-        return;
+        return false;
     if (drag->lightBarWasOn)
         gLightBar = true;
     // Let go beyond a limit, the line goes as far as it may.
@@ -260,8 +260,10 @@ void end_table_drag(const PanePoint& released) {
     const auto lines = static_cast<int>(std::lround(double(point.y - drag->start.y) / row_pitch()));
     const bool widens = drag->vertical && columns != 0;
     const bool heightens = drag->horizontal && lines != 0;
-    if (!widens && !heightens)
-        return rebuild_table_grids();
+    if (!widens && !heightens) {
+        rebuild_table_grids();
+        return false;
+    }
     gUserActionStart = true;
     const HCURSOR pointer = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     const ScopeExit restorePointer([pointer] { SetCursor(pointer); });
@@ -280,6 +282,7 @@ void end_table_drag(const PanePoint& released) {
     refresh_screen();
     rebuild_table_grids();
     show_pending_message();
+    return true;
 }
 
 void cancel_table_drag() {

@@ -16,6 +16,7 @@ bool start_table_drag(const PanePoint& point, bool alone);
 bool table_drag_active();
 // The dotted outline of the table follows the pointer.
 void move_table_drag(const PanePoint& point);
-// A move shorter than half a column pair or half a row changes nothing. The change is one user action.
-void end_table_drag(const PanePoint& point);
+// A move shorter than half a column pair or half a row changes nothing, and is false: the press was a click. The change
+// is one user action.
+bool end_table_drag(const PanePoint& point);
 void cancel_table_drag();

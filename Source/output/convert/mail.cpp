@@ -227,11 +227,12 @@ MailSwitches parse_mail_switches(std::wstring_view text) {
     return switches;
 }
 
-// The mark may stand anywhere in its line; the subject is what follows it.
+// The mark may stand anywhere in its line and is found as a plain search finds it, without regard to case; the
+// subject is what follows it.
 std::optional<std::pair<std::size_t, std::wstring>> find_subject_line(const std::vector<std::wstring>& lines) {
     constexpr std::wstring_view kSubjectMark = L"/subject=";
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (const std::size_t at = lines[i].find(kSubjectMark); at != std::wstring::npos)
+        if (const std::size_t at = to_lower(lines[i]).find(kSubjectMark); at != std::wstring::npos)
             return std::pair{i, lines[i].substr(at + kSubjectMark.size())};
     return std::nullopt;
 }

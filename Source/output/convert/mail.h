@@ -26,5 +26,6 @@ struct MailSwitches {
 };
 MailSwitches parse_mail_switches(std::wstring_view text);
 
-// The subject line of a body file: one that begins "/subject=" or "subject=". Its index and the subject.
+// The subject line of a body file: the first that holds "/subject=", in any case, anywhere. Its index and the text
+// after the mark.
 std::optional<std::pair<std::size_t, std::wstring>> find_subject_line(const std::vector<std::wstring>& lines);

@@ -36,7 +36,9 @@ std::wstring default_pdf_name(std::wstring_view source) {
     return with_extension(full_path(source), L"pdf");
 }
 
-// The copy with its header, in the source's own code page. False when it could not be read or written.
+// The copy with its header, in the source's own code page; in UTF-8 with its mark, as a print run writes it, when
+// that code page cannot hold the text (an unsaved character, or a font name of the setting). False when it could
+// not be read or written.
 bool write_pdf_input(std::wstring_view source, Document* open, const std::wstring& path) {
     Document copy;
     Encoding encoding;
@@ -52,7 +54,10 @@ bool write_pdf_input(std::wstring_view source, Document* open, const std::wstrin
         const ScopedValue noUndo(gUndoEnabled, false);
         build_print_header(copy, false);
     }
-    return write_document_copy(copy, path, encoding) == WriteResult::Written;
+    WriteResult written = write_document_copy(copy, path, encoding);
+    if (written == WriteResult::WouldLoseText)
+        written = write_document_copy(copy, path, {kCodePageUtf8, true});
+    return written == WriteResult::Written;
 }
 
 // A target whose name holds "'" cannot stand in the print program's quotes: it is written under another name and

@@ -91,25 +91,36 @@ void take_press(HWND window, int x, int y, WPARAM flags) {
     gMouse.pressPoint = {x, y};
     gMouse.buttons = buttons_of(flags);
     SetCapture(window);
-    const bool leftOnly = gMouse.buttons.left && !gMouse.buttons.middle && !gMouse.buttons.right;
-    if (leftOnly && window == gEditWindow && start_table_drag(pane_point(x, y), (flags & MK_CONTROL) != 0))
+    // Any button drags a table line; a press that moves too little to drag is a click after all, on its release.
+    if (window == gEditWindow && start_table_drag(pane_point(x, y), (flags & MK_CONTROL) != 0))
         return;
     post_mouse_key(press_key_code(gMouse.buttons));
 }
 
 // The cell of the last drag move stays: the drag's end is where scrolling put the pointer.
-void take_release(int x, int y) {
+void take_release(HWND window, int x, int y) {
     if (GetCapture())
         ReleaseCapture();
     if (table_drag_active()) {
-        gMouse.buttons = {};
-        return end_table_drag(pane_point(x, y));
+        const MouseButtons pressed = std::exchange(gMouse.buttons, {});
+        if (!end_table_drag(pane_point(x, y))) {
+            record_position(x, y);
+            post_mouse_key(press_key_code(pressed));
+        }
+        gMouse.dragging = false;
+        gMouse.released = true;
+        return;
     }
     if (gImeComposing)
         return complete_composition();
     gMouse.doubleClick = false;
-    if (gMouse.dragging)
+    if (gMouse.dragging) {
         post_mouse_key(drag_end_key_code(gMouse.buttons));
+        // Scrolling during the drag moved the pointer onto the pane's edge; it goes back where it was let go.
+        POINT released{x, y};
+        ClientToScreen(window, &released);
+        SetCursorPos(released.x, released.y);
+    }
     gMouse.buttons = {};
     gMouse.dragging = false;
     gMouse.released = true;
@@ -135,7 +146,7 @@ bool on_pane_mouse_message(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_MBUTTONDOWN: take_press(window, x, y, wParam); return true;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_MBUTTONUP: take_release(x, y); return true;
+    case WM_MBUTTONUP: take_release(window, x, y); return true;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK: take_double_click(message, x, y); return true;

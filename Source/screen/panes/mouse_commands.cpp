@@ -44,9 +44,10 @@ void click_in_text(MouseCell cell) {
     int column = document.firstShownColumn + std::max(cell.column, 0);
     if (gScreenReflow && column >= gScreenCols)
         column = gScreenCols - 1;
-    // In a form the click chooses the field; elsewhere AUTOFORM enters one once the cursor is there.
+    // With AUTOFORM a click in a form chooses the field, and elsewhere the entry macro enters one once the cursor is
+    // there; without it a click leaves the form.
     if (in_form_mode()) {
-        if (const int field = find_field_at(column, lineNo); field >= 0)
+        if (const int field = gAutoForm ? find_field_at(column, lineNo) : -1; field >= 0)
             goto_field(field);
         else
             leave_form();

@@ -23,6 +23,12 @@ void play_page_sound() {
     play_wav(L"down.wav", false);
 }
 
+// The cursor lands outside the field it was in, so the bar's moves other than a line down leave the form first.
+void leave_form_for_move() {
+    if (in_form_mode() && !gCurrentDocument->inCommandLine)
+        leave_form();
+}
+
 void thumb_to(int position) {
     const LineNo lineCount = gCurrentDocument->totalLines;
     if (lineCount <= 0)
@@ -30,6 +36,7 @@ void thumb_to(int position) {
     const bool inCommandLine = gCurrentDocument->inCommandLine;
     if (inCommandLine)
         leave_command_line();
+    leave_form_for_move();
     if (const LineNo lineNo = line_of_scroll_position(position, lineCount); lineNo >= lineCount)
         cursor_to_bottom();
     else
@@ -42,25 +49,35 @@ void scroll_by(int request, int position) {
     const Document& document = *gCurrentDocument;
     switch (request) {
     case SB_LINEUP:
-        if (document.currentLineNo > 0)
+        if (document.currentLineNo > 0) {
+            leave_form_for_move();
             scroll_text_down(1);
+        }
         break;
     case SB_LINEDOWN:
         if (document.currentLineNo < last_line_no(document))
             scroll_text_up(1);
         break;
     case SB_PAGEUP:
+        leave_form_for_move();
         cursor_page_up();
         play_page_sound();
         break;
     case SB_PAGEDOWN:
+        leave_form_for_move();
         cursor_page_down();
         play_page_sound();
         break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: thumb_to(position); break;
-    case SB_TOP: cursor_to_top(); break;
-    case SB_BOTTOM: cursor_to_bottom(); break;
+    case SB_TOP:
+        leave_form_for_move();
+        cursor_to_top();
+        break;
+    case SB_BOTTOM:
+        leave_form_for_move();
+        cursor_to_bottom();
+        break;
     default: return;
     }
     rebuild_table_grids();

@@ -5,6 +5,7 @@
 #include "edit/forms/form.h"
 #include "edit/forms/table_checks.h"
 #include "edit/forms/table_grid.h"
+#include "macro/keys/key_table.h"
 #include "screen/app/main_window.h"
 #include "screen/cells/cell_metrics.h"
 #include "screen/paint/display.h"
@@ -241,6 +242,10 @@ TEST_F(FieldEdit, TheRowAndColumnButtonsWorkOnTheWholeTable) {
     }
     EXPECT_EQ(value(L"%AutoForm"), L"1");
     run(L"[set autoform off]");
+    // Typed on the command line, the macro still measures the whole table.
+    set_text(table);
+    EXPECT_EQ(run(concat(first, L"[command toggle][table_insert_row]")), L"");
+    EXPECT_EQ(printable(text()), printable(cases[0].second));
 
     set_text(table);
     ASSERT_EQ(run(concat(first, L"[icon_mark_row]")), L"");
@@ -377,6 +382,34 @@ TEST_F(FieldEdit, DraggingAColumnLineWithTheMouseRewrapsAndOneUndoTakesItBack) {
     EXPECT_FALSE(gGridFrozen);
     press(L"c-z");
     EXPECT_EQ(printable(text()), printable(before));
+}
+
+// A press on a table line that hardly moves is a click of the button that was pressed, whichever it was.
+TEST_F(FieldEdit, AShortPressOnATableLineIsAClick) {
+    const ScopedValue dragOn(gGridDragOn, true);
+    const std::wstring before = L"┌────┬────┐\n│一二三四│x       │\n└────┴────┘";
+    const auto at = [](int column, int row) {
+        return MAKELPARAM((column + 1) * column_width(), gCellHeight / 2 + row * row_pitch());
+    };
+    const std::tuple<UINT, UINT, WPARAM, KeyCode> buttons[] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, kMouseLeft},
+                                                               {WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, kMouseRight}};
+    for (const auto& [down, up, flag, key] : buttons) {
+        set_text(before);
+        rebuild_table_grids();
+        MSG stale{};
+        while (PeekMessageW(&stale, gMainWindow, UM_RUN_KEY, UM_RUN_KEY, PM_REMOVE)) {
+        }
+        SendMessageW(gEditWindow, WM_MOUSEMOVE, 0, at(10, 1));
+        ASSERT_EQ(gGridHit.kind, GridHitKind::InnerDown);
+        SendMessageW(gEditWindow, down, flag, at(10, 1));
+        EXPECT_TRUE(gGridFrozen) << down; // the drag has begun
+        SendMessageW(gEditWindow, WM_MOUSEMOVE, flag, at(10, 1));
+        SendMessageW(gEditWindow, up, 0, at(10, 1));
+        MSG posted{};
+        ASSERT_TRUE(PeekMessageW(&posted, gMainWindow, UM_RUN_KEY, UM_RUN_KEY, PM_REMOVE)) << down;
+        EXPECT_EQ(posted.wParam, key);
+        EXPECT_EQ(printable(text()), printable(before));
+    }
 }
 
 TEST_F(FieldEdit, ADraggedLineStopsShortOfTheLineBesideIt) {

@@ -539,6 +539,8 @@ TEST_F(Adjust, MovesTheWordBeforeTypedPunctuationToItsColumn) {
         // A single word other than on and off changes nothing; no value takes the character at the cursor.
         {L"", LR"([set adjustchar : 10][set adjustchar ;]'ab:'"|")", L"       ab:|"},
         {L"         =\n", LR"([column 10][set adjustchar][down]'ab='"|")", L"         =\n       ab=|"},
+        // The column where the cursor stands, past characters two columns wide.
+        {L"甲乙=\n", LR"([column 5][set adjustchar][down]'ab='"|")", L"甲乙=\n  ab=|"},
     });
 }
 

@@ -43,7 +43,7 @@ TEST_F(Mail, TheMailerGetsEachValueAsOneArgumentAndNoPassword) {
     EXPECT_EQ(switches.log, L"log.txt");
     EXPECT_EQ(switches.settings, L"");
 
-    // Only the slashed mark counts, wherever it stands in the line.
+    // Only the slashed mark counts, wherever it stands in the line and in whatever case it is written.
     const struct {
         std::vector<std::wstring> lines;
         std::optional<std::size_t> index;
@@ -51,7 +51,9 @@ TEST_F(Mail, TheMailerGetsEachValueAsOneArgumentAndNoPassword) {
     } cases[] = {{{L"text", L"/subject=Hello"}, 1, L"Hello"},
                  {{L"subject=Hi", L"x"}, {}, L""},
                  {{L"the subject=no", L" /subject=yes"}, 1, L"yes"},
-                 {{L"Re: /subject=a/subject=b"}, 0, L"a/subject=b"}};
+                 {{L"Re: /subject=a/subject=b"}, 0, L"a/subject=b"},
+                 {{L"x", L"/Subject=Plans", L"/subject=later"}, 1, L"Plans"},
+                 {{L"Re: /SUBJECT=Ab"}, 0, L"Ab"}};
     for (const auto& [lines, index, subject] : cases) {
         const auto found = find_subject_line(lines);
         EXPECT_EQ(found ? std::optional(found->first) : std::nullopt, index) << printable(lines.front());

@@ -1,4 +1,5 @@
 #include "StdLib/text.h"
+#include "docstore/encoding/code_pages.h"
 #include "docstore/files/open.h"
 #include "macro/variables/results.h"
 #include "output/print/print_fixture.h"
@@ -28,6 +29,19 @@ TEST_F(PdfExport, OnlyANewlyWrittenTargetCountsAsSuccess) {
     EXPECT_EQ(recorded_input(record), "~{??9};~{SOURCE;NULL};~{!Format;WORD}\r\n" + std::string(kBig5Text))
         << "in the source's own code page";
     EXPECT_EQ(temp_file_count(), 0u);
+    DeleteFileW((program_path(L"corvel.exe") + L".record").c_str());
+
+    // A character that the source's code page lacks is not lost: the copy goes in UTF-8 with its mark.
+    ASSERT_TRUE(open_document(path(L"a.txt")));
+    ASSERT_EQ(gCurrentDocument->codePage, 950);
+    set_text(L"中文 \U0001F600");
+    ASSERT_EQ(run(L"[txttopdf a.txt a.pdf /Mute]"), L"");
+    EXPECT_EQ(gError, 0);
+    EXPECT_EQ(recorded_input(record_of(L"corvel.exe")), "\xEF\xBB\xBF~{??9};~{SOURCE;NULL};~{!Format;WORD}\r\n" +
+                                                            encode(L"中文 \U0001F600", kCodePageUtf8) + "\r\n");
+    EXPECT_EQ(gCurrentDocument->codePage, 950) << "the document keeps its own code page";
+    EXPECT_EQ(temp_file_count(), 0u);
+    DeleteFileW((program_path(L"corvel.exe") + L".record").c_str());
 
     write_file(L"a.pdf", "an old one");
     SetEnvironmentVariableW(L"STAND_IN_WRITES_NOTHING", L"1");

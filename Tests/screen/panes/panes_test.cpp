@@ -3,6 +3,7 @@
 #include "StdLib/text.h"
 #include "docstore/files/open.h"
 #include "docstore/settings/message_row.h"
+#include "edit/services.h"
 #include "output/services.h"
 #include "screen/app/main_window.h"
 #include "screen/bars/file_name_bar.h"
@@ -224,6 +225,20 @@ TEST_F(Panes, ScrollBarMovesTheCursor) {
     EXPECT_EQ(value(L"%Line"), L"2");
 }
 
+// The bar's moves, but a line down, take the cursor out of the cell it was in, and so out of the form.
+TEST_F(Panes, ScrollBarMovesLeaveTheForm) {
+    std::wstring lines;
+    for (int n = 1; n <= 300; ++n)
+        lines += n == 150 ? L"┌──┬──┐\n│甲  │乙  │\n└──┴──┘\n" : std::to_wstring(n) + L"\n";
+    for (const int request : {SB_LINEUP, SB_PAGEUP, SB_PAGEDOWN, SB_THUMBPOSITION, SB_TOP, SB_BOTTOM}) {
+        set_text(lines);
+        run(L"[line 151][column 3][table_enter]");
+        ASSERT_TRUE(in_form_mode());
+        on_vertical_scroll(request, 45);
+        EXPECT_FALSE(in_form_mode()) << request;
+    }
+}
+
 TEST(TabLayout, ScrollsAndKeepsTheCurrentTabInView) {
     const std::vector<int> widths(20, 60); // each tab is 16 + 60 + 16 wide
     const TabLayout all = lay_out_tabs(widths, 0, 0, 2000, 30, 60);
@@ -264,6 +279,23 @@ TEST_F(Mouse, ClickOnEitherHalfOfAWideCharacterTakesItsStart) {
         EXPECT_EQ(run(L"[goto mouse]"), L"");
         EXPECT_EQ(value(L"%Line"), line);
         EXPECT_EQ(value(L"%CharNdx"), index);
+    }
+}
+
+// In a form a click goes to the cell under it with AUTOFORM on, and leaves the form with it off.
+TEST_F(Mouse, AClickInAFormFollowsAutoform) {
+    for (const bool autoform : {true, false}) {
+        gAutoForm = autoform;
+        set_text(L"┌──┬──┐\n│甲  │乙  │\n└──┴──┘");
+        run(L"[line 2][column 3][table_enter]");
+        ASSERT_EQ(value(L"%Field"), L"1");
+        point_at(9, 1, false);
+        EXPECT_EQ(run(L"[goto mouse]"), L"");
+        EXPECT_EQ(in_form_mode(), autoform);
+        EXPECT_EQ(value(L"%Column"), L"9");
+        if (autoform) {
+            EXPECT_EQ(value(L"%Field"), L"2");
+        }
     }
 }
 
