@@ -108,7 +108,9 @@ std::wstring new_section_name(const IniFile& file, const SYSTEMTIME& now) {
 SettingChange add_print_setting(std::wstring_view name, std::wstring_view sourceSection, const SYSTEMTIME& now) {
     IniFile file(gPrinterIni);
     const std::wstring newName(truncated(trim_blanks(name), kMaxSettingNameUnits));
-    if (newName.empty() || name_taken(file, newName))
+    if (newName.empty())
+        return {L"Print/NameNeeded"};
+    if (name_taken(file, newName))
         return {L"Print/AddExist"};
     const std::wstring section = new_section_name(file, now);
     std::vector<std::pair<std::wstring, std::wstring>> copied;
@@ -129,7 +131,9 @@ SettingChange add_print_setting(std::wstring_view name, std::wstring_view source
 SettingChange rename_print_setting(std::wstring_view section, std::wstring_view name) {
     IniFile file(gPrinterIni);
     const std::wstring newName(truncated(trim_blanks(name), kMaxSettingNameUnits));
-    if (newName.empty() || name_taken(file, newName, section))
+    if (newName.empty())
+        return {L"Print/NameNeeded"};
+    if (name_taken(file, newName, section))
         return {L"Print/AddExist"};
     file.set(section, kNameKey, newName);
     if (!file.save())

@@ -22,6 +22,8 @@ TEST_F(PrintSettings, ListOperationsKeepNamesDistinct) {
         {[] { return add_print_setting(L"draft", L"PNT1", at_noon()); }, L"Print/AddExist"},
         {[] { return rename_print_setting(L"PNT1", L"DRAFT"); }, L"Print/AddExist"},
         {[] { return rename_print_setting(L"261229120000", L"Draft"); }, L""}, // its own name
+        {[] { return add_print_setting(L"  ", L"PNT1", at_noon()); }, L"Print/NameNeeded"},
+        {[] { return rename_print_setting(L"PNT1", L""); }, L"Print/NameNeeded"},
         {[] { return delete_print_setting(L"PNT1"); }, L"Print/CannotDelete"},
     };
     for (const auto& [change, errorKey] : cases)
