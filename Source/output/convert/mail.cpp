@@ -158,7 +158,7 @@ void cmd_email(const CommandArgs& args) {
         (void)append_to_log(request.log, output); // the log is the user's record; the mail went or not all the same
     if (exitCode != 0u) {
         put_back(request.body, removal);
-        return fail_mail(L"Mail/Error", request.log);
+        return request.log.empty() ? fail_mail(L"Mail/ErrorNoLog", {}) : fail_mail(L"Mail/Error", request.log);
     }
 }
 

@@ -70,9 +70,9 @@ protected:
         write_file(L"my body.txt", "Dear Hua,\r\n/subject=He said \"hi\" -to x@y\r\nBye\r\n");
     }
 
-    static std::wstring command() {
+    static std::wstring command(bool logged = true) {
         return concat(L"[email /I=\"", path(L"Email\\email.ini"), L"\" /D=\"", path(L"desc.ini"), L"\" /B=\"",
-                      path(L"my body.txt"), L"\" /L=\"", path(L"mail.log"), L"\"]");
+                      path(L"my body.txt"), logged ? concat(L"\" /L=\"", path(L"mail.log"), L"\"]") : L"\"]");
     }
 };
 
@@ -100,6 +100,12 @@ TEST_F(MailRun, AFailedMailLeavesTheBodyAsItWas) {
     EXPECT_EQ(gError, 1);
     EXPECT_THAT(printable(boxes().back()), testing::HasSubstr("mail.log"));
     EXPECT_EQ(read_file(L"my body.txt"), "Dear Hua,\r\n/subject=He said \"hi\" -to x@y\r\nBye\r\n");
+    (void)record_of(L"mailsend-go.exe");
+    // Without a log the message names none.
+    install_stand_in(L"mailsend-go.exe");
+    expect_box();
+    ASSERT_EQ(run(command(false)), L"");
+    EXPECT_EQ(boxes().back(), get_message_text(L"Mail/ErrorNoLog").substr(1));
     (void)record_of(L"mailsend-go.exe");
 
     const struct {
