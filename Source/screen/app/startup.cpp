@@ -32,6 +32,7 @@
 #include "screen/bars/file_name_bar.h"
 #include "screen/bars/status_bar.h"
 #include "screen/bars/toolbars.h"
+#include "screen/cells/display_settings.h"
 #include "screen/cells/fonts.h"
 #include "screen/cells/print_fonts.h"
 #include "screen/cells/screen_model.h"
@@ -67,6 +68,7 @@ void InitApplication() {
     load_cross_line_default();
     debug_trace(L"  Create Main Window\n");
     const WindowPlace place = stored_window_place();
+    gWindowState = place.maximised ? WindowState::Maximised : WindowState::Small;
     create_main_window(place.rectangle);
     if (!gBatchMode && !gConvMode) {
         debug_trace(L"  Create Fname Window\n");
