@@ -167,11 +167,16 @@ void set_display(const OptionValue& value) {
     }
     const FontWord* font = find_word(kFontWords, value);
     const std::optional<VideoMode> mode = font ? mode_of(*font) : mode_of(value);
-    if (value.word_count() < 1 || !mode || !set_vmode(with_least_sizes(*mode)))
-        gErrorKey = kBadDisplay;
+    if (value.word_count() < 1 || !mode)
+        return void(gErrorKey = kBadDisplay);
+    debug_output(L"set_display () => set_vmode (&vm)\n");
+    if (!set_vmode(with_least_sizes(*mode)))
+        return void(gErrorKey = kBadDisplay);
     // Each pane's grid is what its share of the window holds.
-    else if (gSplitMode != SplitMode::None)
+    if (gSplitMode != SplitMode::None) {
+        debug_output(L"set_display () => set_vmode (&CurVMode)\n");
         layout_main_window();
+    }
 }
 
 void apply_unscaled_sizes() {
