@@ -704,6 +704,17 @@ TEST_F(SoftWrapListing, LeavesTheLinesOfAListingWhole) {
     }
 }
 
+// Nor does typing reflow an entry, or widen the ideographic blanks that open a file's name.
+TEST_F(SoftWrapListing, TypingReflowsNoEntry) {
+    make({{L"\u3000a.txt", 1}});
+    ASSERT_EQ(list(), L"");
+    const std::wstring before = text();
+    const ScopedValue autoReflow(gAutoReflow, true);
+    gTypingMode = TypingMode::Insert;
+    ASSERT_EQ(run(L"[set margins 1 10][bottom][end line]'x'[set margins off]"), L"");
+    EXPECT_EQ(printable(text()), printable(before + L"x"));
+}
+
 TEST(SoftWrapRows, CarryAWordWholeAndCutWideTextAnywhere) {
     using Rows = std::vector<std::wstring>;
     EXPECT_EQ(wrap_rows(L"hello world", 9), (Rows{L"hello", L" world"}));
