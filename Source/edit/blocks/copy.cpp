@@ -9,13 +9,18 @@
 #include "edit/clipboard/clipboard.h"
 #include "edit/clipboard/paste.h"
 #include "edit/cursor/cursor.h"
+#include "edit/drawing/box_chars.h"
 #include "edit/forms/field_edit.h"
 #include "edit/forms/field_job.h"
+#include "edit/forms/form.h"
 #include "edit/typing/typing.h"
 #include "macro/interpreter/command.h"
 #include "macro/interpreter/run.h"
 
+#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -187,14 +192,38 @@ bool exchange_with_target(const Mark& mark, LineNo lineNo, std::wstring& source,
     return columns == 0 || exchange_spans(source, span, target, span_of_columns(target, column, column + columns - 1));
 }
 
+// The box glyphs of a line, each with the column that it stands at.
+std::vector<std::pair<int, wchar_t>> box_glyphs_of(std::wstring_view line) {
+    std::vector<std::pair<int, wchar_t>> glyphs;
+    int column = 0;
+    for (const wchar_t unit : line) {
+        if (is_box_char(unit))
+            glyphs.emplace_back(column, unit);
+        column += display_width({&unit, 1});
+    }
+    return glyphs;
+}
+
 bool interchange_block_body() {
     const Mark& mark = *gCurrentMark;
     LineBatch targets(*gCurrentDocument);
     LineBatch otherDocument(*mark.document);
     LineBatch& sources = mark.document == gCurrentDocument ? targets : otherDocument;
-    for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo)
-        if (!exchange_with_target(mark, lineNo, sources.line(lineNo), targets.line(target_line_no(mark, lineNo))))
+    // The lines as they were, by the batch's own text of each.
+    std::map<const std::wstring*, std::wstring> before;
+    for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo) {
+        std::wstring& source = sources.line(lineNo);
+        std::wstring& target = targets.line(target_line_no(mark, lineNo));
+        before.try_emplace(&source, source);
+        before.try_emplace(&target, target);
+        if (!exchange_with_target(mark, lineNo, source, target))
             return refuse_conflict();
+    }
+    // In a form, pieces that are not both within cells would carry a border away or shift it.
+    if (in_form_mode())
+        for (const auto& [line, text] : before)
+            if (box_glyphs_of(*line) != box_glyphs_of(text))
+                return refuse(L"Form/ExchangeMovesBorder");
     return otherDocument.can_commit() && targets.commit() && otherDocument.commit();
 }
 

@@ -10,6 +10,7 @@
 #include "docstore/settings/messages.h"
 #include "edit/cursor/cursor.h"
 #include "edit/drawing/box_chars.h"
+#include "edit/forms/field_job.h"
 #include "edit/forms/form.h"
 #include "edit/marks/mark.h"
 #include "edit/reflow/adjust_ids.h"
@@ -20,6 +21,7 @@
 #include "screen/services.h"
 
 #include <algorithm>
+#include <optional>
 
 AdjustChars gAdjustChars;
 
@@ -52,7 +54,8 @@ int start_column(const Adjustment& a, int width, int textColumn, std::wstring_vi
     case L'6':
     case L'A': return a.left + (regionWidth - width) / 2;
     case L'7': return a.cursorColumn + width <= a.right + 1 ? a.cursorColumn : textColumn;
-    case L'8': return a.cursorColumn - width + 1;
+    // Past the region's end the text ends at it, as for 9 and ".": the region keeps its width.
+    case L'8': return std::min(a.cursorColumn, a.right) - width + 1;
     case L'9': {
         const int centred = a.cursorColumn - width / 2;
         return centred + width > a.right + 1 ? a.right + 1 - width : centred;
@@ -243,15 +246,39 @@ bool gives_region(const Mark& mark) {
     return mark.type != MarkType::Character || mark.line_count() == 1;
 }
 
+// A mark within the cell at the cursor, or over its lines.
+bool marks_current_field() {
+    const Mark& mark = *gCurrentMark;
+    if (!in_form_mode() || !mark.is_in(gCurrentDocument))
+        return false;
+    if (mark.isField)
+        return find_field_at(mark.firstColumn, mark.firstLineNo) == gCurrentField;
+    return mark_within_current_field();
+}
+
+void adjust_marked_lines(std::wstring_view argument);
+
 void cmd_adjust(const CommandArgs& args) {
-    Document& document = *gCurrentDocument;
-    const ScopedValue inText(document.inCommandLine, false);
+    const ScopedValue inText(gCurrentDocument->inCommandLine, false);
     const std::wstring_view argument = args.rest(1);
     if (argument.empty()) {
         // The menu of the modes.
         call_command(L"popupmenu", {L"adjust.pop"});
         return;
     }
+    // In a table the marked text of the cell is adjusted in the cell's own lines, between the cell's edges; A, B and
+    // C find their cell themselves.
+    const std::optional<wchar_t> mode = mode_of(argument);
+    std::optional<FieldJob> job;
+    if (!(mode && is_cell_mode(*mode)) && marks_current_field()) {
+        job.emplace();
+        mark_into_field_job();
+    }
+    adjust_marked_lines(argument);
+}
+
+void adjust_marked_lines(std::wstring_view argument) {
+    Document& document = *gCurrentDocument;
     Adjustment a;
     a.cursorColumn = document.column;
     if (const auto mode = mode_of(argument)) {

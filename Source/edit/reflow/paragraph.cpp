@@ -74,7 +74,8 @@ LineMargins margins_by_neighbours(const LineFacts& p, const LineFacts& c, const 
 }
 
 bool reflow_while_typing_due(const std::wstring& line, bool force) {
-    if (line_has_box_joint(line))
+    // A listing's entries are names and columns, which its commands read back.
+    if (line_has_box_joint(line) || is_listing_document())
         return false;
     const int width = display_width(line);
     if (gRightMargin - width > 3)

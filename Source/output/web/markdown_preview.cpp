@@ -161,15 +161,28 @@ bool markdown_preview_open() {
     return gMarkdownOpen;
 }
 
-void close_markdown_preview() {
-    if (!gSideShowExists || !gMarkdownOpen || !gSideShowOpen)
-        return;
-    hide_side_show_panel();
+namespace {
+
+void end_preview() {
     gMarkdownOpen = false;
     gMarkdownLines.clear();
     gMarkdownPage.clear();
     gCountedFor = {};
     gSentForLine = -1;
+}
+
+} // namespace
+
+void close_markdown_preview() {
+    if (!gSideShowExists || !gMarkdownOpen || !gSideShowOpen)
+        return;
+    hide_side_show_panel();
+    end_preview();
+}
+
+void markdown_tab_closed(std::wstring_view title) {
+    if (gMarkdownOpen && title == gMarkdownTitle)
+        end_preview();
 }
 
 // The page is UTF-8 whatever the document's code page, which is what cmark reads.

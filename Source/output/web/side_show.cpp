@@ -360,6 +360,7 @@ void switch_side_show_page(SideShowPage& page) {
 void close_side_show_page(SideShowPage& page) {
     const bool wasCurrent = gCurrentSideShowPage == &page;
     const int index = page.tabIndex;
+    const std::wstring title = page.title;
     SendMessageW(gSideShowTabs, TCM_DELETEITEM, index, 0);
     gSideShowPages.erase(gSideShowPages.begin() + index);
     --gSideShowTabCount;
@@ -369,6 +370,7 @@ void close_side_show_page(SideShowPage& page) {
     if (wasCurrent)
         gCurrentSideShowPage = nullptr;
     if (!gSideShowPages.empty()) {
+        markdown_tab_closed(title);
         if (gCurrentSideShowPage)
             ShowWindow(gCurrentSideShowPage->host.get(), SW_HIDE);
         gCurrentSideShowPage = gSideShowPages.front().get();

@@ -133,7 +133,10 @@ void free_char_class_table() {
 }
 
 CharClass char_class(char32_t codePoint) {
-    if (codePoint >= kClassTableSize)
+    // The program's own symbols at the start of the user-defined range are cells of their own, whatever the rules.
+    constexpr char32_t kFirstOwnSymbol = 0xE000;
+    constexpr char32_t kLastOwnSymbol = 0xE019;
+    if (codePoint >= kClassTableSize || (codePoint >= kFirstOwnSymbol && codePoint <= kLastOwnSymbol))
         return {.width = 2};
     if (gClassTable.empty()) [[unlikely]]
         build_char_class_table(load_unicode_ini());

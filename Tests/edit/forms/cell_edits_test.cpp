@@ -65,6 +65,7 @@ struct CellEdit {
     std::wstring_view keys = {};      // shipped keys
     std::wstring_view typed = {};
     std::wstring_view firstRow = {}; // the table's first row of cells afterwards
+    std::wstring_view error = {};    // the reason for refusing the macro
 };
 
 TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
@@ -109,6 +110,11 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         {.macro = L"[adjust B]", .firstRow = L"│ abcd │pq    │\n│ efgh │甲乙  │"},
         {.macro = L"[adjust C]", .firstRow = L"│abcd  │pq    │\n│efgh  │甲乙  │"},
         {.macro = L"[reflow]", .firstRow = kFirstRow},
+        // The cell's edges are the margins; a text put right of its region ends at the region's end.
+        {.macro = L"[mark line][adjust 2]", .firstRow = L"│  abcd│pq    │\n│efgh  │甲乙  │"},
+        {.macro = L"[mark line][adjust 3]", .firstRow = L"│  abcd│pq    │\n│efgh  │甲乙  │"},
+        {.macro = L"[mark line][right][adjust 7]", .firstRow = L"│  abcd│pq    │\n│efgh  │甲乙  │"},
+        {.macro = concat(twoChars, L"[right][right][adjust 8]"), .firstRow = kFirstRow},
         {.macro = concat(twoLines, L"[uppercase]"), .firstRow = L"│aBCD  │pq    │\n│EFgh  │甲乙  │"},
         {.macro = concat(twoLines, L"[capitalize]"), .firstRow = L"│aBcd  │pq    │\n│Efgh  │甲乙  │"},
         {.macro = L"[mark line][delete mark]", .firstRow = L"│      │pq    │\n│efgh  │甲乙  │"},
@@ -122,6 +128,12 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         // Selected from a cell onto a border, where form mode ends: nothing is deleted.
         {.macro = L"[down]", .withShift = L"down", .keys = L"del", .firstRow = kFirstRow},
         {.macro = L"[down]", .withShift = L"down", .keys = L"c-x", .firstRow = kFirstRow},
+        // Exchanged with another cell: as wide a piece within the cell at the cursor, never a border.
+        {.macro = concat(twoChars, L"[next field][right][right][right][right][interchange mark]"),
+         .firstRow = L"│a  d  │pq  bc│\n│efgh  │甲乙  │"},
+        {.macro = concat(twoChars, L"[next field][right][right][right][right][right][interchange mark]"),
+         .firstRow = kFirstRow,
+         .error = L"Form/ExchangeMovesBorder"},
     };
     gTypingMode = TypingMode::Insert;
     const std::wstring before = table_with(kFirstRow);
@@ -130,7 +142,7 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         set_text(before);
         run(L"[clear mark]");
         ASSERT_EQ(run(kIntoCell), L"");
-        ASSERT_EQ(run(edit.macro), L"");
+        EXPECT_EQ(run(edit.macro), edit.error);
         press_with_shift(edit.withShift);
         if (!edit.keys.empty())
             press_queued(edit.keys);

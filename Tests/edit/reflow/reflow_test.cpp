@@ -539,6 +539,8 @@ TEST_F(Adjust, MovesTheWordBeforeTypedPunctuationToItsColumn) {
         // A single word other than on and off changes nothing; no value takes the character at the cursor.
         {L"", LR"([set adjustchar : 10][set adjustchar ;]'ab:'"|")", L"       ab:|"},
         {L"         =\n", LR"([column 10][set adjustchar][down]'ab='"|")", L"         =\n       ab=|"},
+        // The column where the cursor stands, past characters two columns wide.
+        {L"甲乙=\n", LR"([column 5][set adjustchar][down]'ab='"|")", L"甲乙=\n  ab=|"},
     });
 }
 
@@ -700,6 +702,17 @@ TEST_F(SoftWrapListing, LeavesTheLinesOfAListingWhole) {
         run(macro);
         EXPECT_EQ(printable(text()), printable(before)) << printable(macro);
     }
+}
+
+// Nor does typing reflow an entry, or widen the ideographic blanks that open a file's name.
+TEST_F(SoftWrapListing, TypingReflowsNoEntry) {
+    make({{L"\u3000a.txt", 1}});
+    ASSERT_EQ(list(), L"");
+    const std::wstring before = text();
+    const ScopedValue autoReflow(gAutoReflow, true);
+    gTypingMode = TypingMode::Insert;
+    ASSERT_EQ(run(L"[set margins 1 10][bottom][end line]'x'[set margins off]"), L"");
+    EXPECT_EQ(printable(text()), printable(before + L"x"));
 }
 
 TEST(SoftWrapRows, CarryAWordWholeAndCutWideTextAnywhere) {

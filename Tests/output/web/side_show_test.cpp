@@ -208,6 +208,18 @@ TEST_F(SideShow, ClosingTabsMovesToTheFirstAndTheLastEndsThePreview) {
     EXPECT_EQ(run(L"[markdown.show]"), L"");
     EXPECT_EQ(gSideShowPages.size(), 1u);
     EXPECT_EQ(gSideShowPages[0]->tabIndex, 0);
+
+    // The Markdown tab closed beside another page ends the preview, so that the toggle opens it again.
+    open_reference_page(L"a.html");
+    ASSERT_EQ(gSideShowPages.size(), 2u);
+    close_side_show_page(*gSideShowPages[0]);
+    EXPECT_EQ(value(L"%IsMarkdownOpen"), L"0");
+    EXPECT_EQ(value(L"%IsSideShowOpen"), L"1");
+    EXPECT_EQ(value(L"%CurSideShowTab"), get_message_text(L"System/Reference"));
+    EXPECT_EQ(run(L"[markdown_toggle]"), L"");
+    EXPECT_EQ(value(L"%IsMarkdownOpen"), L"1");
+    EXPECT_EQ(value(L"%CurSideShowTab"), markdown_title());
+    EXPECT_EQ(gSideShowPages.size(), 2u);
 }
 
 TEST_F(SideShow, PagesZoomByWholeHundreds) {

@@ -69,6 +69,15 @@ TEST_F(WidthClasses, RulesWinOverEmojiDataOnEveryStartAndLeaveNoTrace) {
     EXPECT_EQ(char_class(0x2602).width, 2);
 }
 
+// The first 26 user-defined characters take two columns even when a rule says otherwise; the rest follow the rules.
+TEST_F(WidthClasses, TheProgramsOwnSymbolsAreAlwaysWide) {
+    restart_with_rules(L"0xE000, 0xE0FF, 1");
+    EXPECT_EQ(char_class(0xE000), CharClass(2));
+    EXPECT_EQ(char_class(0xE019), CharClass(2));
+    EXPECT_EQ(char_class(0xE01A), CharClass(1));
+    restart_with_rules(L"");
+}
+
 TEST_F(WidthClasses, TheLastCodePointOfTheTableIsAsWideAsThoseAboveIt) {
     restart_with_rules(L"0x1FF00, 0x1FFFF, 1");
     EXPECT_EQ(char_class(0x1FFFE), CharClass(1));
