@@ -529,6 +529,11 @@ TEST_F(FieldEdit, NoTableCommandTouchesTheTextBesideOrBetweenTheTables) {
         {L"insert a column into the right table", L"[line 3][column 33][icon_insert_column]"},
         {L"delete the right table's only column", L"[line 3][column 33][icon_delete_column]", nullptr, false},
         {L"delete a row beside another table", L"[line 3][column 7][icon_delete_row]", nullptr, false},
+        {L"clear a row from the table bar", L"[line 3][column 7][icon_clear_row]"},
+        {L"clear a column from the table bar", L"[line 3][column 7][icon_clear_column]"},
+        {L"clear the whole table from the table bar", L"[line 3][column 7][icon_clear_all]"},
+        {L"insert a column from the table bar", L"[line 3][column 7][icon_insert_column]"},
+        {L"delete a column from the table bar", L"[line 3][column 7][icon_delete_column]"},
     };
     const std::wstring before(kTablesWithTextBeside);
     const auto done = [](const Case& test, std::wstring_view text) {
