@@ -41,11 +41,11 @@ std::wstring dump_preview(InputFile& file) {
     PreviewText preview;
     file.seek(0);
     std::int64_t offset = 0;
+    // A full preview ends the dump, so that a big file is not read to its end for nothing.
     for (std::string block = file.read(kDumpBlockBytes); !block.empty(); block = file.read(kDumpBlockBytes)) {
-        add_hex_dump(preview, block, offset);
-        offset += std::ssize(block);
-        if (std::ssize(block) < static_cast<std::ptrdiff_t>(kDumpBlockBytes))
+        if (!add_hex_dump(preview, block, offset) || std::ssize(block) < static_cast<std::ptrdiff_t>(kDumpBlockBytes))
             break;
+        offset += std::ssize(block);
     }
     return preview.text();
 }
@@ -174,17 +174,18 @@ bool PreviewText::add_line(std::wstring_view line) {
     return true;
 }
 
-void add_hex_dump(PreviewText& preview, std::string_view bytes, std::int64_t offset) {
+bool add_hex_dump(PreviewText& preview, std::string_view bytes, std::int64_t offset) {
     for (std::size_t row = 0; row < bytes.size(); row += 16) {
         const std::int64_t at = offset + static_cast<std::int64_t>(row);
         if (at % 256 == 0 && !(preview.add_line(L"") && preview.add_line(kDumpHeading) && preview.add_line(kDumpRule)))
-            return;
+            return false;
         std::wstring line = formatted(L"  %9X ", at);
         for (std::size_t k = row; k < std::min(row + 16, bytes.size()); ++k)
             line += formatted(L"%02X%c", static_cast<unsigned char>(bytes[k]), k - row == 7 ? L'-' : L' ');
         if (!preview.add_line(trim_end(line)))
-            return;
+            return false;
     }
+    return true;
 }
 
 std::wstring preview_of(const std::wstring& path, bool isFolder) {

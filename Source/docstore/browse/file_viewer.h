@@ -25,5 +25,6 @@ private:
 // shows nothing.
 std::wstring preview_of(const std::wstring& path, bool isFolder);
 
-// Rows of 16 bytes under a heading at every 256.
-void add_hex_dump(PreviewText& preview, std::string_view bytes, std::int64_t offset);
+// Rows of 16 bytes under a heading at every 256. False once the preview refuses a line: the dump is over, and no
+// more of the file need be read.
+bool add_hex_dump(PreviewText& preview, std::string_view bytes, std::int64_t offset);

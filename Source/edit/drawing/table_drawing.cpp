@@ -206,10 +206,23 @@ LineNo table_top(Document& document, LineNo lineNo) {
     return lineNo;
 }
 
-// Whether the table's bottom line: its bottom-right corner stands to the right of the column.
+// Whether the line closes the table at the column: from the first box glyph at or right of the column, its bottom
+// line runs on to a bottom-right corner. A corner of a table beside it, shorter or taller, ends nothing.
 bool is_table_bottom(std::wstring_view line, int column) {
-    const int corner = find_bottom_right_corner(line);
-    return corner >= 0 && column_of_index_padded(line, corner) > column;
+    bool onTheLine = false;
+    for (int index = index_at_column(line, column); index < length_of(line);) {
+        if (const std::optional<BoxGlyph> glyph = classify_box_char(line[index])) {
+            if (glyph->position == BoxPosition::BottomRight)
+                return true;
+            if (!arms_of(glyph->position).right)
+                return false;
+            onTheLine = true;
+        } else if (onTheLine) {
+            return false;
+        }
+        index += std::max(next_grapheme(slice(line, index)).units, 1);
+    }
+    return false;
 }
 
 // Widens the cell of one table line that lies at or right of the column; a line without a box glyph there stays. A

@@ -136,6 +136,31 @@ bool ends_at(std::wstring_view line, int rightEnd) {
     return glyph_starts_at(line, rightEnd - kBoxGlyphColumns, L"│┤");
 }
 
+// The display columns of a table, from its left border to just after its right border, which stands at the first
+// top-right corner after its top-left one.
+struct TableColumns {
+    int left = 0;
+    int rightEnd = 0;
+};
+
+std::optional<TableColumns> table_columns(std::wstring_view top) {
+    const std::size_t leftCorner = top.find(kTopLeft);
+    const std::size_t rightCorner = top.find(kTopRight, leftCorner);
+    if (leftCorner == std::wstring_view::npos || rightCorner == std::wstring_view::npos)
+        return std::nullopt;
+    return TableColumns{column_of(top, leftCorner), column_of(top, rightCorner) + kBoxGlyphColumns};
+}
+
+// The line with the repair pairs used on the table's columns only: a note or a table beside it stays as it stands.
+std::optional<std::wstring> mended_within(std::wstring_view line, TableColumns columns) {
+    const int first = std::min(index_at_column(line, columns.left), length_of(line));
+    const int end = std::min(index_at_column(line, columns.rightEnd), length_of(line));
+    const std::optional<std::wstring> mended = apply_replace_pairs(slice(line, first, end), *gReplacePairs);
+    if (!mended)
+        return std::nullopt;
+    return concat(slice(line, 0, first), *mended, slice(line, end));
+}
+
 // Whether to go on after a line that could not be mended.
 bool go_on_after_broken_line(LineNo lineNo) {
     gError = 1;
@@ -158,16 +183,18 @@ void cmd_fixbrokenform() {
     const std::optional<LineNo> top = fixable_table_top(document);
     if (!top)
         return;
+    const std::optional<TableColumns> columns = table_columns(line_text(document, *top));
+    if (!columns)
+        return;
     const SavedCursor cursor = save_cursor();
-    const int rightEnd =
-        column_of(line_text(document, *top), line_text(document, *top).find(kTopRight)) + kBoxGlyphColumns;
+    const int rightEnd = columns->rightEnd;
     for (LineNo lineNo = *top + 1; lineNo <= last_line_no(document); ++lineNo) {
         const std::wstring line(line_text(document, lineNo));
         if (contains(line, kBottomRight))
             break;
         if (ends_at(line, rightEnd))
             continue;
-        const std::optional<std::wstring> mended = apply_replace_pairs(line, *gReplacePairs);
+        const std::optional<std::wstring> mended = mended_within(line, *columns);
         if (mended)
             replace_line_at(document, lineNo, *mended);
         if (!ends_at(mended.value_or(line), rightEnd) && !go_on_after_broken_line(lineNo)) {

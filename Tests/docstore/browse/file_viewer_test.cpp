@@ -27,9 +27,13 @@ TEST_F(FileViewer, ADumpHasAHeadingAtEvery256Bytes) {
     EXPECT_EQ(lines[18], L"         F0 F0 F1 F2 F3 F4 F5 F6 F7-F8 F9 FA FB FC FD FE FF");
     EXPECT_EQ(lines[20], lines[1]);
     EXPECT_EQ(lines.back(), L"        120 20 21 22 23 24 25 26 27-28 29 2A 2B");
-    // A big file stops after 64 line ends.
+    // A big file stops after 64 line ends, and the dump says it is over, so the rest of the file is never read.
     write_file(L"big", std::string(100'000, '\0'));
     EXPECT_EQ(preview_lines(preview_of(path(L"big"), false)).size(), 64u);
+    PreviewText preview;
+    EXPECT_TRUE(add_hex_dump(preview, bytes, 0));
+    EXPECT_FALSE(add_hex_dump(preview, std::string(16 * 1024, '\0'), 300));
+    EXPECT_EQ(preview_lines(preview.text()).size(), 64u);
 }
 
 TEST_F(FileViewer, TextFoldersAndMissingFilesShowWhatTheyHold) {

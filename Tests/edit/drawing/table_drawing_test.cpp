@@ -78,6 +78,9 @@ TEST_F(TableDrawing, EnlargingWidensOneColumnOrHeightensOneRow) {
         {kThreeByTwo, L"[down][enlarge hgrid]",
          L"  ┌──┬──┬──┐\n  │    │    │    │\n  ├──┼──┼──┤\n  │    │    │    │\n  └──┴──┴──┘"},
         {kTwoByOne, L"[down][column 9][enlarge hgrid]", L"┌─┬──┐\n│  │    │\n└─┴──┘"},
+        // The bottom of a shorter table beside it does not end the table at the cursor.
+        {L"┌─┐┌─┐\n│  ││  │\n│  │└─┘\n│  │\n└─┘", L"[down][column 3][enlarge hgrid]",
+         L"┌──┐┌─┐\n│    ││  │\n│    │└─┘\n│    │\n└──┘"},
     });
 }
 

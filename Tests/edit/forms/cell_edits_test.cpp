@@ -125,6 +125,23 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         {.macro = L"[down][end line][right][right][right]",
          .typed = L"xy",
          .firstRow = L"│abcd  │pq    │\n│efgh  │甲乙  │\n│xy    │      │"},
+        // A line break opens a line of the cell below the cursor's, and the table grows by one.
+        {.typed = L"\r", .firstRow = L"│abcd  │pq    │\n│      │甲乙  │\n│efgh  │      │"},
+        // Typed on the cell's left border, the character goes into the cell.
+        {.macro = L"[column 1]", .typed = L"x", .firstRow = L"│xabcd │pq    │\n│efgh  │甲乙  │"},
+        {.macro = concat(block, L"[shift down]"), .firstRow = L"│a cd  │pq    │\n│ebgh  │甲乙  │"},
+        {.macro = concat(block, L"[shift up]"), .firstRow = L"│afcd  │pq    │\n│e gh  │甲乙  │"},
+        {.macro = concat(block, L"[delete mark]"), .firstRow = L"│acd   │pq    │\n│egh   │甲乙  │"},
+        {.macro = L"[mark line][copy clipboard][next field][paste clipboard]",
+         .firstRow = L"│abcd  │abcd  │\n│efgh  │pq    │\n│      │甲乙  │"},
+        {.macro = concat(block, L"[copy clipboard][next field][paste clipboard]"),
+         .firstRow = L"│abcd  │bpq   │\n│efgh  │f甲乙 │"},
+        {.macro = concat(block, L"[next field][move mark]"), .firstRow = L"│acd   │bpq   │\n│egh   │f甲乙 │"},
+        {.macro = concat(block, L"[next field][overlay block]"), .firstRow = L"│abcd  │bq    │\n│efgh  │f 乙  │"},
+        // One column of the cell at the cursor holds half of a character two columns wide.
+        {.macro = concat(block, L"[next field][interchange mark]"),
+         .firstRow = kFirstRow,
+         .error = L"Form/ExchangeMovesBorder"},
         // Selected from a cell onto a border, where form mode ends: nothing is deleted.
         {.macro = L"[down]", .withShift = L"down", .keys = L"del", .firstRow = kFirstRow},
         {.macro = L"[down]", .withShift = L"down", .keys = L"c-x", .firstRow = kFirstRow},

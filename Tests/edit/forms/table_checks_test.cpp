@@ -73,11 +73,22 @@ TEST_F(TableChecks, FixBrokenFormMendsWhatReplaceDataKnowsAndAsksAboutTheRest) {
 
 // The table to mend is the one at the cursor: a note or a table beside it asks for nothing.
 TEST_F(TableChecks, FixBrokenFormLeavesWhatStandsBesideTheTable) {
-    const std::wstring beside = L"┌──┐  ┌──┐注\n│甲  │  │乙  │一二\n└──┘  └──┘";
-    set_text(beside);
-    EXPECT_EQ(run(L"[fixbrokenform]"), L"");
-    EXPECT_EQ(value(L"%Error"), L"0");
-    EXPECT_EQ(printable(text()), printable(beside));
+    const struct {
+        std::wstring before;
+        std::wstring after;
+    } cases[] = {
+        {L"┌──┐  ┌──┐注\n│甲  │  │乙  │一二\n└──┘  └──┘", L"┌──┐  ┌──┐注\n│甲  │  │乙  │一二\n└──┘  └──┘"},
+        // Only the table's own columns are mended, not what stands beside a broken line.
+        {L"┌────┐\n│甲      ┃注━｜\n└────┘", L"┌────┐\n│甲      │注━｜\n└────┘"},
+        {L"注━┌────┐\n注━│甲      ┃━\n注━└────┘", L"注━┌────┐\n注━│甲      │━\n注━└────┘"},
+    };
+    for (const auto& [before, after] : cases) {
+        SCOPED_TRACE(printable(before));
+        set_text(before);
+        EXPECT_EQ(run(L"[fixbrokenform]"), L"");
+        EXPECT_EQ(value(L"%Error"), L"0");
+        EXPECT_EQ(printable(text()), printable(after));
+    }
 }
 
 TEST_F(TableChecks, AnUnclosedTableEndsTheRepairAtTheLastLine) {

@@ -487,6 +487,8 @@ TEST_F(Adjust, PlacesTextByDisplayColumns) {
         {L"ab\ncd", L"[mark char][down][mark char][adjust A]", L"ab\ncd"},
         // Aligning on a text without a mark does nothing.
         {L"a:b", L"[adjust :]", L"a:b"},
+        // A letter other than A, B and C is a text to align on, as ":" is.
+        {L"aD\nbbD", L"[mark line][down][mark line][column 5][adjust D]", L"   aD\n  bbD"},
         // Only the block's text moves, and an ideographic space outside it stays one.
         {L"　ab    c\n　      d", L"[right][mark block][down][right 5][mark block][adjust 5]", L"　    abc\n　      d"},
     });
