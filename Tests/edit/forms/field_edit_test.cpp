@@ -276,6 +276,15 @@ TEST_F(FieldEdit, TheRowAndColumnButtonsWorkOnTheWholeTable) {
     EXPECT_EQ(run(L"[down][column 3][icon_insert_row]"), L"");
     EXPECT_EQ(printable(text()), printable(L"┌──┐  ┌──┐\n│甲  │  │乙  │\n├──┤  │    │\n│    │  │    │\n"
                                            L"├──┤  ├──┤\n│丙  │  │丁  │\n└──┘  └──┘"));
+    // Outside a table, or typed on its command line, the clearing buttons clear nothing of the text around it.
+    for (const std::wstring_view macro : {L"[icon_clear_field]", L"[icon_clear_row]", L"[icon_clear_column]",
+                                          L"[icon_clear_all]", L"[down][right][command toggle][icon_clear_field]"}) {
+        const std::wstring plain = L"前言\n" + table + L"\n後記";
+        set_text(plain);
+        run(macro);
+        EXPECT_EQ(printable(text()), printable(plain)) << printable(macro);
+        run(L"[if %FieldNo>0][form][end]");
+    }
     // A table of one row still gets its second.
     set_text(row);
     EXPECT_EQ(run(L"[down][right][icon_insert_row]"), L"");
