@@ -173,14 +173,27 @@ void cmd_mark_softline() {
     gJustMarked = true;
 }
 
+// The column of the last character of the line's text; in a form, of the text of the cell at the cursor, so that a
+// mark to there stays within the cell.
+int last_text_column() {
+    const Document& document = *gCurrentDocument;
+    if (in_form_mode() && gCurrentFieldBox.holds(document.column, document.currentLineNo)) {
+        const std::wstring_view text = trim_end(field_part(gLineBuf, gCurrentFieldBox), L" \u3000");
+        return gCurrentFieldBox.left_column + display_width(text) - 1;
+    }
+    return std::max(display_width(gLineBuf) - 1, 0);
+}
+
 void cmd_mark_eol() {
     drop_current_mark();
-    const int lastColumn = std::max(display_width(gLineBuf) - 1, 0);
+    const int lastColumn = last_text_column();
     if (gCurrentDocument->column > lastColumn)
         return;
     cmd_mark_block();
     gCurrentMark->lastColumn = lastColumn;
-    gCurrentMark->lastIndex = std::max(length_of(gLineBuf) - 1, 0);
+    const bool toLineEnd = lastColumn >= display_width(gLineBuf) - 1;
+    gCurrentMark->lastIndex =
+        std::max(toLineEnd ? length_of(gLineBuf) - 1 : last_index_at_column(gLineBuf, lastColumn), 0);
     cursor_to_mark_edge(MarkEdge::First);
 }
 

@@ -142,6 +142,11 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         {.macro = concat(block, L"[next field][interchange mark]"),
          .firstRow = kFirstRow,
          .error = L"Form/ExchangeMovesBorder"},
+        // Marked to the end of the line, a cell's text is marked to the end of the text in the cell.
+        {.macro = L"[mark eol][fill *]", .firstRow = L"│a***  │pq    │\n│efgh  │甲乙  │"},
+        {.macro = L"[mark eol][uppercase]", .firstRow = L"│aBCD  │pq    │\n│efgh  │甲乙  │"},
+        {.macro = L"[mark eol][down][copy mark]", .firstRow = L"│abcd  │pq    │\n│ebcdfg│甲乙  │\n│h     │      │"},
+        {.macro = L"[mark word][delete mark]", .firstRow = L"│      │pq    │\n│efgh  │甲乙  │"},
         // Selected from a cell onto a border, where form mode ends: nothing is deleted.
         {.macro = L"[down]", .withShift = L"down", .keys = L"del", .firstRow = kFirstRow},
         {.macro = L"[down]", .withShift = L"down", .keys = L"c-x", .firstRow = kFirstRow},
