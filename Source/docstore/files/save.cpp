@@ -168,10 +168,11 @@ bool save_as_utf8(Save save, const std::wstring& conflict) {
     utf8.encoding.codePage = kCodePageUtf8;
     if (write_target(save, utf8).result != WriteResult::Written)
         return fail_write(save.document);
-    if (ini_get_int(kSaveAnsiCopyKey, 1) == 1 && !save_ansi_conflict_copy(save))
-        save.successKey = L"File/AnsiCopyError";
     save.documentEncoding = {kCodePageUtf8, false};
+    // A big file's unchanged blocks are read from where the save has just put them, as the old file is gone.
     finish_save(save);
+    if (ini_get_int(kSaveAnsiCopyKey, 1) == 1 && !save_ansi_conflict_copy(save))
+        gInfoKey = L"File/AnsiCopyError";
     offer_new_file_code_page();
     return true;
 }

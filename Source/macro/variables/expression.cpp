@@ -5,6 +5,8 @@
 #include "docstore/settings/messages.h"
 #include "macro/variables/variables.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr MessageKey kBadExpression = L"Process/ExpError";
@@ -16,11 +18,23 @@ int wrapped(std::int64_t number) {
     return static_cast<std::int32_t>(number);
 }
 
+bool is_argument_reference(std::wstring_view text) {
+    const wchar_t name = unit_at(text, text.starts_with(L'!') ? 2 : 1);
+    return is_digit(name) || name == L'*';
+}
+
+std::optional<std::int64_t> whole_number_in(std::wstring_view text) {
+    const std::wstring_view digits = text.starts_with(L'-') || text.starts_with(L'+') ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 18 || !std::ranges::all_of(digits, is_digit))
+        return std::nullopt;
+    return to_int64(text);
+}
+
 // A recursive descent. Each step gives no number once the evaluation has ended early: on an error, or at a text,
 // which is then the result whatever surrounds it.
 class Evaluator {
 public:
-    explicit Evaluator(std::wstring_view text) : rest_(text) {}
+    explicit Evaluator(std::wstring_view text) : whole_(text), rest_(text) {}
 
     std::optional<VarCell> evaluate() {
         const Number number = sum();
@@ -99,6 +113,8 @@ private:
     }
 
     Number reference() {
+        const bool isArgument = is_argument_reference(rest_);
+        const bool follows = !trim_start(whole_.substr(0, whole_.size() - rest_.size()), kExpressionBlanks).empty();
         auto found = resolve_variable_reference(rest_);
         if (!found)
             return fail(L"Process/ExpVariable");
@@ -106,6 +122,12 @@ private:
         if (const bool* flag = std::get_if<bool>(&found->value))
             return *flag ? 1 : 0;
         if (const auto* number = std::get_if<std::int64_t>(&found->value))
+            return wrapped(*number);
+        // A macro's arguments are texts, so "%at+%1" would end at the "1"; one that is a whole number and is
+        // joined to the rest by an operator counts as that number. Alone it stays a text: "007" keeps its zeros.
+        const auto& text = std::get<std::wstring>(found->value);
+        const bool isJoined = follows || contains(L"+-*/)", unit_at(trim_start(rest_, kExpressionBlanks), 0));
+        if (const auto number = isArgument && isJoined ? whole_number_in(text) : std::nullopt)
             return wrapped(*number);
         return end_with(std::get<std::wstring>(std::move(found->value)));
     }
@@ -119,6 +141,7 @@ private:
         return wrapped(to_int64(digits));
     }
 
+    std::wstring_view whole_;
     std::wstring_view rest_;
     std::optional<VarCell> text_;
 };

@@ -250,6 +250,24 @@ TEST_F(BigFiles, ReorderingLinesAcrossBlocksMovesTheirTexts) {
     }
 }
 
+TEST_F(BigFiles, AConflictInABlockMakesTheFileUtf8AndKeepsAWholeLossyCopy) {
+    Document& document = open_big(L"a.txt", file_bytes());
+    define(L"ANSISaveConflict", L"");
+    replace_line_at(document, 50000, L"\uD55C");
+    ASSERT_EQ(run(L"[save]"), L"");
+    EXPECT_EQ(gInfoKey, L"File/SaveOK");
+    std::string utf8 = file_bytes();
+    utf8.replace(utf8.find(line_of(50000)), line_of(50000).size(), "\xed\x95\x9c\r\n");
+    EXPECT_TRUE(same_bytes(read_file(L"a.txt"), utf8));
+    std::string lossy = file_bytes();
+    lossy.replace(lossy.find(line_of(50000)), line_of(50000).size(), "?\r\n");
+    EXPECT_TRUE(same_bytes(read_file(L"a.ansi.txt"), lossy));
+    EXPECT_EQ(document.codePage, kCodePageUtf8);
+    EXPECT_FALSE(document.modified);
+    unload_all(document);
+    EXPECT_EQ(printable(line_text(document, 40000)), printable(wide_line_of(40000)));
+}
+
 TEST_F(BigFiles, AFailedSaveLeavesTheFileWholeAndTheDocumentUsable) {
     Document& document = open_big(L"a.txt", file_bytes());
     replace_line_at(document, 30000, L"changed");

@@ -103,6 +103,18 @@ TEST_F(Variables, AMacroReadsTheArgumentsOfItsCall) {
     EXPECT_EQ(user_variable(L"r"), text_cell(L"1 2"));
     run(L"[all 7]");
     EXPECT_EQ(user_variable(L"r"), number(7));
+
+    // An argument that is a whole number takes part in arithmetic; alone it is the text it was given.
+    const std::pair<const wchar_t*, VarCell> uses[] = {
+        {L"%at+%1", number(12)},      {L"%1+%at", number(12)},    {L"(%1)*%2-%at", number(-5)},
+        {L"%at+%1", text_cell(L"x")}, {L"%1", text_cell(L"007")},
+    };
+    const wchar_t* calls[] = {L"1", L"1", L"2 3", L"x", L"007"};
+    for (int index = 0; index < std::ssize(uses); ++index) {
+        free_temporary_variables();
+        run(L"[%at=11][def calc=[%r=" + std::wstring(uses[index].first) + L"]][calc " + calls[index] + L"]");
+        EXPECT_EQ(user_variable(L"r"), uses[index].second) << uses[index].first << L" of " << calls[index];
+    }
 }
 
 TEST_F(Variables, NoSystemVariableIsRegisteredTwice) {
