@@ -14,6 +14,7 @@
 #include "screen/cells/grid.h"
 #include "screen/paint/display.h"
 #include "screen/paint/refresh.h"
+#include "screen/panes/pane.h"
 
 #include <imm.h>
 
@@ -120,17 +121,22 @@ void remember_start() {
     gImeInsertedLength = -1;
 }
 
-// Shown lightened and underlined, as the mark is.
+// Shown lightened and underlined, as the mark is, in the text or in the command line.
 void draw_composition(Frame& frame) {
-    if (!gInline || gImeInsertedLength <= 0 || gInline->inCommandLine || frame.view.document != gInline->document)
+    if (!gInline || gImeInsertedLength <= 0 || frame.view.document != gInline->document)
         return;
-    const std::wstring_view line = line_text(*gInline->document, gImeStartLine);
+    Document& document = *gInline->document;
+    const bool inCommandLine = gInline->inCommandLine;
+    if (inCommandLine && frame.textRows >= std::ssize(frame.rows))
+        return;
+    const std::wstring_view line =
+        inCommandLine ? std::wstring_view(document.commandLine) : line_text(document, gImeStartLine);
     const int first = column_of_index_padded(line, gInline->index);
     const int last = column_of_index_padded(line, gInline->index + gImeInsertedLength) - 1;
-    const int row = static_cast<int>(gImeStartLine - frame.view.topLineNo);
-    if (row >= 0 && row < frame.textRows && last >= first)
-        highlight_screen_area(
-            frame, {first - frame.view.firstShownColumn, row, last - frame.view.firstShownColumn, row}, kMarked);
+    const int row = inCommandLine ? frame.textRows : static_cast<int>(gImeStartLine - frame.view.topLineNo);
+    const int shown = inCommandLine ? document.cmdFirstShownColumn : frame.view.firstShownColumn;
+    if (row >= 0 && (inCommandLine || row < frame.textRows) && last >= first)
+        highlight_screen_area(frame, {first - shown, row, last - shown, row}, kMarked);
 }
 
 constexpr ScreenOverlay kOverlays[] = {{ScreenOverlay::Layer::Mark, draw_composition}};
@@ -180,36 +186,48 @@ void show_inline(const ImeComposition& composition) {
     gImeComposing = true;
 }
 
+// The pane that has the cursor, and so the caret.
+HWND cursor_pane_window() {
+    return gCurrentPane && gCurrentPane->window ? gCurrentPane->window : gEditWindow;
+}
+
+// What the system shows of a composition is in the font of the text.
+void set_composition_font(HIMC context) {
+    LOGFONTW font{};
+    if (const HFONT text = font_slot(0).normal().handle.get())
+        GetObjectW(text, sizeof(font), &font);
+    ImmSetCompositionFontW(context, &font);
+}
+
 // The system's window is placed at the cursor cell, in the font of the text.
 void place_composition_window(HWND window) {
     const InputContext context(window);
     if (!context.get())
         return;
     const Document& document = *gCurrentDocument;
-    LOGFONTW font{};
-    if (const HFONT text = font_slot(0).normal().handle.get())
-        GetObjectW(text, sizeof(font), &font);
-    ImmSetCompositionFontW(context.get(), &font);
+    set_composition_font(context.get());
     POINT point{(document.column - document.firstShownColumn) * gCellWidth / 2,
                 document.row * (gCellHeight + gLineGap)};
     if (document.inCommandLine)
         point = {(document.cmdColumn - document.cmdFirstShownColumn) * gCellWidth / 2,
                  gTextRows * (gCellHeight + gLineGap)};
-    MapWindowPoints(gEditWindow, window, &point, 1);
+    MapWindowPoints(cursor_pane_window(), window, &point, 1);
     COMPOSITIONFORM form{.dwStyle = CFS_POINT, .ptCurrentPos = point};
     ImmSetCompositionWindow(context.get(), &form);
 }
 
+// Below the caret, whichever way the composition is shown.
 void place_candidate_window(HWND window) {
     const InputContext context(window);
     if (!context.get())
         return;
     POINT caret{};
     GetCaretPos(&caret);
-    MapWindowPoints(gEditWindow, window, &caret, 1);
+    MapWindowPoints(cursor_pane_window(), window, &caret, 1);
     caret.y += 1;
     COMPOSITIONFORM form{.dwStyle = CFS_POINT, .ptCurrentPos = caret};
     ImmSetCompositionWindow(context.get(), &form);
+    set_composition_font(context.get());
     CANDIDATEFORM candidate{.dwIndex = 0, .dwStyle = CFS_CANDIDATEPOS, .ptCurrentPos = caret};
     ImmSetCandidateWindow(context.get(), &candidate);
 }
@@ -305,7 +323,7 @@ bool on_ime_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return gImeComposing || (hadResultAndText && !uses_system_window());
     }
     case WM_IME_NOTIFY:
-        if (wParam == IMN_OPENCANDIDATE && !uses_system_window())
+        if (wParam == IMN_OPENCANDIDATE)
             place_candidate_window(window);
         return false;
     default: return false;

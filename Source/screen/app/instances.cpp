@@ -253,6 +253,7 @@ void raise_instance(HWND mainWindow) {
 }
 
 std::optional<InstanceClaim> claim_instance(std::wstring_view commandLine) {
+    debug_trace(L"InitInstance\n");
     InstanceClaim claim(CreateMutexW(nullptr, TRUE, L"PreventSarnokTwiceQx11"));
     if (GetLastError() != ERROR_ALREADY_EXISTS || gEdition.isConv)
         return claim;

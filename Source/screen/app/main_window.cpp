@@ -24,6 +24,7 @@
 #include "screen/bars/art_ids.h"
 #include "screen/bars/status_bar.h"
 #include "screen/bars/toolbars.h"
+#include "screen/cells/display_settings.h"
 #include "screen/paint/pane_caret.h"
 #include "screen/paint/refresh.h"
 #include "screen/panes/mouse.h"
@@ -206,6 +207,16 @@ bool restore_to_standard_size() {
     return !IsZoomed(gMainWindow);
 }
 
+// False for what the system does itself.
+bool on_system_command(WPARAM command) {
+    switch (command) {
+    case SC_MAXIMIZE: gWindowState = WindowState::Maximised; return false;
+    case SC_MINIMIZE: gWindowState = WindowState::Small; return false;
+    case SC_RESTORE: gWindowState = WindowState::Normal; return restore_to_standard_size();
+    default: return false;
+    }
+}
+
 // While the message is handled, so that the instance that sent it goes on only after the macro has run; the null
 // key then shows its messages and brings the screen up to date.
 void run_instance_command() {
@@ -243,7 +254,7 @@ bool on_input_message(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND: on_command(LOWORD(wParam)); return true;
     case WM_MOUSEWHEEL: on_wheel(GET_WHEEL_DELTA_WPARAM(wParam)); return true;
-    case WM_SYSCOMMAND: return GET_SC_WPARAM(wParam) == SC_RESTORE && restore_to_standard_size();
+    case WM_SYSCOMMAND: return on_system_command(GET_SC_WPARAM(wParam));
     case UM_RUN_KEY:
         // One that comes while a key is running, through a poll for Ctrl+Break, waits its turn.
         if (gInExecuteKey)

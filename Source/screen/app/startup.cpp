@@ -32,6 +32,7 @@
 #include "screen/bars/file_name_bar.h"
 #include "screen/bars/status_bar.h"
 #include "screen/bars/toolbars.h"
+#include "screen/cells/display_settings.h"
 #include "screen/cells/fonts.h"
 #include "screen/cells/print_fonts.h"
 #include "screen/cells/screen_model.h"
@@ -64,9 +65,11 @@ void trace_init_step(std::wstring_view name) {
 void InitApplication() {
     debug_trace(L"InitApplication\n");
     load_cell_sizes();
+    debug_trace(L"  init_system_command ()\n");
     load_cross_line_default();
     debug_trace(L"  Create Main Window\n");
     const WindowPlace place = stored_window_place();
+    gWindowState = place.maximised ? WindowState::Maximised : WindowState::Small;
     create_main_window(place.rectangle);
     if (!gBatchMode && !gConvMode) {
         debug_trace(L"  Create Fname Window\n");
@@ -248,8 +251,10 @@ bool init_process() {
     trace_init_step(L"init_screen");
     init_screen();
     init_system();
+    trace_init_step(L"init_set");
     if (!load_startup_profile())
         exit_qx(std::exchange(gErrorKey, {}));
+    trace_init_step(L"init_mouse");
     return !gExitDone;
 }
 
@@ -273,8 +278,11 @@ void do_init() {
     load_startup_file_group();
     gAutoSaveReady = !gBatchMode && !gEdition.isConv;
     // Every start looks: a later instance may find the copies of one that was killed.
-    if (gNewInstance && !gEdition.isConv && check_autosave_recovery())
-        refresh_screen();
+    if (gNewInstance && !gEdition.isConv) {
+        trace_init_step(L"check_autosave");
+        if (check_autosave_recovery())
+            refresh_screen();
+    }
     if (gRightMargin != rightMargin)
         spread_margins();
     if (gNewInstance && gInstanceNdx == 1 && !gBatchMode)
@@ -282,7 +290,12 @@ void do_init() {
 
     trace_init_step(L"Disp_Screen 2");
     show_pending_message();
-    open_profile_at_error();
+    if (gProfileErrorToOpen) {
+        open_profile_at_error();
+    } else {
+        trace_init_step(L"GetFormsInfo");
+        rebuild_table_grids();
+    }
     gInitDone = true;
 }
 

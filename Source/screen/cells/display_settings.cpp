@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+WindowState gWindowState = WindowState::Normal;
+
 namespace {
 
 constexpr MessageKey kBadDisplay = L"Edit/SetDisplay";
@@ -45,10 +47,12 @@ void set_cell_size(int width, int height, int lineGap) {
 
 void restore_window() {
     ShowWindow(gMainWindow, SW_RESTORE);
+    gWindowState = WindowState::Normal;
 }
 
 void maximise_window() {
-    ShowWindow(gMainWindow, SW_MAXIMIZE);
+    if (std::exchange(gWindowState, WindowState::Maximised) != WindowState::Maximised)
+        ShowWindow(gMainWindow, SW_MAXIMIZE);
 }
 
 void make_window_small() {
@@ -56,9 +60,14 @@ void make_window_small() {
     constexpr int kRows = 25;
     constexpr int kNarrowScreen = 640;
     constexpr int kNarrowScreenCell = 12;
+    if (gWindowState == WindowState::Small)
+        return;
     restore_window();
+    gWindowState = WindowState::Small;
     if (GetSystemMetrics(SM_CXSCREEN) <= kNarrowScreen)
         set_cell_size(kNarrowScreenCell, kNarrowScreenCell, gLineGap);
+    set_grid(kColumns, kRows);
+    // The window is made to hold that grid, which a layout then keeps.
     RECT frame;
     RECT pane;
     if (!GetWindowRect(gMainWindow, &frame) || !GetClientRect(gEditWindow, &pane))
@@ -158,8 +167,16 @@ void set_display(const OptionValue& value) {
     }
     const FontWord* font = find_word(kFontWords, value);
     const std::optional<VideoMode> mode = font ? mode_of(*font) : mode_of(value);
-    if (value.word_count() < 1 || !mode || !set_vmode(with_least_sizes(*mode)))
-        gErrorKey = kBadDisplay;
+    if (value.word_count() < 1 || !mode)
+        return void(gErrorKey = kBadDisplay);
+    debug_output(L"set_display () => set_vmode (&vm)\n");
+    if (!set_vmode(with_least_sizes(*mode)))
+        return void(gErrorKey = kBadDisplay);
+    // Each pane's grid is what its share of the window holds.
+    if (gSplitMode != SplitMode::None) {
+        debug_output(L"set_display () => set_vmode (&CurVMode)\n");
+        layout_main_window();
+    }
 }
 
 void apply_unscaled_sizes() {
@@ -218,8 +235,13 @@ bool set_vmode(const VideoMode& mode) {
         return false;
     set_cell_size(mode.cellWidth, mode.cellHeight, mode.lineGap);
     set_grid(mode.columns, mode.rows);
-    if (IsZoomed(gMainWindow))
+    if (gWindowState == WindowState::Maximised) {
+        if (!IsZoomed(gMainWindow))
+            ShowWindow(gMainWindow, SW_MAXIMIZE);
         layout_main_window();
+    } else if (IsZoomed(gMainWindow)) {
+        ShowWindow(gMainWindow, SW_RESTORE);
+    }
     if (gScreenReflow == 1 && gCurrentDocument)
         rewrap_visible_lines(*gCurrentDocument);
     if (gCurrentDocument)

@@ -5,6 +5,7 @@
 #include "macro/interpreter/definitions.h"
 #include "macro/interpreter/timed_macros.h"
 #include "macro/keys/dispatch.h"
+#include "screen/cells/fonts.h"
 #include "screen/services.h"
 #include "support/editor_test.h"
 
@@ -241,6 +242,10 @@ TEST_F(ImeMessages, InTheCommandLineAndWithTheSystemsWindow) {
     send(WM_IME_STARTCOMPOSITION);
     compose(L"ㄅ");
     EXPECT_EQ(gCurrentDocument->commandLine, L"e ㄅ");
+    const Frame shown = build_frame(view_of(*gCurrentDocument));
+    const ScreenRow& commandRow = shown.rows[shown.textRows];
+    for (const auto& [column, marked] : {std::pair{1, false}, {2, true}, {4, false}})
+        EXPECT_EQ((commandRow[column].highlights & kMarked) != 0, marked) << column;
     compose({});
     EXPECT_EQ(gCurrentDocument->commandLine, L"e ");
     EXPECT_EQ(text(), L"甲乙");
@@ -254,6 +259,34 @@ TEST_F(ImeMessages, InTheCommandLineAndWithTheSystemsWindow) {
     gImeCompositionOpen = true;
     send(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA));
     EXPECT_TRUE(gCompleted);
+}
+
+// Whichever way the composition is shown, the candidates open below the caret, in the font of the text.
+TEST_F(ImeMessages, TheCandidateWindowOpensAtTheCaret) {
+    const HIMC context = ImmGetContext(gMainWindow);
+    ASSERT_NE(context, nullptr);
+    const ScopeExit release([&] { ImmReleaseContext(gMainWindow, context); });
+    LOGFONTW textFont{};
+    GetObjectW(font_slot(0).normal().handle.get(), sizeof(textFont), &textFont);
+    for (const bool inLine : {true, false}) {
+        SCOPED_TRACE(inLine);
+        const ScopedValue way(gTrueInline, inLine);
+        LOGFONTW other{.lfFaceName = L"none"};
+        ImmSetCompositionFontW(context, &other);
+        CANDIDATEFORM away{.dwIndex = 0, .dwStyle = CFS_EXCLUDE, .ptCurrentPos = {-50, -50}};
+        ImmSetCandidateWindow(context, &away);
+        send(WM_IME_NOTIFY, IMN_OPENCANDIDATE);
+        POINT caret{};
+        GetCaretPos(&caret);
+        MapWindowPoints(gEditWindow, gMainWindow, &caret, 1);
+        CANDIDATEFORM candidate{};
+        ASSERT_TRUE(ImmGetCandidateWindow(context, 0, &candidate));
+        EXPECT_EQ(candidate.dwStyle, static_cast<DWORD>(CFS_CANDIDATEPOS));
+        EXPECT_EQ(std::pair(candidate.ptCurrentPos.x, candidate.ptCurrentPos.y), std::pair(caret.x, caret.y + 1));
+        LOGFONTW font{};
+        ASSERT_TRUE(ImmGetCompositionFontW(context, &font));
+        EXPECT_STREQ(font.lfFaceName, textFont.lfFaceName);
+    }
 }
 
 } // namespace

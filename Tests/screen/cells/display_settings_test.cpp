@@ -1,5 +1,7 @@
+#include "StdLib/scope.h"
 #include "edit/cursor/tab_stops.h"
 #include "screen/cells/cell_metrics.h"
+#include "screen/cells/display_settings.h"
 #include "screen/screen_test.h"
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 using DisplaySettings = ScreenTest;
 using testing::ElementsAre;
 
-const KeptGlobals kKept(gTabStops);
+const KeptGlobals kKept(gTabStops, gWindowState);
 
 TEST_F(DisplaySettings, SetDisplayChangesTheGridAndTheCells) {
     const struct {
@@ -22,13 +24,22 @@ TEST_F(DisplaySettings, SetDisplayChangesTheGridAndTheCells) {
         {L"600 25", {80, 30, 16, 18}, L"Edit/SetDisplay"},
         {L"0 25", {80, 30, 16, 18}, L"Edit/SetDisplay"},
         {L"80 25 99999 99999", {80, 30, 16, 18}, L"Edit/SetDisplay"},
+        {L"minwindow][set display 80 30][set display MinWindow", {80, 30, 16, 18}}, // already small
     };
     for (const auto& [value, expected, error] : cases) {
         SCOPED_TRACE(printable(value));
-        ASSERT_EQ(run(L"[set display middlefont][set display 80 30 16 16]"), L"");
+        ASSERT_EQ(run(L"[set display restore][set display middlefont][set display 80 30 16 16]"), L"");
         EXPECT_EQ(run(L"[set display " + value + L"]"), error);
         EXPECT_EQ(std::tuple(gScreenCols, gTotalRows, gCellWidth, row_pitch()), expected);
     }
+}
+
+TEST_F(DisplaySettings, WhileSplitEachPaneKeepsTheColumnsItHolds) {
+    const ScopeExit unsplit([] { run(L"[zoom window]"); });
+    ASSERT_EQ(run(L"[split screen v]"), L"");
+    const int columns = gScreenCols;
+    EXPECT_EQ(run(L"[set display 100 30]"), L"");
+    EXPECT_EQ(gScreenCols, columns);
 }
 
 TEST_F(DisplaySettings, TheFontGrowsAndShrinksWithinLimits) {
