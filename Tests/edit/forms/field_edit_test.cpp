@@ -276,6 +276,15 @@ TEST_F(FieldEdit, TheRowAndColumnButtonsWorkOnTheWholeTable) {
     EXPECT_EQ(run(L"[down][column 3][icon_insert_row]"), L"");
     EXPECT_EQ(printable(text()), printable(L"┌──┐  ┌──┐\n│甲  │  │乙  │\n├──┤  │    │\n│    │  │    │\n"
                                            L"├──┤  ├──┤\n│丙  │  │丁  │\n└──┘  └──┘"));
+    // Outside a table, or typed on its command line, the clearing buttons clear nothing of the text around it.
+    for (const std::wstring_view macro : {L"[icon_clear_field]", L"[icon_clear_row]", L"[icon_clear_column]",
+                                          L"[icon_clear_all]", L"[down][right][command toggle][icon_clear_field]"}) {
+        const std::wstring plain = L"前言\n" + table + L"\n後記";
+        set_text(plain);
+        run(macro);
+        EXPECT_EQ(printable(text()), printable(plain)) << printable(macro);
+        run(L"[if %FieldNo>0][form][end]");
+    }
     // A table of one row still gets its second.
     set_text(row);
     EXPECT_EQ(run(L"[down][right][icon_insert_row]"), L"");
@@ -529,6 +538,11 @@ TEST_F(FieldEdit, NoTableCommandTouchesTheTextBesideOrBetweenTheTables) {
         {L"insert a column into the right table", L"[line 3][column 33][icon_insert_column]"},
         {L"delete the right table's only column", L"[line 3][column 33][icon_delete_column]", nullptr, false},
         {L"delete a row beside another table", L"[line 3][column 7][icon_delete_row]", nullptr, false},
+        {L"clear a row from the table bar", L"[line 3][column 7][icon_clear_row]"},
+        {L"clear a column from the table bar", L"[line 3][column 7][icon_clear_column]"},
+        {L"clear the whole table from the table bar", L"[line 3][column 7][icon_clear_all]"},
+        {L"insert a column from the table bar", L"[line 3][column 7][icon_insert_column]"},
+        {L"delete a column from the table bar", L"[line 3][column 7][icon_delete_column]"},
     };
     const std::wstring before(kTablesWithTextBeside);
     const auto done = [](const Case& test, std::wstring_view text) {
