@@ -191,4 +191,100 @@ TEST_F(CellEdits, TheClipboardTakesOnlyTheCellsText) {
     }
 }
 
+// A first row of cells three lines high above a row one line high.
+constexpr std::wstring_view kTallTop = L"┌───┬───┐\n";
+constexpr std::wstring_view kTallRows = L"│abcd  │pq    │\n"
+                                        L"│efgh  │甲乙  │\n"
+                                        L"│ijkl  │      │\n"
+                                        L"├───┼───┤\n"
+                                        L"│mnop  │戊己  │\n";
+constexpr std::wstring_view kTallBottom = L"└───┴───┘";
+
+// On the b, the f or the j of the first cell; at the start of the cell below it, the only line there, where the
+// entry into form mode puts the cursor.
+constexpr std::wstring_view kOnFirst = L"[down][right][right][form]";
+constexpr std::wstring_view kOnMiddle = L"[down][down][right][right][form]";
+constexpr std::wstring_view kOnLast = L"[down][down][down][right][right][form]";
+constexpr std::wstring_view kOnOnly = L"[down][down][down][down][down][right][right][form]";
+
+struct LineEdit {
+    std::wstring_view onLine;
+    std::wstring_view keys;  // shipped keys
+    std::wstring_view after; // the table's lines between its top and its bottom line afterwards
+};
+
+// The line commands of the shipped keys, on the first, a middle and the last line of a cell of three lines, and on
+// the only line of a cell.
+TEST_F(CellEdits, LineCommandsKeepToTheCell) {
+    const LineEdit cases[] = {
+        // Joined within the cell's width: what does not fit stays on the next line.
+        {kOnFirst, L"c-j", L"│abcdef│pq    │\n│gh    │甲乙  │\n│ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnMiddle, L"c-j", L"│abcd  │pq    │\n│efghij│甲乙  │\n│kl    │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnLast, L"c-j", kTallRows},
+        {kOnOnly, L"c-j", kTallRows},
+        {kOnFirst, L"a-del", L"│efgh  │pq    │\n│ijkl  │甲乙  │\n│      │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnMiddle, L"a-del", L"│abcd  │pq    │\n│ijkl  │甲乙  │\n│      │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnLast, L"a-del", L"│abcd  │pq    │\n│efgh  │甲乙  │\n│      │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnOnly, L"a-del", L"│abcd  │pq    │\n│efgh  │甲乙  │\n│ijkl  │      │\n├───┼───┤\n│      │戊己  │\n"},
+        // Taken back above the line that the cursor went to.
+        {kOnFirst, L"a-del a-z", kTallRows},
+        {kOnLast, L"a-del a-z", L"│abcd  │pq    │\n│ijkl  │甲乙  │\n│efgh  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnOnly, L"a-del a-z", kTallRows},
+        {kOnFirst, L"a-home", L"│bcd   │pq    │\n│efgh  │甲乙  │\n│ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnLast, L"a-home", L"│abcd  │pq    │\n│efgh  │甲乙  │\n│jkl   │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnOnly, L"a-home", kTallRows},
+        {kOnFirst, L"a-end", L"│a     │pq    │\n│efgh  │甲乙  │\n│ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnOnly, L"a-end", L"│abcd  │pq    │\n│efgh  │甲乙  │\n│ijkl  │      │\n├───┼───┤\n│      │戊己  │\n"},
+        // A new line in a cell grows its row by one line.
+        {kOnFirst, L"a-ins",
+         L"│abcd  │pq    │\n│      │甲乙  │\n│efgh  │      │\n│ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnLast, L"a-ins",
+         L"│abcd  │pq    │\n│efgh  │甲乙  │\n│ijkl  │      │\n│      │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnOnly, L"a-ins",
+         L"│abcd  │pq    │\n│efgh  │甲乙  │\n│ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n│      │      │\n"},
+        {kOnFirst, L"enter",
+         L"│a     │pq    │\n│bcd   │甲乙  │\n│efgh  │      │\n│ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnLast, L"enter",
+         L"│abcd  │pq    │\n│efgh  │甲乙  │\n│i     │      │\n│jkl   │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnOnly, L"enter",
+         L"│abcd  │pq    │\n│efgh  │甲乙  │\n│ijkl  │      │\n├───┼───┤\n│      │戊己  │\n│mnop  │      │\n"},
+        // Lines change places within the cell only; there is none above its first or below its last.
+        {kOnFirst, L"a-pgup", kTallRows},
+        {kOnMiddle, L"a-pgup", L"│efgh  │pq    │\n│abcd  │甲乙  │\n│ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnMiddle, L"a-pgdn", L"│abcd  │pq    │\n│ijkl  │甲乙  │\n│efgh  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnLast, L"a-pgdn", kTallRows},
+        {kOnOnly, L"a-pgdn", kTallRows},
+        {kOnOnly, L"a-pgup", kTallRows},
+        // Four blanks in front wrap the line within the cell.
+        {kOnMiddle, L"c-rbracket",
+         L"│abcd  │pq    │\n│    ef│甲乙  │\n│gh    │      │\n│ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnOnly, L"c-rbracket",
+         L"│abcd  │pq    │\n│efgh  │甲乙  │\n│ijkl  │      │\n├───┼───┤\n│    mn│戊己  │\n│op    │      │\n"},
+        {kOnMiddle, L"c-rbracket c-lbracket",
+         L"│abcd  │pq    │\n│ef    │甲乙  │\n│gh    │      │\n│ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnMiddle, L"a-l c-c a-u c-k",
+         L"│abcd  │pq    │\n│eefgh │甲乙  │\n│fgh   │      │\n│ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnOnly, L"a-l c-c a-u c-k",
+         L"│abcd  │pq    │\n│efgh  │甲乙  │\n│ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n│mnop  │      │\n"},
+        {kOnMiddle, L"a-l a-equals",
+         L"│abcd  │pq    │\n│EFGH  │甲乙  │\n│ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnOnly, L"a-l a-equals a-minus", kTallRows},
+        {kOnLast, L"a-l a-0", L"│abcd  │pq    │\n│efgh  │甲乙  │\n│Ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+    };
+    gTypingMode = TypingMode::Insert;
+    const std::wstring before = concat(kTallTop, kTallRows, kTallBottom);
+    for (const LineEdit& edit : cases) {
+        SCOPED_TRACE(printable(concat(edit.onLine, L" / ", edit.keys)));
+        set_text(before);
+        run(L"[clear mark]");
+        ASSERT_EQ(run(edit.onLine), L"");
+        press_queued(edit.keys);
+        const std::wstring after = text();
+        if (std::ranges::count(after, L'\n') == std::ranges::count(before, L'\n')) {
+            EXPECT_EQ(printable(borders_of(after)), printable(borders_of(before)));
+        }
+        EXPECT_EQ(printable(after), printable(concat(kTallTop, edit.after, kTallBottom)));
+    }
+}
+
 } // namespace
