@@ -165,3 +165,11 @@ std::int64_t to_int64(std::wstring_view text) {
     }
     return negative ? -value : value;
 }
+
+std::optional<std::int64_t> whole_number(std::wstring_view text) {
+    constexpr std::size_t kMostDigits = 18;
+    const std::wstring_view digits = text.starts_with(L'-') || text.starts_with(L'+') ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > kMostDigits || !std::ranges::all_of(digits, is_digit))
+        return std::nullopt;
+    return to_int64(text);
+}

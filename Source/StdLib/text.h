@@ -118,3 +118,7 @@ inline std::wstring quoted(std::wstring_view text) {
 // The decimal number that the text begins with, after blanks and a sign; 0 without one. Saturates.
 int to_int(std::wstring_view text);
 std::int64_t to_int64(std::wstring_view text);
+
+// The whole text as a decimal number with an optional sign, such as "-12" or "+7"; none for any other text, and
+// for one of more than 18 digits, which might not fit.
+std::optional<std::int64_t> whole_number(std::wstring_view text);

@@ -51,3 +51,20 @@ TEST(Text, NumbersSaturate) {
     EXPECT_EQ(to_int64(L"9223372036854775806"), INT64_MAX - 1);
     EXPECT_EQ(to_int64(L"-99999999999999999999"), INT64_MIN);
 }
+
+TEST(Text, AWholeNumberIsTheWholeText) {
+    const std::pair<std::wstring_view, std::optional<std::int64_t>> cases[] = {
+        {L"12", 12},
+        {L"-7", -7},
+        {L"+007", 7},
+        {L"999999999999999999", 999999999999999999},
+        {L"", std::nullopt},
+        {L"-", std::nullopt},
+        {L" 1", std::nullopt},
+        {L"1x", std::nullopt},
+        {L"1.5", std::nullopt},
+        {L"1234567890123456789", std::nullopt},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(whole_number(cases[k].first), cases[k].second) << "case " << k;
+}

@@ -5,20 +5,14 @@
 #include "macro/interpreter/command.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <optional>
 
 int gRepeatCount = 0;
 bool gRepeatArmed = false;
 
 namespace {
-
-// A whole number, with a sign or without one; none for any other text.
-std::optional<int> whole_number(std::wstring_view text) {
-    const std::wstring_view digits = text.starts_with(L'-') || text.starts_with(L'+') ? text.substr(1) : text;
-    if (digits.empty() || !std::ranges::all_of(digits, [](wchar_t unit) { return unit >= L'0' && unit <= L'9'; }))
-        return std::nullopt;
-    return to_int(text);
-}
 
 // "*" repeats until an error or a break; 0 repeats nothing, and the next key runs as usual.
 void cmd_repeat_key(const CommandArgs& args) {
@@ -32,13 +26,14 @@ void cmd_repeat_key(const CommandArgs& args) {
         gRepeatCount = kRepeatEndlessly;
         return;
     }
-    const std::optional<int> times = whole_number(count);
+    const std::optional<std::int64_t> times = whole_number(count);
     if (!times || *times < 0) {
         gErrorKey = L"Process/RepeatTimeError";
         return;
     }
     gRepeatArmed = *times > 0;
-    gRepeatCount = gRepeatArmed ? *times - 1 : 0;
+    // A count beyond what the counter holds repeats as often as it can hold.
+    gRepeatCount = gRepeatArmed ? static_cast<int>(std::min<std::int64_t>(*times - 1, INT_MAX)) : 0;
 }
 
 constexpr CommandEntry kRepeatCommands[] = {{L"repeat key", cmd_repeat_key}};

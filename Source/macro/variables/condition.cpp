@@ -77,12 +77,7 @@ std::optional<std::int64_t> whole_number_of(const VarCell& value) {
         return *number;
     if (const auto* flag = std::get_if<bool>(&value))
         return *flag ? 1 : 0;
-    const std::wstring_view text = trim_blanks(unquoted_operand(std::get<std::wstring>(value)), kExpressionBlanks);
-    const std::wstring_view digits = text.starts_with(L'-') || text.starts_with(L'+') ? text.substr(1) : text;
-    if (digits.empty() || digits.size() > 18 ||
-        !std::ranges::all_of(digits, [](wchar_t unit) { return unit >= L'0' && unit <= L'9'; }))
-        return std::nullopt;
-    return to_int64(text);
+    return whole_number(trim_blanks(unquoted_operand(std::get<std::wstring>(value)), kExpressionBlanks));
 }
 
 Truth is_nonzero(std::wstring_view expression) {

@@ -5,8 +5,6 @@
 #include "docstore/settings/messages.h"
 #include "macro/variables/variables.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr MessageKey kBadExpression = L"Process/ExpError";
@@ -21,13 +19,6 @@ int wrapped(std::int64_t number) {
 bool is_argument_reference(std::wstring_view text) {
     const wchar_t name = unit_at(text, text.starts_with(L'!') ? 2 : 1);
     return is_digit(name) || name == L'*';
-}
-
-std::optional<std::int64_t> whole_number_in(std::wstring_view text) {
-    const std::wstring_view digits = text.starts_with(L'-') || text.starts_with(L'+') ? text.substr(1) : text;
-    if (digits.empty() || digits.size() > 18 || !std::ranges::all_of(digits, is_digit))
-        return std::nullopt;
-    return to_int64(text);
 }
 
 // A recursive descent. Each step gives no number once the evaluation has ended early: on an error, or at a text,
@@ -127,7 +118,7 @@ private:
         // joined to the rest by an operator counts as that number. Alone it stays a text: "007" keeps its zeros.
         const auto& text = std::get<std::wstring>(found->value);
         const bool isJoined = follows || contains(L"+-*/)", unit_at(trim_start(rest_, kExpressionBlanks), 0));
-        if (const auto number = isArgument && isJoined ? whole_number_in(text) : std::nullopt)
+        if (const auto number = isArgument && isJoined ? whole_number(text) : std::nullopt)
             return wrapped(*number);
         return end_with(std::get<std::wstring>(std::move(found->value)));
     }

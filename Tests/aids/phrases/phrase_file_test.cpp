@@ -24,6 +24,14 @@ protected:
 
     void write(std::wstring_view name, std::string_view text) { folder_.write(name, text); }
 
+    // The combined text of main.dat and what it includes, as a word list or a phrase file puts it together.
+    std::string text(IncludedText where) {
+        return printable(
+            read_list_files(
+                folder_.path(L"main.dat"), [&](std::wstring_view name) { return folder_.path(name); }, where)
+                .text);
+    }
+
     std::vector<std::wstring> watched(const PhraseBook& book) const {
         std::vector<std::wstring> names;
         for (const WatchedFile& file : book.watched)
@@ -52,12 +60,6 @@ TEST_F(PhraseFiles, IncludedFilesFollowTheirIncluderAndACycleEnds) {
 TEST_F(PhraseFiles, AnIncludedFileStandsInPlaceOrAfterItsIncluder) {
     write(L"main.dat", "a\r\n  #include < one.dat >\r\n#include <>\r\nz");
     write(L"one.dat", "b\r\n#include <main.dat>\r\nc");
-    const auto text = [&](IncludedText where) {
-        return printable(
-            read_list_files(
-                folder_.path(L"main.dat"), [&](std::wstring_view name) { return folder_.path(name); }, where)
-                .text);
-    };
     EXPECT_EQ(text(IncludedText::InPlace), "a\r\n  #include < one.dat >\r\nb\r\n#include <main.dat>\r\nc\r\n"
                                            "#include <>\r\nz\r\n");
     EXPECT_EQ(text(IncludedText::AfterFile), "a\r\n  #include < one.dat >\r\n#include <>\r\nz\r\n"
@@ -70,12 +72,6 @@ TEST_F(PhraseFiles, ACtrlZEndsOnlyItsOwnFile) {
     write(L"ended.dat", "(b) B\r\n(c) C\x1A(d) D\r\n#include <hidden.dat>\r\n\x1A");
     write(L"after.dat", "(e) E\r\n\x1A\r\n(f) F\r\n");
     write(L"hidden.dat", "(h) H\r\n");
-    const auto text = [&](IncludedText where) {
-        return printable(
-            read_list_files(
-                folder_.path(L"main.dat"), [&](std::wstring_view name) { return folder_.path(name); }, where)
-                .text);
-    };
     EXPECT_EQ(text(IncludedText::InPlace), "(a) A\r\n#include <ended.dat>\r\n(b) B\r\n(c) C\r\n"
                                            "#include <after.dat>\r\n(e) E\r\n(m) M\r\n");
     EXPECT_EQ(text(IncludedText::AfterFile), "(a) A\r\n#include <ended.dat>\r\n#include <after.dat>\r\n(m) M\r\n"

@@ -196,19 +196,15 @@ TEST_F(Phrases, KeysOutsideTheFileAreSpelled) {
         {L"12345678901234567", L"error Edit/NumberTooLarge"},
         {L"$12345678901234567", L"error Edit/NumberTooLarge"},
     });
-    run(L"[set phrasedigit 2]");
-    EXPECT_EQ(get(L"1205"), L"一二〇五");
-    run(L"[set phrasedigit 3]");
-    EXPECT_EQ(get(L"1205"), L"壹仟貳佰零伍元整");
-    run(L"[set phrasedigit 4]");
-    EXPECT_EQ(get(L"1205"), L"");
-    // Any other value leaves the style as it was; ON and OFF are the first and the last.
-    EXPECT_EQ(run(L"[set phrasedigit 5]"), L"");
-    EXPECT_EQ(get(L"1205"), L"");
-    EXPECT_EQ(run(L"[set phrasedigit on]"), L"");
-    EXPECT_EQ(get(L"1205"), L"一千二百零五");
-    EXPECT_EQ(run(L"[set phrasedigit off]"), L"");
-    EXPECT_EQ(get(L"1205"), L"");
+    // In this order: any other value leaves the style as it was, and ON and OFF are the first and the last.
+    const std::pair<std::wstring_view, std::wstring_view> styles[] = {
+        {L"2", L"一二〇五"}, {L"3", L"壹仟貳佰零伍元整"}, {L"4", L""},
+        {L"5", L""},         {L"on", L"一千二百零五"},    {L"off", L""},
+    };
+    for (const auto& [style, spelled] : styles) {
+        EXPECT_EQ(run(concat(L"[set phrasedigit ", style, L"]")), L"") << printable(style);
+        EXPECT_EQ(get(L"1205"), spelled) << printable(style);
+    }
 }
 
 // As a quoted literal: "\n" opens a line and %Line is replaced, but a command in brackets is only typed.

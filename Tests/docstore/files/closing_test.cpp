@@ -15,6 +15,23 @@ void cmd_press(const CommandArgs& args) {
 constexpr CommandEntry kTestCommands[] = {{L"test.press", cmd_press}};
 const Registration kCommandsRegistered(kTestCommands);
 
+// What the close question's hook does, whether a.txt, changed from "old" to "new", is closed, and what its file holds
+// afterwards.
+struct QuitAnswer {
+    std::wstring_view hook;
+    bool closes;
+    std::string_view file;
+};
+
+constexpr QuitAnswer kQuitAnswers[] = {
+    {L"[test.press 2]", false, "old"},
+    {L"[test.press 1][save missing\\a.txt]", false, "old"},
+    {L"[test.press 1][save .INTERNAL]", false, "old"},
+    {L"[test.press 3]", true, "old"},
+    {L"[test.press 1][save]", true, "new\r\n"},
+    {L"[file]", true, "new\r\n"},
+};
+
 class Closing : public FilesTest {
 protected:
     void open_modified(std::wstring_view name, std::wstring_view newText) {
@@ -24,19 +41,7 @@ protected:
 };
 
 TEST_F(Closing, AModifiedDocumentClosesOnlyWhenTheHookLetsIt) {
-    const struct {
-        std::wstring_view hook;
-        bool closes;
-        std::string_view file;
-    } cases[] = {
-        {L"[test.press 2]", false, "old"},
-        {L"[test.press 1][save missing\\a.txt]", false, "old"},
-        {L"[test.press 1][save .INTERNAL]", false, "old"},
-        {L"[test.press 3]", true, "old"},
-        {L"[test.press 1][save]", true, "new\r\n"},
-        {L"[file]", true, "new\r\n"},
-    };
-    for (const auto& [hook, closes, file] : cases) {
+    for (const auto& [hook, closes, file] : kQuitAnswers) {
         open_modified(L"a.txt", L"new");
         define(L"quitask", hook);
         run(L"[q]");
@@ -47,16 +52,7 @@ TEST_F(Closing, AModifiedDocumentClosesOnlyWhenTheHookLetsIt) {
 
 // Chosen from the list of open documents, a modified one is asked about as if it were the current one.
 TEST_F(Closing, ClosingFromTheListAsksAsClosingTheCurrentOneDoes) {
-    const struct {
-        std::wstring_view hook;
-        bool closes;
-        std::string_view file;
-    } cases[] = {
-        {L"[test.press 2]", false, "old"},
-        {L"[test.press 3]", true, "old"},
-        {L"[test.press 1][save]", true, "new\r\n"},
-    };
-    for (const auto& [hook, closes, file] : cases) {
+    for (const auto& [hook, closes, file] : kQuitAnswers) {
         SCOPED_TRACE(printable(hook));
         open_modified(L"a.txt", L"new");
         open(L"b.txt", "b");
@@ -69,7 +65,8 @@ TEST_F(Closing, ClosingFromTheListAsksAsClosingTheCurrentOneDoes) {
         ASSERT_LT(lineNo, list.totalLines);
         select_line(lineNo);
         load_working_line();
-        EXPECT_EQ(run(L"[dir.delete]"), L"");
+        // A save that fails in the hook leaves its own error; the document stays open and the list comes back.
+        run(L"[dir.delete]");
         EXPECT_EQ(gCurrentDocument, &list);
         EXPECT_EQ(find_document(path(L"a.txt")) == nullptr, closes);
         EXPECT_EQ(line_text(list, lineNo).ends_with(L" <<=== QUIT"), closes);
