@@ -302,7 +302,10 @@ bool load_fields_at_cursor(Document& document, std::optional<std::wstring_view> 
 // gives none, is taken from its box lines instead.
 void choose_field(Document& document, bool matchedFile, bool movesCursor) {
     if (matchedFile && (!document.formMode || find_field_at(document.column, document.currentLineNo) < 0)) {
+        const SavedCursor kept = save_cursor();
         force_form();
+        if (!movesCursor)
+            restore_cursor(kept);
         return;
     }
     if (!document.formMode)
@@ -545,7 +548,6 @@ void force_form() {
     gTableEndLine = top->lineNo + std::ssize(read_table_lines(document, top->lineNo).lines) - 1;
     if (!document.formMode)
         return;
-    const int holding = find_field_at(document.column, document.currentLineNo);
-    gCurrentField = std::max(holding, 0);
-    gCurrentFieldBox = gFormFields[gCurrentField];
+    // As any move to a field does, this one leaves the text of the field it comes from in Input.
+    goto_field(std::max(find_field_at(document.column, document.currentLineNo), 0));
 }

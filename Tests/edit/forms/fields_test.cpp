@@ -144,11 +144,23 @@ TEST_F(Fields, FieldMovesGoByIndexOrByStepAndEndOnABorder) {
     EXPECT_EQ(value(L"%FieldFnb") + L"," + value(L"%FieldLnb"), L"3,3") << "a blank line gives the field's left";
 }
 
+// From the box lines alone the form goes to the field at the cursor as every entry does: to its top-left unless it
+// is the first, to the first from a border. Input takes the text of the field it comes from.
 TEST_F(Fields, ForceFormEntersFromABorderToo) {
-    set_text(kTable);
-    ASSERT_EQ(run(L"[down][down][force form]"), L"");
-    EXPECT_TRUE(in_form_mode());
-    EXPECT_EQ(gCurrentField, 0);
+    for (const auto& [keys, field, place] : {std::tuple{L"[down][down][force form]", 0, L"3,1"},
+                                             {L"[down][right][right][force form]", 0, L"2,5"},
+                                             {L"[down][right][right][right][right][right][force form]", 1, L"2,9"}}) {
+        SCOPED_TRACE(printable(keys));
+        set_text(L"┌──┐\n│xy  │\n└──┘");
+        ASSERT_EQ(run(L"[down][right][form][form]"), L"");
+        ASSERT_EQ(value(L"%Input"), L"xy");
+        set_text(kTable);
+        ASSERT_EQ(run(keys), L"");
+        EXPECT_TRUE(in_form_mode());
+        EXPECT_EQ(gCurrentField, field);
+        EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), place);
+        EXPECT_EQ(value(L"%Input"), L"甲乙");
+    }
 }
 
 // Deleting lines under a form leaves fields that are no longer there: marking the field finds them again first.
