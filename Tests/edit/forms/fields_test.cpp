@@ -344,6 +344,22 @@ TEST_F(Fields, ASavedTableIsFilledAgainByItsName) {
     EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"2,1");
 }
 
+// TABLE.LST is written with the name as it is, blanks and all, and read back by the five numbers at the end of the
+// line.
+TEST_F(Fields, ATableFileWhoseNameHoldsBlanksIsFoundByItsShape) {
+    const std::wstring list = concat(gUserDir, L"\\TABLE.LST");
+    const ScopeExit removeList([&] { DeleteFileW(list.c_str()); });
+    set_text(L"┌──┐\n│    │\n│    │\n└──┘");
+    expect_box(IDYES);
+    ASSERT_EQ(run(L"[save \"" + path(L"two  words.TAB") + L"\"]"), L"");
+    EXPECT_TRUE(read_file(list).ends_with("\ntwo  words.TAB   3   3   3   3   40\r\n")) << read_file(list);
+    ASSERT_EQ(run(L"[new]"), L"");
+    set_text(L"┌──┐\n│    │\n│    │\n└──┘");
+    ASSERT_EQ(run(L"[down][right][form]"), L"");
+    EXPECT_TRUE(in_form_mode());
+    EXPECT_TRUE(gFieldsFromFile);
+}
+
 TEST_F(Fields, ATableFileThatMatchesButLeavesNoFieldGivesWayToTheBoxLines) {
     // Its one cell holds a label.
     set_text(L"┌──┐\n│標  │\n└──┘");
