@@ -206,6 +206,9 @@ constexpr std::wstring_view kOnFirst = L"[down][right][right][form]";
 constexpr std::wstring_view kOnMiddle = L"[down][down][right][right][form]";
 constexpr std::wstring_view kOnLast = L"[down][down][down][right][right][form]";
 constexpr std::wstring_view kOnOnly = L"[down][down][down][down][down][right][right][form]";
+// On the left border of the middle line, out of form mode; with AUTOFORM on, as shipped, the first step into the
+// cell enters it.
+constexpr std::wstring_view kOnBorder = L"[down][down][set autoform on]";
 
 struct LineEdit {
     std::wstring_view onLine;
@@ -270,13 +273,16 @@ TEST_F(CellEdits, LineCommandsKeepToTheCell) {
          L"│abcd  │pq    │\n│EFGH  │甲乙  │\n│ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
         {kOnOnly, L"a-l a-equals a-minus", kTallRows},
         {kOnLast, L"a-l a-0", L"│abcd  │pq    │\n│efgh  │甲乙  │\n│Ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnBorder, L"right c-j", L"│abcd  │pq    │\n│efghij│甲乙  │\n│kl    │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnBorder, L"right a-pgup",
+         L"│efgh  │pq    │\n│abcd  │甲乙  │\n│ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
     };
     gTypingMode = TypingMode::Insert;
     const std::wstring before = concat(kTallTop, kTallRows, kTallBottom);
     for (const LineEdit& edit : cases) {
         SCOPED_TRACE(printable(concat(edit.onLine, L" / ", edit.keys)));
         set_text(before);
-        run(L"[clear mark]");
+        run(L"[clear mark][set autoform off]");
         ASSERT_EQ(run(edit.onLine), L"");
         press_queued(edit.keys);
         const std::wstring after = text();
