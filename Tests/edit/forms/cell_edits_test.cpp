@@ -132,8 +132,9 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         {.macro = concat(block, L"[shift down]"), .firstRow = L"│a cd  │pq    │\n│ebgh  │甲乙  │"},
         {.macro = concat(block, L"[shift up]"), .firstRow = L"│afcd  │pq    │\n│e gh  │甲乙  │"},
         {.macro = concat(block, L"[delete mark]"), .firstRow = L"│acd   │pq    │\n│egh   │甲乙  │"},
+        // What the pasted text pushes out of the cell's line goes on into the next, filled as reflow fills it.
         {.macro = L"[mark line][copy clipboard][next field][paste clipboard]",
-         .firstRow = L"│abcd  │abcd  │\n│efgh  │pq    │\n│      │甲乙  │"},
+         .firstRow = L"│abcd  │abcd  │\n│efgh  │pq 甲 │\n│      │乙    │"},
         {.macro = concat(block, L"[copy clipboard][next field][paste clipboard]"),
          .firstRow = L"│abcd  │bpq   │\n│efgh  │f甲乙 │"},
         {.macro = concat(block, L"[next field][move mark]"), .firstRow = L"│acd   │bpq   │\n│egh   │f甲乙 │"},
