@@ -16,6 +16,7 @@
 #include "macro/keys/key_queue.h"
 #include "macro/keys/repeat_key.h"
 #include "macro/keys/translate.h"
+#include "macro/ui/message_windows.h"
 #include "macro/variables/system_variable.h"
 #include "screen/services.h"
 
@@ -32,12 +33,24 @@ constexpr int kRecordLineColumns = 76;
 constexpr std::wstring_view kQuoteOutsideRun = L"[asc 34]";
 constexpr std::wstring_view kQuoteInsideRun = L"\"[asc 34]\"";
 
+// Where a recorded key began in the file, and the state of the writer there.
+struct RecordMark {
+    LONGLONG offset = 0;
+    int column = 0;
+    bool inQuotes = false;
+};
+
 struct Recording {
     KernelHandle file;
     KeyCode stopKey = kNoKey;
     bool inQuotes = false;
     int column = 0;
     bool writeFailed = false;
+    // The last key recorded, while it is the one that opened the menu bar: a stop chosen from that menu takes it back
+    // out, or playing the recording would open the menu and wait for the user.
+    std::optional<RecordMark> menuKey;
+    KeyCode lastKey = kNoKey;
+    RecordMark lastKeyStart;
 };
 
 Recording gRecord;
@@ -114,22 +127,24 @@ std::optional<wchar_t> plain_character(KeyCode key, std::wstring_view binding) {
     return std::nullopt;
 }
 
-bool contains_ignoring_case(std::wstring_view text, std::wstring_view part) {
-    for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
-        if (starts_with_ignoring_case(text.substr(at), part))
+// The command with or without a file name, as the menu's "[playback "%TempPath\record.pro"]".
+bool runs_playback(std::wstring_view binding) {
+    constexpr std::wstring_view kCommand = L"[playback";
+    for (std::size_t at = 0; at + kCommand.size() < binding.size(); ++at) {
+        const wchar_t after = binding[at + kCommand.size()];
+        if (starts_with_ignoring_case(binding.substr(at), kCommand) &&
+            (after == L']' || after == L' ' || after == L'\t'))
             return true;
     }
     return false;
 }
 
 void refuse_playback_in_record() {
-    refresh_screen();
-    MessageBoxW(gMainWindow, get_message_text(L"String/PlaybackInRecord").c_str(), gCaption.c_str(),
-                MB_OK | MB_TOPMOST);
+    show_message_box(L"String/PlaybackInRecord");
 }
 
 Recorded record_other_key(KeyCode key, const MacroText& binding) {
-    if (contains_ignoring_case(binding.view(), L"[playback]")) {
+    if (runs_playback(binding.view())) {
         refuse_playback_in_record();
         return Recorded::Refused;
     }
@@ -179,7 +194,29 @@ void start_recording(const CommandArgs& args) {
     update_status_bar();
 }
 
+RecordMark record_mark() {
+    LARGE_INTEGER offset{};
+    SetFilePointerEx(gRecord.file.get(), LARGE_INTEGER{}, &offset, FILE_CURRENT);
+    return {offset.QuadPart, gRecord.column, gRecord.inQuotes};
+}
+
+void take_back_menu_key() {
+    const std::optional<RecordMark> mark = std::exchange(gRecord.menuKey, std::nullopt);
+    if (!mark)
+        return;
+    if (!SetFilePointerEx(gRecord.file.get(), LARGE_INTEGER{.QuadPart = mark->offset}, nullptr, FILE_BEGIN) ||
+        !SetEndOfFile(gRecord.file.get())) {
+        gRecord.writeFailed = true;
+        return;
+    }
+    gRecord.column = mark->column;
+    gRecord.inQuotes = mark->inQuotes;
+}
+
 void stop_recording() {
+    // A menu or a toolbar button stops it with no key of its own.
+    if (gCurrentKey == kKeyNull)
+        take_back_menu_key();
     close_run();
     gRecord.file.reset();
     gRecording = false;
@@ -227,6 +264,9 @@ void cmd_playback(const CommandArgs& args) {
         gPlaybackActive = false;
         return;
     }
+    // From a menu, a button or a macro as from a key: the keys it played would be missing from the recording.
+    if (gRecording)
+        return refuse_playback_in_record();
     const std::optional<std::wstring> argument = key_macro_argument(args);
     const std::wstring path = argument ? playback_path(*argument) : std::wstring();
     std::optional<std::wstring> text =
@@ -285,6 +325,9 @@ const Registration kVariablesRegistered(kKeyMacroVariables);
 Recorded record_key(KeyCode key) {
     if (!gRecording)
         return Recorded::Run;
+    gRecord.menuKey.reset();
+    gRecord.lastKey = key;
+    gRecord.lastKeyStart = record_mark();
     const MacroText binding = key == kKeyNull ? MacroText() : recorded_binding(key);
     if (key == L'"') {
         record_quote();
@@ -304,9 +347,16 @@ Recorded record_key(KeyCode key) {
     return Recorded::Run;
 }
 
+void note_menu_bar_entered() {
+    if (gRecording && gCurrentKey != kKeyNull && gCurrentKey == gRecord.lastKey)
+        gRecord.menuKey = gRecord.lastKeyStart;
+}
+
 void record_character(wchar_t unit) {
     if (!gRecording)
         return;
+    gRecord.menuKey.reset();
+    gRecord.lastKey = kNoKey;
     if (unit == L'"')
         record_quote();
     else

@@ -4,6 +4,7 @@
 #include "docstore/settings/notices.h"
 #include "macro/keys/keys_test.h"
 #include "macro/keys/repeat_key.h"
+#include "screen/services.h"
 
 namespace {
 
@@ -105,6 +106,27 @@ TEST_F(KeyMacros, AQuotedNameWithABlankIsRecordedAndPlayedBack) {
     EXPECT_EQ(text(), L"ab");
 }
 
+TEST_F(KeyMacros, AStopChosenFromTheMenuLeavesOutTheKeyThatOpenedIt) {
+    const std::wstring header = L"\xFEFF[cursor data][insert mode]\n";
+    const auto record_then_stop = [](std::wstring_view name, std::wstring_view typed, auto stop) {
+        set_text(L"");
+        ASSERT_EQ(run(concat(L"[record ", path(name), L"]")), L"");
+        type_queued(L"ab");
+        PostMessageW(gMainWindow, WM_KEYDOWN, VK_ESCAPE, 0); // leaves the menu again
+        press({L"f12"});
+        type_queued(typed);
+        stop();
+    };
+    const auto from_menu = [] { execute_menu_macro(MacroText(L"[record]")); };
+    record_then_stop(L"menu.pro", L"", from_menu);
+    EXPECT_EQ(recorded(L"menu.pro"), header + L"\"ab\"");
+    record_then_stop(L"after.pro", L"c", from_menu);
+    EXPECT_EQ(recorded(L"after.pro"), header + L"\"ab\"[key f12]\"c\"");
+    record_then_stop(L"key.pro", L"", [] { ASSERT_EQ(run(L"[record]"), L""); });
+    EXPECT_EQ(recorded(L"key.pro"), header + L"\"ab\"[key f12]");
+    EXPECT_FALSE(gRecording);
+}
+
 // Only a miss of a search that a replayed key runs ends a repeated playback; one made before it does not.
 TEST_F(KeyMacros, ARepeatedPlaybackStopsAtAMissOfItsOwnSearch) {
     write_file(L"keys.pro", "\"abc\"");
@@ -120,6 +142,27 @@ TEST_F(KeyMacros, ARepeatedPlaybackStopsAtAMissOfItsOwnSearch) {
     EXPECT_EQ(text(), L"x");
     EXPECT_FALSE(gPlaybackActive);
     EXPECT_EQ(gRepeatCount, 0);
+}
+
+// The keys that it played would be missing from the recording, whether a key, a menu or a macro starts it.
+TEST_F(KeyMacros, NothingPlaysWhileRecording) {
+    write_file(L"play.pro", "\"zz\"");
+    const std::wstring play = concat(L"[playback \"", path(L"play.pro"), L"\"]");
+    run(concat(L"[def f5=[repeat key 2]", play, L"][def f6=[playback]]"));
+    set_text(L"");
+    ASSERT_EQ(run(concat(L"[record ", path(L"rec.pro"), L"]")), L"");
+    for (int i = 0; i < 3; ++i)
+        expect_box();
+    type_queued(L"a");
+    press({L"f5", L"f6"});
+    execute_menu_macro(MacroText(play));
+    type_queued(L"b");
+    ASSERT_EQ(run(L"[record]"), L"");
+    ASSERT_EQ(boxes().size(), 3u);
+    EXPECT_EQ(boxes().back(), get_message_text(L"String/PlaybackInRecord"));
+    EXPECT_EQ(text(), L"ab");
+    EXPECT_EQ(recorded(L"rec.pro"), L"\xFEFF[cursor data][insert mode]\n\"ab\"");
+    EXPECT_FALSE(gPlaybackActive);
 }
 
 TEST_F(KeyMacros, PlaybackStopsAtABadKeyNameOrAMissingFile) {
