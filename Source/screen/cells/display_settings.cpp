@@ -55,6 +55,22 @@ void maximise_window() {
         ShowWindow(gMainWindow, SW_MAXIMIZE);
 }
 
+// The window is made to hold a pane of that size, which a layout then keeps. A narrower window may wrap the menu
+// bar onto more lines, which takes its height from the pane, so the size is measured again and set once more.
+void size_window_for_pane(int width, int height) {
+    constexpr int kTries = 2;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        RECT frame;
+        RECT pane;
+        if (!GetWindowRect(gMainWindow, &frame) || !GetClientRect(gEditWindow, &pane))
+            return;
+        if (pane.right == width && pane.bottom == height)
+            return;
+        SetWindowPos(gMainWindow, nullptr, 0, 0, frame.right - frame.left - pane.right + width,
+                     frame.bottom - frame.top - pane.bottom + height, SWP_NOMOVE | SWP_NOZORDER);
+    }
+}
+
 void make_window_small() {
     constexpr int kColumns = 80;
     constexpr int kRows = 25;
@@ -67,13 +83,7 @@ void make_window_small() {
     if (GetSystemMetrics(SM_CXSCREEN) <= kNarrowScreen)
         set_cell_size(kNarrowScreenCell, kNarrowScreenCell, gLineGap);
     set_grid(kColumns, kRows);
-    // The window is made to hold that grid, which a layout then keeps.
-    RECT frame;
-    RECT pane;
-    if (!GetWindowRect(gMainWindow, &frame) || !GetClientRect(gEditWindow, &pane))
-        return;
-    SetWindowPos(gMainWindow, nullptr, 0, 0, frame.right - frame.left - pane.right + kColumns * column_width(),
-                 frame.bottom - frame.top - pane.bottom + kRows * row_pitch(), SWP_NOMOVE | SWP_NOZORDER);
+    size_window_for_pane(kColumns * column_width(), kRows * row_pitch());
     layout_main_window();
 }
 
