@@ -285,6 +285,10 @@ void finish_composition() {
         end_inline_composition();
 }
 
+bool composition_in_line() {
+    return gInline.has_value();
+}
+
 void end_inline_composition() {
     const std::optional<InlineComposition> start = std::exchange(gInline, std::nullopt);
     gImeComposing = false;
@@ -306,7 +310,9 @@ void end_inline_composition() {
 
 bool on_ime_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INPUTLANGCHANGE: gKeyboardLanguage = LOWORD(reinterpret_cast<UINT_PTR>(GetKeyboardLayout(0))); return false;
+    case WM_INPUTLANGCHANGE:
+        gKeyboardLanguage = LOWORD(reinterpret_cast<UINT_PTR>(GetKeyboardLayout(0)));
+        return gImeComposing;
     case WM_IME_STARTCOMPOSITION:
         complete_open_composition();
         remember_start();
@@ -323,10 +329,14 @@ bool on_ime_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return gImeComposing || (hadResultAndText && !uses_system_window());
     }
     case WM_IME_NOTIFY:
-        if (wParam == IMN_OPENCANDIDATE)
+        // The candidates are the system's to show, and from now a click or the wheel is no longer the composition's
+        // to take; the composition stays in the line until its next message, or a key, takes it out.
+        if (wParam == IMN_OPENCANDIDATE) {
             place_candidate_window(window);
-        return false;
-    default: return false;
+            gImeComposing = false;
+        }
+        return gImeComposing;
+    default: return gImeComposing;
     }
 }
 

@@ -202,6 +202,51 @@ TEST_F(ImeMessages, TheWheelAndAClickCompleteTheComposition) {
     }
 }
 
+// Once the candidates open, the system shows them and a click or the wheel acts as ever: what it runs, or the loss of
+// the focus, takes the composition out of the line first, and the next composition begins at the cursor.
+TEST_F(ImeMessages, OnceTheCandidatesOpenAClickOrTheWheelActsAgain) {
+    const struct {
+        HWND* window;
+        UINT message;
+        const wchar_t* index; // of the cursor afterwards
+    } inputs[] = {
+        {&gEditWindow, WM_LBUTTONDOWN, L"1"}, {&gMainWindow, WM_MOUSEWHEEL, L"2"}, {&gMainWindow, WM_KILLFOCUS, L"2"}};
+    for (const auto& [window, message, index] : inputs) {
+        SCOPED_TRACE(message);
+        run(L"[top][begin line][right]");
+        gCompleted = false;
+        send(WM_IME_STARTCOMPOSITION);
+        compose(L"ㄅ");
+        EXPECT_TRUE(on_ime_message(gMainWindow, WM_IME_NOTIFY, IMN_CHANGECANDIDATE, 0)); // answered while composing
+        EXPECT_FALSE(on_ime_message(gMainWindow, WM_IME_NOTIFY, IMN_OPENCANDIDATE, 0));
+        EXPECT_FALSE(gImeComposing);
+        EXPECT_EQ(text(), L"甲ㄅ乙");
+        SendMessageW(*window, message, message == WM_MOUSEWHEEL ? MAKEWPARAM(0, WHEEL_DELTA) : MK_LBUTTON,
+                     MAKELPARAM(1, 1));
+        if (message == WM_LBUTTONDOWN)
+            SendMessageW(gEditWindow, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+        pump_messages();
+        EXPECT_FALSE(gCompleted);
+        EXPECT_EQ(text(), L"甲乙");
+        EXPECT_FALSE(modified());
+        EXPECT_EQ(value(L"%CharNdx"), index);
+        compose(L"ㄆ");
+        compose({}, L"ㄆ");
+        type_result(L"ㄆ");
+        send(WM_IME_ENDCOMPOSITION);
+        EXPECT_EQ(text(), message == WM_LBUTTONDOWN ? L"ㄆ甲乙" : L"甲ㄆ乙");
+        set_text(L"甲乙");
+    }
+
+    // A candidate chosen there may come as a character alone: it takes the composition's place.
+    run(L"[right]");
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄅ");
+    send(WM_IME_NOTIFY, IMN_OPENCANDIDATE);
+    type_result(L"八");
+    EXPECT_EQ(text(), L"甲八乙");
+}
+
 // A timed macro that moves the cursor to another line finds the composition finished and out of the line, and the
 // input method's next messages leave both lines as they were.
 TEST_F(ImeMessages, ATimedMacroFindsTheCompositionFinished) {
