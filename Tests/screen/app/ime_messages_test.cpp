@@ -1,13 +1,17 @@
 #include "screen/app/ime_messages.h"
 
 #include "StdLib/scope.h"
+#include "StdLib/text.h"
+#include "docstore/model/columns.h"
 #include "edit/undo/undo.h"
 #include "macro/interpreter/definitions.h"
 #include "macro/interpreter/timed_macros.h"
 #include "macro/keys/dispatch.h"
+#include "screen/cells/cell_metrics.h"
 #include "screen/cells/fonts.h"
+#include "screen/paint/pane_caret.h"
+#include "screen/screen_test.h"
 #include "screen/services.h"
-#include "support/editor_test.h"
 
 #include <imm.h>
 
@@ -27,7 +31,7 @@ bool fake_composition(HWND, LPARAM changes, ImeComposition& composition) {
     return !composition.text.empty() || !composition.result.empty();
 }
 
-class ImeMessages : public EditorTest {
+class ImeMessages : public ScreenTest {
 protected:
     ImeMessages() {
         gHeld = {};
@@ -199,6 +203,59 @@ TEST_F(ImeMessages, TheWheelAndAClickCompleteTheComposition) {
         send(WM_IME_ENDCOMPOSITION);
         EXPECT_EQ(text(), L"甲乙");
         run(L"[top][begin line][right]");
+    }
+}
+
+// Past the right margin while typing reflows, or past the pane's edge under soft wrap, the composition goes on at the
+// start of the next row, marked, and the caret follows it; the row below is back once the composition ends.
+TEST_F(ImeMessages, ACompositionPastTheRightEdgeGoesOnAtTheStartOfTheNextRow) {
+    const ScopeExit reset([this] { run(L"[set autoreflow off][set margins off][set screenreflow off]"); });
+    constexpr std::wstring_view kReflowAt10 = L"[set margins 1 10][set margins on][set autoreflow on]";
+    const struct {
+        std::wstring_view settings;
+        std::wstring text; // the cursor goes to the end of the first line
+        int cursor;        // the composition's own, -1 at its end
+        std::wstring rows; // the first two
+        std::wstring marked;
+        std::pair<long, long> caret;
+    } cases[] = {
+        {kReflowAt10, L"甲乙丙丁\n戊己", -1, L"甲乙丙丁ㄅ\nㄆ己", L"....ㄅ\nㄆ", {2, 1}},
+        {kReflowAt10, L"甲乙丙丁\n戊己", 1, L"甲乙丙丁ㄅ\nㄆ己", L"....ㄅ\nㄆ", {0, 1}},
+        {L"[set margins 1 9][set margins on][set autoreflow on]",
+         L"甲乙丙丁\n戊己",
+         -1,
+         L"甲乙丙丁\nㄅㄆ",
+         L"\nㄅㄆ",
+         {4, 1}},
+        {L"[set margins 1 10][set margins on]", L"甲乙丙丁\n戊己", -1, L"甲乙丙丁ㄅㄆ\n戊己", L"....ㄅㄆ\n", {12, 0}},
+        {L"[set screenreflow on]", L"甲乙丙丁戊己庚辛\nxyz", -1, L"甲乙丙丁戊己庚辛ㄅ\nㄆz", L"........ㄅ\nㄆ", {2, 1}},
+        {L"[set screenreflow 11]", L"甲乙丙丁\nxyzw", -1, L"甲乙丙丁ㄅ\nㄆzw", L"....ㄅ\nㄆ", {2, 1}},
+    };
+    const auto shown = [] {
+        const Frame shown = frame();
+        return row_text(shown.rows[0]) + L"\n" + row_text(shown.rows[1]);
+    };
+    const auto caret = [] {
+        const std::optional<RECT> place = caret_rectangle(frame());
+        return place ? std::pair(place->left / column_width(), place->bottom / row_pitch() - 1) : std::pair(-1L, -1L);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(printable(concat(c.settings, c.text)));
+        run(c.settings);
+        set_text(c.text);
+        run(L"[top][end line]");
+        send(WM_IME_STARTCOMPOSITION);
+        compose(L"ㄅㄆ", {}, c.cursor);
+        EXPECT_EQ(shown(), c.rows);
+        EXPECT_EQ(picked([](const ScreenCell& cell) { return (cell.highlights & kMarked) != 0; }), c.marked);
+        EXPECT_EQ(caret(), c.caret);
+        EXPECT_EQ(gCurrentDocument->firstShownColumn, 0);
+        compose({});
+        send(WM_IME_ENDCOMPOSITION);
+        EXPECT_EQ(text(), c.text);
+        EXPECT_EQ(shown(), c.text);
+        EXPECT_EQ(caret(), std::pair(static_cast<long>(display_width(c.text.substr(0, c.text.find(L'\n')))), 0L));
+        run(L"[set autoreflow off][set margins off][set screenreflow off]");
     }
 }
 
