@@ -104,6 +104,7 @@ struct InlineComposition {
     bool inCommandLine = false;
     int index = 0;
     std::wstring original;
+    std::wstring composed; // the line as it stands with the composition
     bool wasModified = false;
 };
 
@@ -216,26 +217,38 @@ void draw_composition(Frame& frame) {
 constexpr ScreenOverlay kOverlays[] = {{ScreenOverlay::Layer::Mark, draw_composition}};
 const Registration kOverlaysRegistered(kOverlays);
 
-void put_line_text(bool inCommandLine, std::wstring_view text) {
-    Document& document = *gCurrentDocument;
-    if (inCommandLine) {
+// The composition comes and goes without a step, and the line's steps before it stay good.
+void put_line_text(const InlineComposition& start, std::wstring_view text) {
+    Document& document = *start.document;
+    if (start.inCommandLine) {
         document.commandLine = text;
         return;
     }
-    // The composition comes and goes without a step, and the line's steps before it stay good.
     const ScopedValue noStep(gUndoSuspended, true);
-    replace_line_text(document, text);
+    replace_line_at(document, gImeStartLine, text);
+}
+
+// The composition is where the cursor is, unless something that is no key, such as the scroll bar, moved it.
+bool composition_at_cursor(const Document& document) {
+    return gInline->document == &document && gInline->inCommandLine == document.inCommandLine &&
+           (document.inCommandLine || document.currentLineNo == gImeStartLine);
 }
 
 // The new composition takes the old one's place; the cursor goes to the composition's own cursor.
 void show_inline(const ImeComposition& composition) {
     Document& document = *gCurrentDocument;
+    if (gInline && !composition_at_cursor(document))
+        end_inline_composition();
     if (!gInline) {
         // Also when the input method goes on composing after a character ended the last one, the cursor moved.
         remember_start();
         const bool inCommandLine = document.inCommandLine;
-        gInline = InlineComposition{&document, inCommandLine, inCommandLine ? document.cmdIndex : document.charIndex,
-                                    inCommandLine ? document.commandLine : gLineBuf, document.modified};
+        gInline = InlineComposition{&document,
+                                    inCommandLine,
+                                    inCommandLine ? document.cmdIndex : document.charIndex,
+                                    inCommandLine ? document.commandLine : gLineBuf,
+                                    {},
+                                    document.modified};
         if (inCommandLine)
             gInline->index = std::min(gInline->index, length_of(gInline->original));
     }
@@ -246,7 +259,8 @@ void show_inline(const ImeComposition& composition) {
     const std::wstring padding(static_cast<std::size_t>(start.index - end), L' ');
     const int room = std::max(kMaxLineUnits - length_of(original) - length_of(padding), 0);
     const std::wstring_view shown = truncated(composition.text, char_start(composition.text, room));
-    put_line_text(start.inCommandLine, concat(original.substr(0, end), padding, shown, original.substr(end)));
+    put_line_text(start, concat(original.substr(0, end), padding, shown, original.substr(end)));
+    gInline->composed = start.inCommandLine ? document.commandLine : std::wstring(line_text(document, gImeStartLine));
     gImeInsertedLength = length_of(shown);
     const int caretUnits = composition.cursorPos >= 0 && composition.cursorPos < gImeInsertedLength
                                ? composition.cursorPos
@@ -371,17 +385,21 @@ void end_inline_composition() {
     const std::optional<InlineComposition> start = std::exchange(gInline, std::nullopt);
     gImeComposing = false;
     gImeInsertedLength = -1;
-    if (!start || !is_open(start->document) || start->document != gCurrentDocument)
+    if (!start || !is_open(start->document))
         return;
-    Document& document = *gCurrentDocument;
+    // From where it stands, also when the cursor has gone elsewhere; a line that holds something else by now keeps it.
+    Document& document = *start->document;
     if (start->inCommandLine) {
-        document.commandLine = start->original;
-        document.cmdIndex = start->index;
-        document.cmdColumn = gImeStartColumn;
-    } else if (document.currentLineNo == gImeStartLine) {
-        put_line_text(false, start->original);
+        if (document.commandLine == start->composed) {
+            document.commandLine = start->original;
+            document.cmdIndex = start->index;
+            document.cmdColumn = gImeStartColumn;
+        }
+    } else if (line_text(document, gImeStartLine) == start->composed) {
+        put_line_text(*start, start->original);
         document.modified = start->wasModified;
-        cursor_to_index(start->index);
+        if (&document == gCurrentDocument && document.currentLineNo == gImeStartLine && !document.inCommandLine)
+            cursor_to_index(start->index);
     }
     refresh_screen();
 }

@@ -3,6 +3,7 @@
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
+#include "docstore/model/lines.h"
 #include "edit/undo/undo.h"
 #include "macro/interpreter/definitions.h"
 #include "macro/interpreter/timed_macros.h"
@@ -322,6 +323,28 @@ TEST_F(ImeMessages, ATimedMacroFindsTheCompositionFinished) {
     send(WM_IME_ENDCOMPOSITION);
     EXPECT_EQ(text(), L"甲乙\n丙");
     EXPECT_FALSE(modified());
+}
+
+// What moves the cursor without a key, such as the scroll bar, leaves the composition where it stands: it still goes
+// from that line when it ends, and only from there.
+TEST_F(ImeMessages, ACompositionLeavesItsLineAlsoWhenTheCursorIsElsewhere) {
+    for (const WPARAM request : {SB_BOTTOM, SB_PAGEDOWN, SB_LINEDOWN}) {
+        SCOPED_TRACE(request);
+        set_text(L"甲乙\n一\n二\n三\n四\n五\n六\n七");
+        run(L"[right]");
+        send(WM_IME_STARTCOMPOSITION);
+        compose(L"ㄅ");
+        send(WM_VSCROLL, request);
+        ASSERT_NE(value(L"%Line"), L"1");
+        compose(L"ㄅㄆ"); // begins afresh at the cursor
+        EXPECT_EQ(printable(line_text(*gCurrentDocument, 0)), printable(L"甲乙"));
+        const Document& document = *gCurrentDocument;
+        EXPECT_NE(line_text(*gCurrentDocument, document.currentLineNo).find(L"ㄅㄆ"), std::wstring_view::npos);
+        compose({});
+        send(WM_IME_ENDCOMPOSITION);
+        EXPECT_EQ(text(), L"甲乙\n一\n二\n三\n四\n五\n六\n七");
+        EXPECT_FALSE(modified());
+    }
 }
 
 TEST_F(ImeMessages, ACharacterThatComesWhileACompositionMessageRunsIsDropped) {
