@@ -10,12 +10,16 @@
 #include "edit/marks/mark.h"
 #include "edit/reflow/fill.h"
 #include "edit/reflow/margins.h"
+#include "edit/reflow/paraheaders.h"
 #include "edit/reflow/reflow_rules.h"
 #include "edit/typing/typing.h"
+#include "screen/paint/color_rules.h"
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 bool gFieldJobActive = false;
 
@@ -36,6 +40,8 @@ struct Job {
     bool verticalTyping = false;
     MarkState markState = MarkState::None;
     Mark savedMark;
+    // The field's lines as the command found them.
+    std::vector<std::wstring> before;
     // A mark elsewhere is copied here for the while: a document of its own keeps it apart from the field's lines.
     std::unique_ptr<Document> copy;
 };
@@ -63,7 +69,8 @@ void begin_field_job() {
     gJob.scratch = std::make_unique<Document>();
     Document& scratch = *gJob.scratch;
     scratch.fileName = L".FormJob";
-    for (const std::wstring& line : field_lines(owner, field))
+    gJob.before = field_lines(owner, field);
+    for (const std::wstring& line : gJob.before)
         append_line(scratch, line);
     const int column = std::max(owner.column - field.left_column, 0);
     const LineNo lineNo = std::clamp<LineNo>(owner.currentLineNo - field.top_line, 0, scratch.totalLines - 1);
@@ -74,14 +81,55 @@ void begin_field_job() {
     gFieldJobActive = true;
 }
 
-// Where a line too wide for the field is cut: after its last blank within the width, else at the width itself.
-int wrap_index(std::wstring_view line, int width) {
-    const int fits = units_within_columns(line, width);
-    const std::wstring_view head = slice(line, 0, fits);
-    const std::size_t blank = head.find_last_of(L" \u3000");
-    if (blank != head.npos && !trim_blanks(slice(head, 0, static_cast<int>(blank)), L" \u3000").empty())
-        return static_cast<int>(blank) + 1;
-    return std::max(fits, next_grapheme(line).units);
+// Reflow may take blanks away or put them in, and hyphens where it splits a Latin word; every other unit it keeps,
+// in order. By these units a place in the text is found again.
+bool is_kept_unit(wchar_t unit) {
+    return unit != L' ' && unit != L'-';
+}
+
+bool is_blank_text(std::wstring_view text) {
+    return trim_blanks(text, L" \u3000").empty();
+}
+
+// The cursor in a run of lines, told by the kept units before it. Right behind a character of its line, as after
+// one typed, it stays behind that one; else on the character at it, or at its distance from the one before.
+struct RunPlace {
+    int keptBefore = 0;
+    bool onKeptUnit = false;
+    int blanksAfter = 0;
+};
+
+RunPlace place_in_run(std::span<const std::wstring> lines, std::size_t lineIndex, int index) {
+    RunPlace place;
+    for (std::size_t k = 0; k < lineIndex; ++k)
+        place.keptBefore += static_cast<int>(std::ranges::count_if(lines[k], is_kept_unit));
+    const std::wstring_view line = lines[lineIndex];
+    int keptEnd = 0;
+    for (int k = 0; k < std::min(index, length_of(line)); ++k)
+        if (is_kept_unit(line[k])) {
+            ++place.keptBefore;
+            keptEnd = k + 1;
+        }
+    const bool behindKeptUnit = index > 0 && index <= length_of(line) && is_kept_unit(line[index - 1]);
+    place.onKeptUnit = !behindKeptUnit && index < length_of(line) && is_kept_unit(line[index]);
+    place.blanksAfter = place.onKeptUnit ? 0 : index - keptEnd;
+    return place;
+}
+
+std::pair<std::size_t, int> find_in_run(std::span<const std::wstring> lines, const RunPlace& place) {
+    if (!place.onKeptUnit && place.keptBefore == 0)
+        return {0, place.blanksAfter};
+    int seen = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        for (int index = 0; index < length_of(lines[k]); ++index) {
+            if (!is_kept_unit(lines[k][index]))
+                continue;
+            if (place.onKeptUnit && seen == place.keptBefore)
+                return {k, index};
+            if (++seen == place.keptBefore && !place.onKeptUnit)
+                return {k, index + 1 + place.blanksAfter};
+        }
+    return {lines.size() - 1, length_of(lines.back())};
 }
 
 // Whether reflow would go on from this text into the next line: not from an empty line, nor from one that ends a
@@ -91,38 +139,125 @@ bool paragraph_goes_on(std::wstring_view text) {
     return !kept.empty() && reflow_rules().paragraphEndChars.find(kept.back()) == std::wstring::npos;
 }
 
-// Text that the command pushed past the field's edge is carried into the line below, joined to it as reflow joins
-// lines, and so on down while lines overflow; before an empty line or a paragraph's end, and after the last line, it
-// takes a line of its own. Nothing is cut off, and the cursor keeps to its character.
-void wrap_to_field(Document& scratch, int width, LineNo& cursorLineNo, int& cursorIndex) {
-    for (LineNo lineNo = 0; lineNo < scratch.totalLines; ++lineNo) {
-        const std::wstring line(line_text(scratch, lineNo));
-        if (display_width(line) <= width)
-            continue;
-        const int cut = wrap_index(line, width);
-        const std::wstring tail(slice(line, cut));
-        replace_line_at(scratch, lineNo, trim_end(slice(line, 0, cut), L" \u3000"));
-        const bool carried = lineNo + 1 < scratch.totalLines && paragraph_goes_on(tail) &&
-                             paragraph_goes_on(line_text(scratch, lineNo + 1));
-        if (carried) {
-            const std::wstring next(line_text(scratch, lineNo + 1));
-            const std::wstring_view tailText = trim_end(tail);
-            const std::wstring_view parts[] = {tailText, next};
-            const std::wstring joined = join_paragraph_lines(parts);
-            const int nextStart = length_of(joined) - length_of(trim_start(next));
-            replace_line_at(scratch, lineNo + 1, joined);
-            if (cursorLineNo == lineNo + 1)
-                cursorIndex = nextStart + std::max(cursorIndex - (length_of(next) - length_of(trim_start(next))), 0);
-        } else {
-            insert_line_at(scratch, lineNo + 1, tail);
-        }
-        if (cursorLineNo == lineNo && cursorIndex >= cut) {
-            ++cursorLineNo;
-            cursorIndex = std::min(cursorIndex - cut, carried ? length_of(trim_end(tail)) : length_of(tail));
-        } else if (cursorLineNo > lineNo && !carried) {
-            ++cursorLineNo;
-        }
+// Within a field a paragraph ends at an empty line, after a line that ends one, and before a header.
+bool goes_on_into_next(Document& scratch, LineNo lineNo) {
+    return lineNo + 1 < scratch.totalLines && paragraph_goes_on(line_text(scratch, lineNo)) &&
+           !is_blank_text(line_text(scratch, lineNo + 1)) && !header_of_line(scratch, lineNo + 1);
+}
+
+// As reflow fills a field's lines: between its margins, with the user's choices, but not spread, as the text is
+// filled again at every key that overflows it.
+FillSettings field_fill(int width, int firstIndent, int continuationIndent) {
+    ReflowChoices choices = gReflowChoices;
+    choices.fill = false;
+    return {firstIndent, continuationIndent, std::max(width - 1, 0), choices};
+}
+
+std::vector<std::wstring> refilled(std::span<const std::wstring> lines, const FillSettings& settings) {
+    const std::vector<std::wstring_view> views(lines.begin(), lines.end());
+    std::vector<std::wstring> filled = reflow_text(views, settings, protected_words());
+    if (filled.empty())
+        filled.emplace_back();
+    return filled;
+}
+
+// Whether reflow would take the start of the lower line up into the upper one.
+bool would_take_up(std::wstring_view upper, std::wstring_view lower, int width) {
+    const std::wstring lines[] = {std::wstring(upper), std::wstring(lower)};
+    const std::vector<std::wstring> filled =
+        refilled(lines, field_fill(width, leading_blanks(upper), leading_blanks(lower)));
+    const auto kept = [](std::wstring_view text) { return std::ranges::count_if(text, is_kept_unit); };
+    return kept(filled.front()) > kept(upper);
+}
+
+struct ScratchCursor {
+    LineNo lineNo = 0;
+    int index = 0;
+};
+
+// Fills the lines from `first` to `last`, one paragraph, anew as reflow fills them, and keeps the cursor on its
+// character. Gives the last of the lines that took their place.
+LineNo refill_lines(Document& scratch, LineNo first, LineNo last, int width, ScratchCursor& cursor) {
+    std::vector<std::wstring> lines;
+    for (LineNo lineNo = first; lineNo <= last; ++lineNo)
+        lines.emplace_back(line_text(scratch, lineNo));
+    const std::optional<ParaHeader> header = header_of_line(scratch, first);
+    const int continuation = header ? header->textColumn : last > first ? leading_blanks(lines[1]) : 0;
+    const std::vector<std::wstring> filled =
+        refilled(lines, field_fill(width, leading_blanks(lines.front()), continuation));
+
+    const LineNo oldCount = last - first + 1;
+    const LineNo newCount = std::ssize(filled);
+    if (cursor.lineNo >= first && cursor.lineNo <= last) {
+        const RunPlace place = place_in_run(lines, static_cast<std::size_t>(cursor.lineNo - first), cursor.index);
+        const auto [lineIndex, index] = find_in_run(filled, place);
+        cursor = {first + static_cast<LineNo>(lineIndex), index};
+    } else if (cursor.lineNo > last) {
+        cursor.lineNo += newCount - oldCount;
     }
+    for (LineNo k = 0; k < std::min(oldCount, newCount); ++k)
+        replace_line_at(scratch, first + k, filled[static_cast<std::size_t>(k)]);
+    for (LineNo k = oldCount; k < newCount; ++k)
+        insert_line_at(scratch, first + k, filled[static_cast<std::size_t>(k)]);
+    if (newCount < oldCount)
+        delete_lines(scratch, first + newCount, oldCount - newCount);
+    return first + newCount - 1;
+}
+
+// What the line pushed past the field's edge goes on into the lines that follow, joined to each as reflow joins
+// lines, until one takes it in or the paragraph ends. Gives the last line that changed.
+LineNo carry_down(Document& scratch, LineNo lineNo, int width, ScratchCursor& cursor) {
+    LineNo pushed = refill_lines(scratch, lineNo, lineNo, width, cursor);
+    while (goes_on_into_next(scratch, pushed)) {
+        const LineNo from = pushed;
+        pushed = refill_lines(scratch, from, from + 1, width, cursor);
+        if (pushed == from)
+            break;
+    }
+    return pushed;
+}
+
+// The line above the cursor's takes up the start of the cursor's line where the command made room for it, as a
+// blank typed into a word carried down with the text behind it. Each line that gives up text takes up the start of
+// the next in turn. Where a line could take the next one's start before, the user broke the text there, and it
+// stays broken.
+void fill_up(Document& scratch, LineNo upper, int width, ScratchCursor& cursor) {
+    for (;;) {
+        const std::wstring lowerBefore(line_text(scratch, upper + 1));
+        const LineNo last = refill_lines(scratch, upper, upper + 1, width, cursor);
+        if (!goes_on_into_next(scratch, last))
+            return;
+        const std::wstring_view next = line_text(scratch, last + 1);
+        if (would_take_up(lowerBefore, next, width) || !would_take_up(line_text(scratch, last), next, width))
+            return;
+        upper = last;
+    }
+}
+
+std::optional<LineNo> line_to_fill_up(Document& scratch, std::span<const std::wstring> before, int width,
+                                      LineNo cursorLineNo) {
+    const LineNo upper = cursorLineNo - 1;
+    if (upper < 0 || scratch.totalLines != std::ssize(before) || cursorLineNo >= scratch.totalLines)
+        return std::nullopt;
+    const std::wstring_view above = line_text(scratch, upper);
+    const std::wstring_view here = line_text(scratch, cursorLineNo);
+    const std::wstring_view hereBefore = before[static_cast<std::size_t>(cursorLineNo)];
+    if (above != before[static_cast<std::size_t>(upper)] || here == hereBefore || !goes_on_into_next(scratch, upper))
+        return std::nullopt;
+    if (!would_take_up(above, here, width) || would_take_up(above, hereBefore, width))
+        return std::nullopt;
+    return upper;
+}
+
+// The field's text is kept within its width as reflow keeps a paragraph within the margins: what a line pushes out
+// goes on into the lines below, and room made at a line's start takes up what the line above can hold. Nothing is
+// lost, and the cursor keeps to its character.
+void wrap_to_field(Document& scratch, std::span<const std::wstring> before, int width, ScratchCursor& cursor) {
+    if (const std::optional<LineNo> upper = line_to_fill_up(scratch, before, width, cursor.lineNo))
+        fill_up(scratch, *upper, width, cursor);
+    for (LineNo lineNo = 0; lineNo < scratch.totalLines; ++lineNo)
+        if (display_width(line_text(scratch, lineNo)) > width)
+            lineNo = carry_down(scratch, lineNo, width, cursor);
 }
 
 void drop_empty_lines_below(Document& scratch, LineNo lineNo) {
@@ -211,12 +346,11 @@ void copy_characters_in(Mark& mark, Document& owner, Document& copy) {
 void end_field_job() {
     Document& scratch = *gJob.scratch;
     Document& owner = *gJob.owner;
-    LineNo cursorLineNo = std::min(scratch.currentLineNo, scratch.totalLines - 1);
-    int cursorIndex = scratch.charIndex;
-    const int width = gJob.field.width();
-    wrap_to_field(scratch, width, cursorLineNo, cursorIndex);
+    ScratchCursor cursor{std::min(scratch.currentLineNo, scratch.totalLines - 1), scratch.charIndex};
+    wrap_to_field(scratch, gJob.before, gJob.field.width(), cursor);
+    const LineNo cursorLineNo = cursor.lineNo;
     drop_empty_lines_below(scratch, cursorLineNo);
-    const int cursorColumn = column_of_index_padded(line_text(scratch, cursorLineNo), cursorIndex);
+    const int cursorColumn = column_of_index_padded(line_text(scratch, cursorLineNo), cursor.index);
 
     gFieldJobActive = false;
     make_current(owner);
@@ -238,6 +372,7 @@ void end_field_job() {
         *gCurrentMark = gJob.savedMark;
     gJob.copy.reset();
     gJob.scratch.reset();
+    gJob.before.clear();
     gJob.markState = MarkState::None;
 
     if (refused) {

@@ -20,6 +20,9 @@
 #include "macro/services.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
+#include <utility>
 
 std::vector<FormField> gFormFields;
 int gCurrentField = 0;
@@ -139,24 +142,34 @@ bool insert_table_file(Document& document, std::wstring_view name, LineNo topLin
     return true;
 }
 
+// A line of TABLE.LST: a table file's name and the shape of its table, as five numbers. The name may hold blanks,
+// so the numbers are the line's last five words and the name all before them.
+std::optional<std::pair<std::wstring_view, TableShape>> read_table_list_line(std::wstring_view line) {
+    TableShape shape{};
+    std::wstring_view rest = trim_end(line);
+    for (std::size_t k = shape.size(); k-- > 0;) {
+        const std::size_t blank = rest.find_last_of(L' ');
+        const std::optional<std::int64_t> number =
+            blank == rest.npos ? std::nullopt : whole_number(rest.substr(blank + 1));
+        if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
+            return std::nullopt;
+        shape[k] = static_cast<int>(*number);
+        rest = trim_end(rest.substr(0, blank));
+    }
+    if (rest.empty())
+        return std::nullopt;
+    return std::pair{rest, shape};
+}
+
 // The table file that TABLE.LST names for a table of this shape.
 std::optional<std::wstring> listed_table_for(const TableShape& shape) {
-    constexpr int kMaxListUnits = 128;
     const std::wstring listPath = find_data_file(L"TABLE.LST");
     const auto lines = path_exists(listPath) ? read_text_lines(listPath) : std::nullopt;
     if (!lines)
         return std::nullopt;
-    for (const std::wstring& line : *lines) {
-        std::vector<std::wstring_view> words = split(slice(line, 0, kMaxListUnits), L' ');
-        std::erase(words, std::wstring_view());
-        if (words.size() < 1 + shape.size())
-            continue;
-        TableShape listed{};
-        for (std::size_t k = 0; k < listed.size(); ++k)
-            listed[k] = to_int(words[k + 1]);
-        if (listed == shape)
-            return std::wstring(words[0]);
-    }
+    for (const std::wstring& line : *lines)
+        if (const auto listed = read_table_list_line(line); listed && listed->second == shape)
+            return std::wstring(listed->first);
     return std::nullopt;
 }
 
@@ -302,7 +315,10 @@ bool load_fields_at_cursor(Document& document, std::optional<std::wstring_view> 
 // gives none, is taken from its box lines instead.
 void choose_field(Document& document, bool matchedFile, bool movesCursor) {
     if (matchedFile && (!document.formMode || find_field_at(document.column, document.currentLineNo) < 0)) {
+        const SavedCursor kept = save_cursor();
         force_form();
+        if (!movesCursor)
+            restore_cursor(kept);
         return;
     }
     if (!document.formMode)
@@ -545,7 +561,6 @@ void force_form() {
     gTableEndLine = top->lineNo + std::ssize(read_table_lines(document, top->lineNo).lines) - 1;
     if (!document.formMode)
         return;
-    const int holding = find_field_at(document.column, document.currentLineNo);
-    gCurrentField = std::max(holding, 0);
-    gCurrentFieldBox = gFormFields[gCurrentField];
+    // As any move to a field does, this one leaves the text of the field it comes from in Input.
+    goto_field(std::max(find_field_at(document.column, document.currentLineNo), 0));
 }

@@ -175,8 +175,12 @@ bool is_cell_mode(wchar_t mode) {
 
 // A block over the current field, in form mode or in the table at the cursor.
 std::optional<Mark> current_field_block(Document& document) {
-    if (!in_form_mode())
+    if (!in_form_mode()) {
+        // Entered for the while only, the form leaves the cursor where it is.
+        const SavedCursor kept = save_cursor();
         force_form();
+        restore_cursor(kept);
+    }
     if (!in_form_mode())
         return std::nullopt;
     return Mark{.type = MarkType::Block,

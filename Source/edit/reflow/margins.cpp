@@ -1,5 +1,6 @@
 #include "edit/reflow/margins.h"
 
+#include "StdLib/text.h"
 #include "docstore/settings/messages.h"
 #include "macro/services.h"
 
@@ -63,14 +64,31 @@ void switch_margins(Document& document, bool on) {
         run_text(MacroText(document.marginsCommand));
 }
 
+// Given in more words than the three margins, they are kept as the user wrote them, except that a margin kept with
+// "*" is written as the number it kept: the command runs again whenever the document becomes current, when the
+// margins in force may be another document's.
+std::wstring command_of_words(const OptionValue& value) {
+    const int margins[] = {gLeftMargin + 1, gRightMargin + 1, gParaMargin + 1};
+    std::wstring command = L"[set margins ";
+    for (int k = 0; k < std::ssize(margins); ++k) {
+        const std::wstring_view word = value.args.token(kFirstValueToken + k);
+        command += word == L"*" ? std::to_wstring(margins[k]) : std::wstring(word);
+        command += L' ';
+    }
+    return concat(command, value.args.rest(kFirstValueToken + std::ssize(margins)), L"]");
+}
+
 // In a form the margins are the field's, which the document is not to keep.
-void keep_margins(Document& document, bool on) {
+void keep_margins(Document& document, const OptionValue& value, bool on) {
+    constexpr int kMarginWords = 3;
     gMarginsOn = on;
     if (document.formMode && !document.inCommandLine)
         return;
     document.marginsOn = on;
     if (on)
-        document.marginsCommand = margins_command(gLeftMargin, gRightMargin, gParaMargin);
+        document.marginsCommand = value.word_count() > kMarginWords
+                                      ? command_of_words(value)
+                                      : margins_command(gLeftMargin, gRightMargin, gParaMargin);
 }
 
 void set_margins_option(const OptionValue& value) {
@@ -81,7 +99,7 @@ void set_margins_option(const OptionValue& value) {
     }
     const bool valid = set_margin_columns(value);
     if (documents_exist())
-        keep_margins(*gCurrentDocument, valid);
+        keep_margins(*gCurrentDocument, value, valid);
     if (!valid)
         gErrorKey = L"Edit/MarginError";
 }

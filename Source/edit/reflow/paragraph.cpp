@@ -29,6 +29,7 @@ int gContinuationIndent = 0;
 int gMarginAnswer = -2;
 bool gReflowBlankTyped = false;
 bool gReflowPullBack = false;
+bool gReflowUnfinished = false;
 
 namespace {
 
@@ -73,16 +74,22 @@ LineMargins margins_by_neighbours(const LineFacts& p, const LineFacts& c, const 
     return {n.indent, c.indent};
 }
 
+// A line that reaches no nearer to the right margin than this has nothing to reflow yet.
+constexpr int kReflowDistance = 3;
+
+bool short_of_margin(std::wstring_view line) {
+    return gRightMargin - display_width(line) > kReflowDistance;
+}
+
+// For a line near the margin.
 bool reflow_while_typing_due(const std::wstring& line, bool force) {
     // A listing's entries are names and columns, which its commands read back.
     if (line_has_box_joint(line) || is_listing_document())
         return false;
-    const int width = display_width(line);
-    if (gRightMargin - width > 3)
-        return false;
     if (gReflowBlankTyped && gCurrentDocument->charIndex >= length_of(line))
         return false;
     // Replacing reflows as soon as a character stands in the margin's column.
+    const int width = display_width(line);
     return force || width > gRightMargin + 1 || (gTypingMode == TypingMode::Replace && width == gRightMargin + 1);
 }
 
@@ -306,7 +313,7 @@ void cursor_to_next_paragraph(Document& document, LineNo after) {
 LineMargins line_margins(Document& document, LineNo lineNo) {
     const LineMargins defaults{gLeftMargin, gParaMargin};
     const std::wstring line(line_text(document, lineNo));
-    if (line.empty())
+    if (line.empty() || gReflowUnfinished)
         return defaults;
     const LineFacts p = lineNo > 0 ? facts_of(document, lineNo - 1) : LineFacts{};
     const LineFacts c = facts_of(document, lineNo);
@@ -400,8 +407,10 @@ bool reflow_paragraph(ReflowMode mode) {
 
 bool reflow_while_typing(bool force) {
     Document& document = *gCurrentDocument;
-    if (!reflow_while_typing_due(gLineBuf, force))
+    if (short_of_margin(gLineBuf))
         return false;
+    if (!reflow_while_typing_due(gLineBuf, force))
+        return true;
     // A blank typed before a blank steps over it, onto the word that follows.
     if (gReflowBlankTyped && gTypingMode == TypingMode::Insert && unit_at(gLineBuf, document.charIndex) == L' ')
         cursor_to_index(document.charIndex + 1);
@@ -417,9 +426,8 @@ bool reflow_while_typing(bool force) {
     // The reflow is to see no mark.
     push_mark();
     const ScopeExit popMark([] { pop_mark(); });
-    if (!reflow_paragraph(ReflowMode::Typing))
-        return false;
-    place_cursor_in_text(document, lineNo, cursor);
+    if (reflow_paragraph(ReflowMode::Typing))
+        place_cursor_in_text(document, lineNo, cursor);
     return true;
 }
 

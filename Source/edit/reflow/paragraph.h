@@ -19,6 +19,9 @@ extern int gMarginAnswer;
 // Raised by typing while the blank just typed may reflow; and while `delete char` runs a reflow.
 extern bool gReflowBlankTyped;
 extern bool gReflowPullBack;
+// Raised by typing from a reflow while typing that found the line short of the margin, or too deeply indented, to
+// the end of that character: line_margins then gives the margins as they are set.
+extern bool gReflowUnfinished;
 
 // False when nothing was done.
 bool reflow_paragraph(ReflowMode mode);
@@ -35,7 +38,8 @@ LineMargins line_margins(Document& document, LineNo lineNo);
 LineNo find_paragraph_end(Document& document, LineNo lineNo);
 
 // After a character was typed or deleted near the right margin: reflows from the cursor's line, and puts the
-// cursor back behind the same character. False when no reflow was due.
+// cursor back behind the same character. False when the line is still short of the margin, or indented too deeply
+// to be running text; true when it was reflowed, or is never to be.
 bool reflow_while_typing(bool force);
 
 // Bit of TextLine::flags: the line begins a paragraph, whatever its neighbours.

@@ -257,8 +257,9 @@ void cmd_sort(const CommandArgs& args) {
     const SortOptions options = read_options(args);
     show_status_text(get_message_text(L"String/Waiting"));
     const SavedCursor cursor = save_cursor();
-    // Also when there was nothing to sort, as under a character mark.
+    // A sort counts as a change, and succeeds, also when there was nothing to sort, as under a character mark.
     sort_lines(options);
+    mark_modified(*gCurrentDocument);
     restore_cursor(cursor);
     gInfoKey = L"Sort/SortOK";
 }

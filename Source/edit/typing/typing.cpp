@@ -217,6 +217,8 @@ void type_char(wchar_t unit) {
 void put_char_at_cursor(std::wstring_view character) {
     if (refuse_if_read_only())
         return;
+    // Lowered once the character is done with, after the field job's end.
+    const ScopeExit finished([] { gReflowUnfinished = false; });
     const bool pastField = in_form_mode() && gCurrentDocument->column > gCurrentFieldBox.right_column;
     const bool onLastLine = gCurrentDocument->currentLineNo >= gCurrentFieldBox.bottom_line;
     const FieldJob job;
@@ -238,7 +240,7 @@ void put_char_at_cursor(std::wstring_view character) {
         (blank && (gTypingMode == TypingMode::Replace || !gReflowChoices.latinBlank)))
         return;
     const ScopedValue blankTyped(gReflowBlankTyped, blank);
-    reflow_while_typing(false);
+    gReflowUnfinished = !reflow_while_typing(false);
 }
 
 void type_string_in_mode(std::wstring_view text, TypingMode mode) {

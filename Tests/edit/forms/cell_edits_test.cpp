@@ -132,8 +132,9 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         {.macro = concat(block, L"[shift down]"), .firstRow = L"│a cd  │pq    │\n│ebgh  │甲乙  │"},
         {.macro = concat(block, L"[shift up]"), .firstRow = L"│afcd  │pq    │\n│e gh  │甲乙  │"},
         {.macro = concat(block, L"[delete mark]"), .firstRow = L"│acd   │pq    │\n│egh   │甲乙  │"},
+        // What the pasted text pushes out of the cell's line goes on into the next, filled as reflow fills it.
         {.macro = L"[mark line][copy clipboard][next field][paste clipboard]",
-         .firstRow = L"│abcd  │abcd  │\n│efgh  │pq    │\n│      │甲乙  │"},
+         .firstRow = L"│abcd  │abcd  │\n│efgh  │pq 甲 │\n│      │乙    │"},
         {.macro = concat(block, L"[copy clipboard][next field][paste clipboard]"),
          .firstRow = L"│abcd  │bpq   │\n│efgh  │f甲乙 │"},
         {.macro = concat(block, L"[next field][move mark]"), .firstRow = L"│acd   │bpq   │\n│egh   │f甲乙 │"},
@@ -206,6 +207,9 @@ constexpr std::wstring_view kOnFirst = L"[down][right][right][form]";
 constexpr std::wstring_view kOnMiddle = L"[down][down][right][right][form]";
 constexpr std::wstring_view kOnLast = L"[down][down][down][right][right][form]";
 constexpr std::wstring_view kOnOnly = L"[down][down][down][down][down][right][right][form]";
+// On the left border of the middle line, out of form mode; with AUTOFORM on, as shipped, the first step into the
+// cell enters it.
+constexpr std::wstring_view kOnBorder = L"[down][down][set autoform on]";
 
 struct LineEdit {
     std::wstring_view onLine;
@@ -270,13 +274,16 @@ TEST_F(CellEdits, LineCommandsKeepToTheCell) {
          L"│abcd  │pq    │\n│EFGH  │甲乙  │\n│ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
         {kOnOnly, L"a-l a-equals a-minus", kTallRows},
         {kOnLast, L"a-l a-0", L"│abcd  │pq    │\n│efgh  │甲乙  │\n│Ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnBorder, L"right c-j", L"│abcd  │pq    │\n│efghij│甲乙  │\n│kl    │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
+        {kOnBorder, L"right a-pgup",
+         L"│efgh  │pq    │\n│abcd  │甲乙  │\n│ijkl  │      │\n├───┼───┤\n│mnop  │戊己  │\n"},
     };
     gTypingMode = TypingMode::Insert;
     const std::wstring before = concat(kTallTop, kTallRows, kTallBottom);
     for (const LineEdit& edit : cases) {
         SCOPED_TRACE(printable(concat(edit.onLine, L" / ", edit.keys)));
         set_text(before);
-        run(L"[clear mark]");
+        run(L"[clear mark][set autoform off]");
         ASSERT_EQ(run(edit.onLine), L"");
         press_queued(edit.keys);
         const std::wstring after = text();

@@ -1,6 +1,7 @@
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "edit/forms/table_checks.h"
+#include "edit/reflow/reflow_rules.h"
 #include "edit/services.h"
 #include "support/editor_test.h"
 
@@ -191,12 +192,41 @@ TEST_F(FieldJobs, TextPushedPastTheFieldsEdgeGoesOnIntoTheNextLineOfItsParagraph
          .after = L"┌────┐\n│12345678│\n│9a      │\n│        │\n│子丑甲乙│\n│丙丁戊  │\n└────┘"},
     });
     // Typing with reflow on pushes the text on as above and reflows nothing of its own: the line below keeps its text.
-    const ScopedValue autoReflow(gAutoReflow, true);
+    {
+        const ScopedValue autoReflow(gAutoReflow, true);
+        check_edits({
+            {.before = L"┌────┐\n│aaa bbbb│\n│c       │\n│d       │\n└────┘",
+             .macro = L"[down][right][right][right][right][form]\"x\"",
+             .after = L"┌────┐\n│aaax    │\n│bbbb c  │\n│d       │\n└────┘"},
+        });
+    }
     check_edits({
-        {.before = L"┌────┐\n│aaa bbbb│\n│c       │\n│d       │\n└────┘",
-         .macro = L"[down][right][right][right][right][form]\"x\"",
-         .after = L"┌────┐\n│aaax    │\n│bbbb c  │\n│d       │\n└────┘"},
+        // Words typed one key at a time in front of a narrow cell's text fill its lines as one reflow of the
+        // finished text would: a word carried down with the text it was typed against goes back up once a blank
+        // parts them.
+        {.before = L"┌─────┐\n│text      │\n│          │\n└─────┘\n右邊",
+         .macro = L"[down][right][form]\"one two three six \"",
+         .after = L"┌─────┐\n│one two   │\n│three six │\n│text      │\n└─────┘\n右邊"},
+        {.before = L"┌─────┐\n│甲乙丙丁戊│\n│己        │\n└─────┘",
+         .macro = L"[down][right][form]\"ab 寅卯 cd\"",
+         .after = L"┌─────┐\n│ab 寅卯 cd│\n│甲乙丙丁戊│\n│己        │\n└─────┘"},
+        // A line that could take the next one's start before the key was broken there by the user, and stays so.
+        {.before = L"┌─────┐\n│ab        │\n│cd        │\n└─────┘",
+         .macro = L"[line 3][right][right][right][form]\"x\"",
+         .after = L"┌─────┐\n│ab        │\n│cdx       │\n└─────┘"},
     });
+    // The word that does not fit is split at the edge when the user chose so, and the hyphen goes when it is joined.
+    {
+        const ScopedValue splitWords(gReflowChoices.splitWords, true);
+        check_edits({
+            {.before = L"┌────┐\n│aa bbbbb│\n│        │\n└────┘",
+             .macro = L"[down][right][form]\"x\"",
+             .after = L"┌────┐\n│xaa bbb-│\n│bb      │\n└────┘"},
+            {.before = L"┌────┐\n│aa bbbbb│\n│        │\n└────┘",
+             .macro = L"[down][right][form]\"yx\"",
+             .after = L"┌────┐\n│yxaa bb-│\n│bbb     │\n└────┘"},
+        });
+    }
     // Typed just past the edge of a full line, the text goes on at the start of the field's next line, and the
     // cursor stays behind it.
     set_text(kFullField);

@@ -144,11 +144,23 @@ TEST_F(Fields, FieldMovesGoByIndexOrByStepAndEndOnABorder) {
     EXPECT_EQ(value(L"%FieldFnb") + L"," + value(L"%FieldLnb"), L"3,3") << "a blank line gives the field's left";
 }
 
+// From the box lines alone the form goes to the field at the cursor as every entry does: to its top-left unless it
+// is the first, to the first from a border. Input takes the text of the field it comes from.
 TEST_F(Fields, ForceFormEntersFromABorderToo) {
-    set_text(kTable);
-    ASSERT_EQ(run(L"[down][down][force form]"), L"");
-    EXPECT_TRUE(in_form_mode());
-    EXPECT_EQ(gCurrentField, 0);
+    for (const auto& [keys, field, place] : {std::tuple{L"[down][down][force form]", 0, L"3,1"},
+                                             {L"[down][right][right][force form]", 0, L"2,5"},
+                                             {L"[down][right][right][right][right][right][force form]", 1, L"2,9"}}) {
+        SCOPED_TRACE(printable(keys));
+        set_text(L"┌──┐\n│xy  │\n└──┘");
+        ASSERT_EQ(run(L"[down][right][form][form]"), L"");
+        ASSERT_EQ(value(L"%Input"), L"xy");
+        set_text(kTable);
+        ASSERT_EQ(run(keys), L"");
+        EXPECT_TRUE(in_form_mode());
+        EXPECT_EQ(gCurrentField, field);
+        EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), place);
+        EXPECT_EQ(value(L"%Input"), L"甲乙");
+    }
 }
 
 // Deleting lines under a form leaves fields that are no longer there: marking the field finds them again first.
@@ -330,6 +342,22 @@ TEST_F(Fields, ASavedTableIsFilledAgainByItsName) {
     EXPECT_TRUE(in_form_mode());
     EXPECT_FALSE(gFieldsFromFile);
     EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"2,1");
+}
+
+// TABLE.LST is written with the name as it is, blanks and all, and read back by the five numbers at the end of the
+// line.
+TEST_F(Fields, ATableFileWhoseNameHoldsBlanksIsFoundByItsShape) {
+    const std::wstring list = concat(gUserDir, L"\\TABLE.LST");
+    const ScopeExit removeList([&] { DeleteFileW(list.c_str()); });
+    set_text(L"┌──┐\n│    │\n│    │\n└──┘");
+    expect_box(IDYES);
+    ASSERT_EQ(run(L"[save \"" + path(L"two  words.TAB") + L"\"]"), L"");
+    EXPECT_TRUE(read_file(list).ends_with("\ntwo  words.TAB   3   3   3   3   40\r\n")) << read_file(list);
+    ASSERT_EQ(run(L"[new]"), L"");
+    set_text(L"┌──┐\n│    │\n│    │\n└──┘");
+    ASSERT_EQ(run(L"[down][right][form]"), L"");
+    EXPECT_TRUE(in_form_mode());
+    EXPECT_TRUE(gFieldsFromFile);
 }
 
 TEST_F(Fields, ATableFileThatMatchesButLeavesNoFieldGivesWayToTheBoxLines) {

@@ -36,6 +36,16 @@ TEST_F(Margins, AreSetKeptAndSwitched) {
     }
 }
 
+// The document keeps them as they were written, which the status bar shows; a margin kept with "*" keeps its number,
+// whatever the margins of the document that was current before.
+TEST_F(Margins, GivenInMoreThanThreeWordsAreKeptAsWritten) {
+    run(L"[set margins 5 70 5]");
+    EXPECT_EQ(run(L"[set margins * 2+58 3 9]"), L"");
+    EXPECT_EQ(gCurrentDocument->marginsCommand, L"[set margins 5 2+58 3 9]");
+    EXPECT_EQ(run(L"[e other.txt][set margins 10 80 10][e]"), L"");
+    EXPECT_EQ(margins(), L"5 60 3");
+}
+
 TEST_F(Margins, SetBeforeAnyDocumentIsOpenAreTheDefaultsOfTheDocumentsToCome) {
     run(L"[set margins off]");
     {

@@ -54,7 +54,7 @@ TEST_F(Sort, ACharacterMarkSortsNothingButTheSortStillSucceeds) {
     EXPECT_EQ(run(L"[mark char][down][mark char][sort]"), L"");
     EXPECT_EQ(text(), L"b\na");
     EXPECT_EQ(gInfoKey, L"Sort/SortOK");
-    EXPECT_FALSE(gCurrentDocument->modified);
+    EXPECT_TRUE(gCurrentDocument->modified);
 }
 
 TEST_F(Sort, ReportsSuccessAndMarksTheDocumentModified) {
