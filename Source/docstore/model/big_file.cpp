@@ -301,7 +301,7 @@ void set_big_file(const OptionValue& value) {
         const std::wstring_view token = value.args.token(word + 1);
         if (token.empty() || token.starts_with(L'.'))
             return std::nullopt;
-        return eval_number(token).value_or(0);
+        return to_int(token);
     };
     if (const auto threshold = given(1))
         gBigFileSettings.thresholdMb = std::max(*threshold, kSmallestThresholdMb);

@@ -1,5 +1,6 @@
 #include "edit/cursor/caret.h"
 
+#include "StdLib/text.h"
 #include "docstore/model/document.h"
 #include "docstore/settings/messages.h"
 #include "edit/drawing/box_chars.h"
@@ -72,7 +73,7 @@ void cmd_cursor_off() {
 }
 
 void set_cursor_height(const OptionValue& value) {
-    gShortCaretHeight = eval_number(value.text).value_or(0);
+    gShortCaretHeight = to_int(value.text);
 }
 
 constexpr CommandEntry kCaretCommands[] = {

@@ -136,9 +136,7 @@ void place_cursor(Document& document, const CursorInRun& place, int rows) {
 }
 
 void set_screen_reflow(const OptionValue& value) {
-    const int mode = value.word == Switch::On    ? 1
-                     : value.word == Switch::Off ? 0
-                                                 : eval_number(value.text).value_or(0) + 1;
+    const int mode = value.word == Switch::On ? 1 : value.word == Switch::Off ? 0 : to_int(value.args.token(2)) + 1;
     gScreenReflow = std::max(mode, 0);
     // Rows come and go under the steps of the history, which would then undo the wrong lines.
     undo_free_all();

@@ -190,10 +190,12 @@ private:
 
 void cmd_key(const CommandArgs& args) {
     const std::wstring_view name = trim_blanks(args.rest(), kBlanksAndTabs);
-    // A name found nowhere, none at all included, calls nothing.
-    const KeyDefEntry* key = name.empty() ? nullptr : find_key_by_name(name);
-    if (!key) {
-        if (!name.empty() && gDefMacros.find(name))
+    // A name found nowhere calls nothing; no name at all is a mistake in the macro.
+    const KeyDefEntry* key = find_key_by_name(name);
+    if (name.empty()) {
+        fail_syntax(L"[key ]");
+    } else if (!key) {
+        if (gDefMacros.find(name))
             gErrorKey = L"Process/KeyNameError";
     } else if (gKeyCallDepth == kMaxKeyCallDepth) {
         gErrorKey = L"Process/KeyTooDeep";

@@ -127,35 +127,48 @@ void run_binding(KeyCode key, const MacroText& binding) {
     while (should_repeat());
 }
 
-void handle_unbound_key(KeyCode key) {
-    if (keys_are_overridden() || key == kKeyUserBreak)
-        return beep();
+// What a key has done, as far as the steps after it need to know.
+enum class KeyOutcome { Acted, Unbound };
+
+// A key that neither sounds nor types has done nothing that the hooks after a key would follow.
+KeyOutcome handle_unbound_key(KeyCode key) {
+    if (keys_are_overridden() || key == kKeyUserBreak) {
+        beep();
+        return KeyOutcome::Acted;
+    }
     gErrorKey = {};
-    if (const KeyDefEntry* entry = find_key_by_code(key))
+    if (const KeyDefEntry* entry = find_key_by_code(key)) {
         show_message_box(format_message(kKeyNotDefined, entry->name));
-    else if (key <= kLastKeyCharacter)
-        type_unlisted_unit(key);
+        return KeyOutcome::Unbound;
+    }
+    if (key > kLastKeyCharacter)
+        return KeyOutcome::Unbound;
+    type_unlisted_unit(key);
+    return KeyOutcome::Acted;
 }
 
-void handle_key(KeyCode key) {
+KeyOutcome handle_key(KeyCode key) {
     if (dir_type_ahead(is_character_key(key) ? static_cast<wchar_t>(key) : L'\0'))
-        return;
+        return KeyOutcome::Acted;
     if (std::exchange(gEscapeNext, false)) {
         // The key has answered the prompt, which would otherwise stand until the status bar is next cleared.
         if (status_text() == get_message_text(kEscapePrompt))
             clear_status_text();
-        return is_character_key(key) ? type_unit(key) : beep();
+        is_character_key(key) ? type_unit(key) : beep();
+        return KeyOutcome::Acted;
     }
     begin_marking_key();
     if (column_typing_key(key))
-        return;
+        return KeyOutcome::Acted;
     const MacroText binding = binding_of(key);
     if (!binding.empty())
         run_binding(key, binding);
+    KeyOutcome outcome = KeyOutcome::Acted;
     // A binding that only hands over to an unbound key is as good as none.
     if (binding.empty() || gErrorKey == kKeyNotDefined)
-        handle_unbound_key(key);
+        outcome = handle_unbound_key(key);
     begin_column_typing_if_marked(key);
+    return outcome;
 }
 
 // The double click that has highlighted a word, and the wheel that looks through its occurrences, leave them lit.
@@ -211,10 +224,10 @@ void run_user_action(const auto& action) {
     }
 }
 
-void finish_key(KeyCode key) {
+void finish_key(KeyCode key, KeyOutcome outcome = KeyOutcome::Acted) {
     gTypedCommand = false;
     show_outcome();
-    if (!keeps_quick_highlight(key))
+    if (!keeps_quick_highlight(key) && outcome != KeyOutcome::Unbound)
         run_highlight_hook();
 }
 
@@ -239,10 +252,10 @@ void execute_key(KeyCode key) {
         note_key_read(key);
     run_user_action([key] {
         const Document* const before = gCurrentDocument;
-        handle_key(key);
+        const KeyOutcome outcome = handle_key(key);
         if (gCurrentDocument != before)
             preview_new_current_document();
-        finish_key(key);
+        finish_key(key, outcome);
     });
 }
 

@@ -16,6 +16,7 @@
 #include "macro/keys/key_queue.h"
 #include "macro/keys/repeat_key.h"
 #include "macro/keys/translate.h"
+#include "macro/ui/message_windows.h"
 #include "macro/variables/system_variable.h"
 #include "screen/services.h"
 
@@ -114,22 +115,24 @@ std::optional<wchar_t> plain_character(KeyCode key, std::wstring_view binding) {
     return std::nullopt;
 }
 
-bool contains_ignoring_case(std::wstring_view text, std::wstring_view part) {
-    for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
-        if (starts_with_ignoring_case(text.substr(at), part))
+// The command with or without a file name, as the menu's "[playback "%TempPath\record.pro"]".
+bool runs_playback(std::wstring_view binding) {
+    constexpr std::wstring_view kCommand = L"[playback";
+    for (std::size_t at = 0; at + kCommand.size() < binding.size(); ++at) {
+        const wchar_t after = binding[at + kCommand.size()];
+        if (starts_with_ignoring_case(binding.substr(at), kCommand) &&
+            (after == L']' || after == L' ' || after == L'\t'))
             return true;
     }
     return false;
 }
 
 void refuse_playback_in_record() {
-    refresh_screen();
-    MessageBoxW(gMainWindow, get_message_text(L"String/PlaybackInRecord").c_str(), gCaption.c_str(),
-                MB_OK | MB_TOPMOST);
+    show_message_box(L"String/PlaybackInRecord");
 }
 
 Recorded record_other_key(KeyCode key, const MacroText& binding) {
-    if (contains_ignoring_case(binding.view(), L"[playback]")) {
+    if (runs_playback(binding.view())) {
         refuse_playback_in_record();
         return Recorded::Refused;
     }
@@ -227,6 +230,9 @@ void cmd_playback(const CommandArgs& args) {
         gPlaybackActive = false;
         return;
     }
+    // From a menu, a button or a macro as from a key: the keys it played would be missing from the recording.
+    if (gRecording)
+        return refuse_playback_in_record();
     const std::optional<std::wstring> argument = key_macro_argument(args);
     const std::wstring path = argument ? playback_path(*argument) : std::wstring();
     std::optional<std::wstring> text =

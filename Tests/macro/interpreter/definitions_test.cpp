@@ -14,7 +14,8 @@ TEST_F(Definitions, BindKeysAndNameMacros) {
         {L"[def c-f1=][key c-f1]", L"", L"Process/KeyNotDefine"},
         {L"[key one]", L"", L"Process/KeyNameError"},
         {L"[key nothing][say a]", L"a;"},
-        {L"[key ][say a]", L"a;"},
+        {L"[key ][say a]", L"", L"Process/SyntaxError"},
+        {L"[key]", L"", L"Process/SyntaxError"},
         {L"[def f1=[say a][key f1]][key f1]", L"a;a;a;a;a;a;a;a;a;a;", L"Process/KeyTooDeep"},
         {L"[def f1=[say a]][key f1]", L"a;"},
     });

@@ -35,9 +35,13 @@ TEST_F(Dispatch, TypesEveryCharacterAndUndoesKeyByKey) {
 
 TEST_F(Dispatch, RunsHooksOnlyForTheirKeys) {
     run(L"[def OnType=[say type %LastKey]][def ResetIfQuickHighLight=[say %PrevKey]][def mouse-wd=[null]]"
-        L"[def backslash='\\\\']");
+        L"[def backslash='\\\\'][def f5=]");
     press({L"mouse-wd", L"a", L"backslash"});
     execute_ime_char(L'中');
+    // An unbound key, named or not, is only reported.
+    expect_box();
+    press({L"f5"});
+    press_code(0x4603);
     EXPECT_EQ(value(L"%@said"), L"type a;mouse-wd;type backslash;a;null;");
 }
 

@@ -1,12 +1,16 @@
 #include "StdLib/text.h"
 #include "docstore/files/file_options.h"
+#include "docstore/model/big_file.h"
 #include "docstore/model/document.h"
+#include "edit/cursor/caret.h"
+#include "edit/reflow/soft_wrap.h"
 #include "macro/builtins/sound.h"
 #include "macro/options/option.h"
 #include "macro/options/option_table.h"
 #include "macro/options/plain_options.h"
 #include "support/editor_test.h"
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -51,6 +55,25 @@ TEST_F(SetCommand, ReadsSwitchesByTheirBeginning) {
     EXPECT_FALSE(gSoundOn);
     EXPECT_FALSE(gAutoSync);
     EXPECT_FALSE(gCurrentDocument->modified);
+}
+
+// A number of the table is read as a number: a word that is none reads as 0, and is no error.
+TEST_F(SetCommand, ReadsNumbersWithoutAnExpression) {
+    const KeptGlobals kept(gBigFileSettings, gShortCaretHeight);
+    const std::tuple<std::wstring_view, std::function<int()>, int> cases[] = {
+        {L"[set screenreflow 30 x]", [] { return gScreenReflow; }, 31},
+        {L"[set screenreflow wide]", [] { return gScreenReflow; }, 1},
+        {L"[set cursorheight low]", [] { return gShortCaretHeight.value_or(-1); }, 0},
+        {L"[set cursorheight 3 ;; dots]", [] { return gShortCaretHeight.value_or(-1); }, 3},
+        {L"[set bigfile 100]", [] { return gBigFileSettings.thresholdMb; }, 100},
+        {L"[set bigfile big . 30001]", [] { return gBigFileSettings.thresholdMb; }, 4},
+        {L"[set bigfile . . 30001]", [] { return gBigFileSettings.residentLines; }, 30001},
+    };
+    for (const auto& [macro, option, expected] : cases) {
+        EXPECT_EQ(run(macro), L"") << printable(macro);
+        EXPECT_EQ(option(), expected) << printable(macro);
+    }
+    run(L"[set screenreflow off]");
 }
 
 TEST_F(SetCommand, ADocumentMadeReadOnlyKeepsItsChangesUnsaved) {
