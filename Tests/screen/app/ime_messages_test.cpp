@@ -345,6 +345,21 @@ TEST_F(ImeMessages, ACompositionLeavesItsLineAlsoWhenTheCursorIsElsewhere) {
         EXPECT_EQ(text(), L"甲乙\n一\n二\n三\n四\n五\n六\n七");
         EXPECT_FALSE(modified());
     }
+
+    // A new layout wraps the rows again under soft wrap; the composition leaves first, and whole.
+    const ScopeExit unwrap([this] { run(L"[set screenreflow off]"); });
+    run(L"[set screenreflow on]");
+    layout_main_window();
+    const std::wstring line(static_cast<std::size_t>(gScreenCols - 3), L'x');
+    set_text(line);
+    run(L"[end line]");
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄅㄆㄇ"); // wider than a row now
+    layout_main_window();
+    compose({});
+    send(WM_IME_ENDCOMPOSITION);
+    run(L"[set screenreflow off]");
+    EXPECT_EQ(text(), line);
 }
 
 TEST_F(ImeMessages, ACharacterThatComesWhileACompositionMessageRunsIsDropped) {
