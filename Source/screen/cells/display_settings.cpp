@@ -50,25 +50,27 @@ void restore_window() {
     gWindowState = WindowState::Normal;
 }
 
-void maximise_window() {
-    if (std::exchange(gWindowState, WindowState::Maximised) != WindowState::Maximised)
-        ShowWindow(gMainWindow, SW_MAXIMIZE);
-}
-
-// The window is made to hold a pane of that size, which a layout then keeps. A narrower window may wrap the menu
-// bar onto more lines, which takes its height from the pane, so the size is measured again and set once more.
-void size_window_for_pane(int width, int height) {
-    constexpr int kTries = 2;
+// Sizes the window so that the pane holds the grid. A narrower window may wrap the menu bar and the toolbars onto
+// more lines, which takes rows away again, so the size is measured anew until it holds.
+void fit_window_to_grid(int columns, int rows) {
+    constexpr int kTries = 4;
     for (int attempt = 0; attempt < kTries; ++attempt) {
         RECT frame;
         RECT pane;
         if (!GetWindowRect(gMainWindow, &frame) || !GetClientRect(gEditWindow, &pane))
             return;
-        if (pane.right == width && pane.bottom == height)
+        const int missingWidth = columns * column_width() - pane.right;
+        const int missingHeight = rows * row_pitch() - pane.bottom;
+        if (missingWidth == 0 && missingHeight == 0)
             return;
-        SetWindowPos(gMainWindow, nullptr, 0, 0, frame.right - frame.left - pane.right + width,
-                     frame.bottom - frame.top - pane.bottom + height, SWP_NOMOVE | SWP_NOZORDER);
+        SetWindowPos(gMainWindow, nullptr, 0, 0, frame.right - frame.left + missingWidth,
+                     frame.bottom - frame.top + missingHeight, SWP_NOMOVE | SWP_NOZORDER);
     }
+}
+
+void maximise_window() {
+    if (std::exchange(gWindowState, WindowState::Maximised) != WindowState::Maximised)
+        ShowWindow(gMainWindow, SW_MAXIMIZE);
 }
 
 void make_window_small() {
@@ -83,7 +85,7 @@ void make_window_small() {
     if (GetSystemMetrics(SM_CXSCREEN) <= kNarrowScreen)
         set_cell_size(kNarrowScreenCell, kNarrowScreenCell, gLineGap);
     set_grid(kColumns, kRows);
-    size_window_for_pane(kColumns * column_width(), kRows * row_pitch());
+    fit_window_to_grid(kColumns, kRows);
     layout_main_window();
 }
 
