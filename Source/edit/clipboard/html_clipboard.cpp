@@ -210,7 +210,7 @@ void cmd_paste_html_clipboard() {
 }
 
 constexpr CommandEntry kHtmlClipboardCommands[] = {
-    {L"copyhtml2clip", cmd_copyhtml2clip},
+    {L"copyhtml2clip", cmd_copyhtml2clip, kChangesDocument},
     {L"paste_html clipboard", cmd_paste_html_clipboard, kChangesDocument},
 };
 const Registration kCommandsRegistered(kHtmlClipboardCommands);

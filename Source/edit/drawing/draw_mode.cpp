@@ -219,7 +219,7 @@ void cmd_end_draw() {
 
 constexpr CommandEntry kDrawModeCommands[] = {
     {L"draw", cmd_draw, kChangesDocument},
-    {L"end draw", cmd_end_draw},
+    {L"end draw", cmd_end_draw, kChangesDocument},
 };
 const Registration kCommandsRegistered(kDrawModeCommands);
 

@@ -415,7 +415,7 @@ void cmd_setadjust() {
 
 constexpr CommandEntry kAdjustCommands[] = {
     {L"adjust", cmd_adjust, kChangesDocument},
-    {L"center in margins", cmd_center_in_margins, kChangesDocument},
+    {L"center in margins", cmd_center_in_margins},
     {L"setadjust", cmd_setadjust},
 };
 const Registration kCommandsRegistered(kAdjustCommands);

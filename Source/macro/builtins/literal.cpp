@@ -70,9 +70,10 @@ void cmd_asc(const CommandArgs& args) {
         type_character(*character);
 }
 
+// Typing refuses a read-only document itself, so these need no mark of their own.
 constexpr CommandEntry kTypingCommands[] = {
-    {L"put", cmd_put, kChangesDocument},
-    {L"asc", cmd_asc, kChangesDocument},
+    {L"put", cmd_put},
+    {L"asc", cmd_asc},
 };
 const Registration kCommandsRegistered(kTypingCommands);
 

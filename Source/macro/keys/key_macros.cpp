@@ -33,12 +33,24 @@ constexpr int kRecordLineColumns = 76;
 constexpr std::wstring_view kQuoteOutsideRun = L"[asc 34]";
 constexpr std::wstring_view kQuoteInsideRun = L"\"[asc 34]\"";
 
+// Where a recorded key began in the file, and the state of the writer there.
+struct RecordMark {
+    LONGLONG offset = 0;
+    int column = 0;
+    bool inQuotes = false;
+};
+
 struct Recording {
     KernelHandle file;
     KeyCode stopKey = kNoKey;
     bool inQuotes = false;
     int column = 0;
     bool writeFailed = false;
+    // The last key recorded, while it is the one that opened the menu bar: a stop chosen from that menu takes it back
+    // out, or playing the recording would open the menu and wait for the user.
+    std::optional<RecordMark> menuKey;
+    KeyCode lastKey = kNoKey;
+    RecordMark lastKeyStart;
 };
 
 Recording gRecord;
@@ -193,7 +205,29 @@ void start_recording(const CommandArgs& args) {
     update_status_bar();
 }
 
+RecordMark record_mark() {
+    LARGE_INTEGER offset{};
+    SetFilePointerEx(gRecord.file.get(), LARGE_INTEGER{}, &offset, FILE_CURRENT);
+    return {offset.QuadPart, gRecord.column, gRecord.inQuotes};
+}
+
+void take_back_menu_key() {
+    const std::optional<RecordMark> mark = std::exchange(gRecord.menuKey, std::nullopt);
+    if (!mark)
+        return;
+    if (!SetFilePointerEx(gRecord.file.get(), LARGE_INTEGER{.QuadPart = mark->offset}, nullptr, FILE_BEGIN) ||
+        !SetEndOfFile(gRecord.file.get())) {
+        gRecord.writeFailed = true;
+        return;
+    }
+    gRecord.column = mark->column;
+    gRecord.inQuotes = mark->inQuotes;
+}
+
 void stop_recording() {
+    // A menu or a toolbar button stops it with no key of its own.
+    if (gCurrentKey == kKeyNull)
+        take_back_menu_key();
     close_run();
     gRecord.file.reset();
     gRecording = false;
@@ -302,6 +336,9 @@ const Registration kVariablesRegistered(kKeyMacroVariables);
 Recorded record_key(KeyCode key) {
     if (!gRecording)
         return Recorded::Run;
+    gRecord.menuKey.reset();
+    gRecord.lastKey = key;
+    gRecord.lastKeyStart = record_mark();
     const MacroText binding = key == kKeyNull ? MacroText() : recorded_binding(key);
     if (key == L'"') {
         record_quote();
@@ -321,9 +358,16 @@ Recorded record_key(KeyCode key) {
     return Recorded::Run;
 }
 
+void note_menu_bar_entered() {
+    if (gRecording && gCurrentKey != kKeyNull && gCurrentKey == gRecord.lastKey)
+        gRecord.menuKey = gRecord.lastKeyStart;
+}
+
 void record_character(wchar_t unit) {
     if (!gRecording)
         return;
+    gRecord.menuKey.reset();
+    gRecord.lastKey = kNoKey;
     if (unit == L'"')
         record_quote();
     else

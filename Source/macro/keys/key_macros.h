@@ -16,6 +16,9 @@ enum class Recorded { Run, Refused };
 // For each keyboard key read while recording. A key that would start a playback is refused.
 Recorded record_key(KeyCode key);
 
+// The key being run has opened the menu bar.
+void note_menu_bar_entered();
+
 // A character that has no key code, as one from the input method, joins the quoted run.
 void record_character(wchar_t unit);
 

@@ -15,6 +15,7 @@
 #include "macro/interpreter/profile.h"
 #include "macro/interpreter/run.h"
 #include "macro/keys/dispatch.h"
+#include "macro/keys/key_macros.h"
 #include "macro/options/option.h"
 #include "macro/ui/message_windows.h"
 #include "macro/variables/system_variable.h"
@@ -261,6 +262,7 @@ void cmd_addmenu(const CommandArgs& args) {
 }
 
 void cmd_pulldown() {
+    note_menu_bar_entered();
     SendMessageW(gMainWindow, WM_SYSCOMMAND, SC_KEYMENU, 0);
     SendMessageW(gMainWindow, WM_MENUSELECT, MAKEWPARAM(0, MF_POPUP | MF_HILITE), 0);
 }

@@ -42,18 +42,14 @@ void open_popup(const wchar_t* resource, std::wstring_view caption, std::wstring
     wait_pumping_messages(1);
 }
 
-std::wstring popup_text_of(const CommandArgs& args) {
-    return replace_all(args.rest(), L"\\n", L"\n");
-}
-
 void cmd_open_message(const CommandArgs& args) {
-    open_message(popup_text_of(args));
+    open_message(args.rest());
 }
 
 void cmd_open_message_title(const CommandArgs& args) {
     const bool calledWithoutArguments = args.enclosing && args.enclosing->tokens.size() == 1;
     const bool hasCaption = !calledWithoutArguments && length_of(args.token(1)) <= kMaxArgumentUnits;
-    open_popup(kTitledPopup, hasCaption ? unquoted(args.token(1)) : L"", popup_text_of(args));
+    open_popup(kTitledPopup, hasCaption ? unquoted(args.token(1)) : L"", args.rest());
 }
 
 void cmd_message_title(const CommandArgs& args) {
@@ -62,7 +58,7 @@ void cmd_message_title(const CommandArgs& args) {
 }
 
 void cmd_change_message(const CommandArgs& args) {
-    change_message(popup_text_of(args));
+    change_message(args.rest());
 }
 
 template <UINT Buttons>
@@ -97,7 +93,8 @@ void open_message(std::wstring_view text) {
 void change_message(std::wstring_view text) {
     if (!gMessagePopup)
         return;
-    SetDlgItemTextW(gMessagePopup, IDC_POPUP_TEXT, std::wstring(truncated(text, kMaxPopupUnits)).c_str());
+    const std::wstring broken = replace_all(text, L"\\n", L"\n");
+    SetDlgItemTextW(gMessagePopup, IDC_POPUP_TEXT, std::wstring(truncated(broken, kMaxPopupUnits)).c_str());
     // The work that it tells of lets no message through.
     RedrawWindow(gMessagePopup, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }

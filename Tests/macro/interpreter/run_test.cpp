@@ -32,9 +32,16 @@ TEST_F(RunningText, AFailureEndsEveryEnclosingText) {
 }
 
 TEST_F(RunningText, ChangesAreRefusedOnAReadOnlyDocumentButNotOnItsCommandLine) {
+    set_text(L"甲");
     gCurrentDocument->readOnly = true;
+    // The typing commands and center in margins are not refused as such: what they type or adjust is.
     check_said({{L"[repeat *]'x'[say no][end]", L"", L"Process/ReadOnly"},
-                {L"[say a][put x][say no]", L"a;", L"Process/ReadOnly"}});
+                {L"[say a][put x][say no]", L"a;", L"Process/ReadOnly"},
+                {L"[say a][asc 65][say no]", L"a;", L"Process/ReadOnly"},
+                {L"[say a][center in margins][say no]", L"a;", L"Process/ReadOnly"},
+                {L"[say a][end draw][say no]", L"a;", L"Process/ReadOnly"},
+                {L"[say a][copyhtml2clip x.htm][say no]", L"a;", L"Process/ReadOnly"}});
+    EXPECT_EQ(text(), L"甲");
     EXPECT_FALSE(gDocumentChanged);
     gCurrentDocument->inCommandLine = true;
     check_said({{L"'x'[put x][say a]", L"a;"}});
@@ -99,6 +106,27 @@ TEST(CommandTable, FindsEveryCommandByItsOwnNameAndHoldsNoneTwice) {
         SCOPED_TRACE(printable(text));
         EXPECT_TRUE(names.insert(command.entry.name).second);
         EXPECT_EQ(find_builtin_command(command_hash(text), text), &command.entry);
+    }
+}
+
+TEST(CommandTable, MarksTheCommandsThatChangeTheDocument) {
+    const std::pair<std::wstring_view, bool> cases[] = {
+        {L"put", false},
+        {L"asc", false},
+        {L"center in margins", false},
+        {L"copy clipboard", false},
+        {L"copyhtml2clip", true},
+        {L"end draw", true},
+        {L"draw", true},
+        {L"adjust", true},
+        {L"insert", true},
+        {L"InsertPrintCode", true},
+    };
+    for (const auto& [name, changes] : cases) {
+        SCOPED_TRACE(printable(name));
+        const CommandEntry* command = find_builtin_command(command_hash(name), name);
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->effect == kChangesDocument, changes);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "docstore/settings/notices.h"
 #include "macro/keys/keys_test.h"
 #include "macro/keys/repeat_key.h"
+#include "screen/services.h"
 
 namespace {
 
@@ -121,6 +122,27 @@ TEST_F(KeyMacros, AQuotedNameWithABlankIsRecordedAndPlayedBack) {
     set_text(L"");
     ASSERT_EQ(run(concat(L"[playback ", file, L"]")), L"");
     EXPECT_EQ(text(), L"ab");
+}
+
+TEST_F(KeyMacros, AStopChosenFromTheMenuLeavesOutTheKeyThatOpenedIt) {
+    const std::wstring header = L"\xFEFF[cursor data][insert mode]\n";
+    const auto record_then_stop = [](std::wstring_view name, std::wstring_view typed, auto stop) {
+        set_text(L"");
+        ASSERT_EQ(run(concat(L"[record ", path(name), L"]")), L"");
+        type_queued(L"ab");
+        PostMessageW(gMainWindow, WM_KEYDOWN, VK_ESCAPE, 0); // leaves the menu again
+        press({L"f12"});
+        type_queued(typed);
+        stop();
+    };
+    const auto from_menu = [] { execute_menu_macro(MacroText(L"[record]")); };
+    record_then_stop(L"menu.pro", L"", from_menu);
+    EXPECT_EQ(recorded(L"menu.pro"), header + L"\"ab\"");
+    record_then_stop(L"after.pro", L"c", from_menu);
+    EXPECT_EQ(recorded(L"after.pro"), header + L"\"ab\"[key f12]\"c\"");
+    record_then_stop(L"key.pro", L"", [] { ASSERT_EQ(run(L"[record]"), L""); });
+    EXPECT_EQ(recorded(L"key.pro"), header + L"\"ab\"[key f12]");
+    EXPECT_FALSE(gRecording);
 }
 
 // Only a miss of a search that a replayed key runs ends a repeated playback; one made before it does not.

@@ -8,6 +8,7 @@
 #include "macro/interpreter/definitions.h"
 #include "macro/interpreter/profile.h"
 #include "macro/interpreter/syntax.h"
+#include "macro/keys/key_macros.h"
 #include "screen/services.h"
 #include "support/editor_test.h"
 
@@ -252,6 +253,16 @@ TEST_F(Menus, TheShippedMenusRunOnlyCommandsThatExist) {
     EXPECT_GE(GetMenuItemCount(gMenuBar), 7);
     EXPECT_GT(gMenuBarItems.size(), 40u);
     std::ranges::for_each(gMenuBarItems, expect_known_commands);
+    // The items that show a state are checked as the menu opens.
+    const auto recordItem = std::ranges::find(gMenuBarItems, std::wstring_view(L"[record]"),
+                                              [](const MenuItemEntry& item) { return item.macro.view(); });
+    ASSERT_NE(recordItem, gMenuBarItems.end());
+    for (const bool recording : {true, false}) {
+        const ScopedValue inRecord(gRecording, recording);
+        run_menu_open_tags();
+        EXPECT_FALSE(error_pending());
+        EXPECT_EQ(state_of(*recordItem), recording ? UINT{MF_CHECKED} : 0u);
+    }
     for (const std::wstring_view name : {L"edit.pop", L"file.pop"}) {
         const ScopedValue track(
             gTrackPopupMenuCall, +[](HMENU, UINT, int, int, int, HWND, const RECT*) { return TRUE; });

@@ -23,8 +23,9 @@ TEST_F(MessageWindows, OnePopupShowsAChangingTextWithoutTakingTheFocus) {
     EXPECT_EQ(popup(), L"a b|\"a b\" c");
     run(L"[message_title 標題][change_message " + std::wstring(300, L'x') + L"]");
     EXPECT_EQ(popup(), L"標題|" + std::wstring(255, L'x'));
-    change_message(L"C:\\new");
-    EXPECT_EQ(popup(), L"標題|C:\\new");
+    // The progress texts of other features break their lines as the commands do.
+    change_message(L"第 1 格\\n共 9 格");
+    EXPECT_EQ(popup(), L"標題|第 1 格\n共 9 格");
 
     run(L"[def bare=[open_message_title a]][bare]");
     EXPECT_EQ(popup(), L"|a");
