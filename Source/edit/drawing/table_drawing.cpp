@@ -10,6 +10,7 @@
 #include "edit/cursor/cursor.h"
 #include "edit/drawing/box_lines.h"
 #include "edit/drawing/box_pen.h"
+#include "edit/forms/table_layout.h"
 #include "edit/marks/mark.h"
 #include "macro/interpreter/command.h"
 #include "macro/ui/command_line.h"
@@ -176,9 +177,32 @@ bool is_row_separator(std::wstring_view line) {
     return std::ranges::any_of(kSeparators, [&](BoxPosition position) { return find_box_char(line, position) >= 0; });
 }
 
-std::optional<LineNo> next_row_separator(Document& document, LineNo fromLineNo) {
+// Further right than any line reaches.
+constexpr int kBeyondAnyLine = 4 * kMaxLineUnits;
+
+// A table's own lines: the columns of its borders, so that a table beside it on the same lines is no part of it.
+struct OwnColumns {
+    int first = 0;
+    int last = kBeyondAnyLine;
+    std::wstring_view of(std::wstring_view line) const {
+        const int start = std::min(index_at_column(line, first), length_of(line));
+        return slice(line, start, std::max(start, std::min(index_at_column(line, last + 1), length_of(line))));
+    }
+};
+
+// The line that closes the cursor's row: below the cell that holds the cursor, or else the first line from the
+// cursor's down with a line across the table.
+std::optional<LineNo> next_row_separator(Document& document, LineNo fromLineNo, int column) {
+    OwnColumns own;
+    if (const std::optional<PlacedTable> table = table_at_place(document, fromLineNo, column)) {
+        for (const FormField& cell : table->layout.cells)
+            if (cell.holds(column, fromLineNo))
+                return cell.bottom_line + 1;
+        const TableBounds bounds = table_bounds(table->layout);
+        own = {bounds.leftColumn, bounds.rightColumn + 1};
+    }
     for (LineNo lineNo = fromLineNo; lineNo <= last_line_no(document); ++lineNo)
-        if (is_row_separator(line_text(document, lineNo)))
+        if (is_row_separator(own.of(line_text(document, lineNo))))
             return lineNo;
     return std::nullopt;
 }
@@ -200,7 +224,7 @@ void join_through_line(Document& document, LineNo lineNo) {
 }
 
 // The first line of the table that holds the line, which has a box joint.
-LineNo table_top(Document& document, LineNo lineNo) {
+LineNo top_of_table_lines(Document& document, LineNo lineNo) {
     while (lineNo > 0 && line_has_box_joint(line_text(document, lineNo - 1)))
         --lineNo;
     return lineNo;
@@ -225,11 +249,12 @@ bool is_table_bottom(std::wstring_view line, int column) {
     return false;
 }
 
-// Widens the cell of one table line that lies at or right of the column; a line without a box glyph there stays. A
-// glyph with a line to its left has that line made longer; before any other, blanks go in, so that at the table's
-// left border the whole table moves right.
-std::optional<std::wstring> widened_line(std::wstring_view line, int column) {
-    for (int index = index_at_column(line, column); index < length_of(line);) {
+// Widens the cell of one table line that lies at or right of the column, up to the last one of the table; a line
+// without a box glyph there stays. A glyph with a line to its left has that line made longer; before any other,
+// blanks go in, so that at the table's left border the whole table moves right.
+std::optional<std::wstring> widened_line(std::wstring_view line, int column, int lastColumn) {
+    const int end = std::min(index_at_column(line, lastColumn + 1), length_of(line));
+    for (int index = index_at_column(line, column); index < end;) {
         if (const std::optional<BoxGlyph> glyph = classify_box_char(line[index])) {
             const bool inCell = !arms_of(glyph->position).left;
             const std::wstring_view added =
@@ -241,18 +266,58 @@ std::optional<std::wstring> widened_line(std::wstring_view line, int column) {
     return std::nullopt;
 }
 
-// Each line is worked out before any is changed, so that a line that would grow too long changes none.
+// On a line of the tables around it but not of its own, what stands right of the table moves right with its right
+// border. A table beside goes whole, by where its left border stands.
+std::optional<std::wstring> shifted_beside(std::wstring_view line, LineNo lineNo, const PlacedTable& table) {
+    const int after = table_bounds(table.layout).rightColumn + kBoxGlyphColumns;
+    for (const TableBounds& other : table.layout.besides)
+        if (lineNo >= other.topLineNo && lineNo <= other.bottomLineNo && other.leftColumn < after &&
+            other.rightColumn >= after)
+            return std::nullopt; // one that stands partly under it stays as it is
+    const int index = index_at_column(line, after);
+    if (trim_end(slice(line, std::min(index, length_of(line)))).empty())
+        return std::nullopt;
+    return concat(slice(line, 0, index), L"  ", slice(line, index));
+}
+
+// Each line is worked out before any is changed, so that a line that would grow too long changes none. Only the
+// cursor's table widens; beside it, what stands right of it moves along on every line of the tables around it.
 std::optional<std::vector<std::pair<LineNo, std::wstring>>> widened_table(Document& document, int column) {
     std::vector<std::pair<LineNo, std::wstring>> widened;
     const LineNo cursorLineNo = document.currentLineNo;
-    for (LineNo lineNo = table_top(document, cursorLineNo); lineNo <= last_line_no(document); ++lineNo) {
+    std::optional<PlacedTable> table = table_at_place(document, cursorLineNo, column);
+    if (!table) {
+        // Left of a table on its line, the first table to the right is the one.
+        const std::wstring_view line = line_text(document, cursorLineNo);
+        for (int index = index_at_column(line, column); index < length_of(line) && !table;
+             index += std::max(next_grapheme(slice(line, index)).units, 1))
+            if (is_box_char(line[static_cast<std::size_t>(index)]))
+                table = table_at_place(document, cursorLineNo, column_of_index(line, index).columns);
+    }
+    const auto keep = [&](LineNo lineNo, std::optional<std::wstring> wider) {
+        if (!wider)
+            return true;
+        if (length_of(*wider) > kMaxLineUnits)
+            return false;
+        widened.emplace_back(lineNo, std::move(*wider));
+        return true;
+    };
+    if (table) {
+        const TableBounds bounds = table_bounds(table->layout);
+        for (LineNo lineNo = table->run.topLineNo; lineNo <= table->run.bottomLineNo; ++lineNo) {
+            const std::wstring_view line = line_text(document, lineNo);
+            const bool own = lineNo >= bounds.topLineNo && lineNo <= bounds.bottomLineNo;
+            if (!keep(lineNo,
+                      own ? widened_line(line, column, bounds.rightColumn + 1) : shifted_beside(line, lineNo, *table)))
+                return std::nullopt;
+        }
+        return widened;
+    }
+    for (LineNo lineNo = top_of_table_lines(document, cursorLineNo); lineNo <= last_line_no(document); ++lineNo) {
         const std::wstring_view line = line_text(document, lineNo);
         const bool last = line.empty() || (lineNo >= cursorLineNo && is_table_bottom(line, column));
-        if (std::optional<std::wstring> wider = widened_line(line, column)) {
-            if (length_of(*wider) > kMaxLineUnits)
-                return std::nullopt;
-            widened.emplace_back(lineNo, std::move(*wider));
-        }
+        if (!keep(lineNo, widened_line(line, column, kBeyondAnyLine)))
+            return std::nullopt;
         if (last)
             break;
     }
@@ -267,7 +332,7 @@ void enlarge_vgrid() {
         return;
     const ScopedValue drawing(gBoxDrawDepth, gBoxDrawDepth + 1);
     const DrawingFrame frame(DrawingFrame::Afterwards::RestoreTypingMode, DrawingFrame::Form::Leave);
-    const std::optional<LineNo> separatorNo = next_row_separator(document, document.currentLineNo);
+    const std::optional<LineNo> separatorNo = next_row_separator(document, document.currentLineNo, document.column);
     if (!separatorNo || *separatorNo == 0)
         return;
     const SavedCursor saved = save_cursor();

@@ -41,14 +41,15 @@ struct CursorPlace {
 
 // One step: the table's lines are redrawn, and form mode, when it was on, is entered again on the new table. False,
 // with nothing changed, when the new table would cover text that stands beside it.
-bool change_table(Document& document, LineNo topLineNo, const TableLayout& before, const TableLayout& after,
+bool change_table(Document& document, const TableRun& run, const TableLayout& before, const TableLayout& after,
                   std::optional<CursorPlace> cursor, ColumnShift shift = {}) {
-    const TableBounds oldBounds = table_bounds(before);
-    const LineNo oldCount = oldBounds.bottomLineNo - oldBounds.topLineNo + 1;
+    // The lines of every table beside it too, which may move right or left, or run on through new lines.
+    const LineNo topLineNo = run.topLineNo;
+    const LineNo oldCount = std::max(run.bottomLineNo, table_bounds(before).bottomLineNo) - topLineNo + 1;
     std::vector<std::wstring> old;
     for (LineNo k = 0; k < oldCount; ++k)
         old.emplace_back(line_text(document, topLineNo + k));
-    const std::optional<std::vector<std::wstring>> rows = redrawn_table_lines(old, before, after, shift);
+    const std::optional<std::vector<std::wstring>> rows = redrawn_table_lines(old, topLineNo, before, after, shift);
     if (!rows) {
         gErrorKey = L"Form/TextBeside";
         return false;
@@ -117,19 +118,21 @@ void keep_mark_in_its_cell(const Document& document, const TableLayout& before, 
     mark.lastColumn += columns;
 }
 
-struct TableAtCursor {
-    LineNo topLineNo;
-    TableLayout layout;
-};
+using TableAtCursor = PlacedTable;
 
-std::optional<TableAtCursor> table_at(Document& document, LineNo lineNo) {
-    const std::optional<LineNo> top = table_top(document, lineNo);
-    if (!top)
-        return std::nullopt;
-    std::optional<TableLayout> layout = read_table_layout(document, *top);
-    if (!layout)
-        return std::nullopt;
-    return TableAtCursor{*top, std::move(*layout)};
+std::optional<TableAtCursor> table_at(Document& document, const FormField& area) {
+    return table_at_place(document, area);
+}
+
+std::optional<TableAtCursor> table_at(Document& document, LineNo lineNo, int column) {
+    return table_at_place(document, lineNo, column);
+}
+
+// The cursor's table: in form mode the current field's, wherever the cursor stands.
+std::optional<TableAtCursor> table_at_cursor(Document& document) {
+    if (document.formMode && !gFormFields.empty() && !gCurrentFieldBox.holds(document.column, document.currentLineNo))
+        return table_at(document, gCurrentFieldBox);
+    return table_at(document, document.currentLineNo, document.column);
 }
 
 void cmd_field_merge() {
@@ -137,25 +140,25 @@ void cmd_field_merge() {
     const Mark& mark = *gCurrentMark;
     if (!mark.is_in(&document))
         return;
-    std::optional<TableAtCursor> table = table_at(document, mark.firstLineNo);
-    if (!table)
-        return;
     const bool columns = mark.type != MarkType::Line && mark.firstColumn >= 0;
     const FormField area{.top_line = mark.firstLineNo,
                          .bottom_line = mark.lastLineNo,
                          .left_column = columns ? mark.firstColumn : 0,
                          .right_column = columns ? std::max(mark.lastColumn, mark.firstColumn) : kMaxLineUnits};
+    std::optional<TableAtCursor> table = table_at(document, area);
+    if (!table)
+        return;
     TableLayout merged = table->layout;
     if (!merge_cells(merged, area))
         return;
     const auto cell = std::ranges::find_if(merged.cells, [&](const FormField& c) { return intersects_area(c, area); });
     drop_current_mark();
-    change_table(document, table->topLineNo, table->layout, merged, CursorPlace{cell->top_line, cell->left_column});
+    change_table(document, table->run, table->layout, merged, CursorPlace{cell->top_line, cell->left_column});
 }
 
 void cmd_field_vsplit() {
     Document& document = *gCurrentDocument;
-    std::optional<TableAtCursor> table = table_at(document, document.currentLineNo);
+    std::optional<TableAtCursor> table = table_at_cursor(document);
     const int cell = table ? cell_at_cursor(table->layout, document) : -1;
     if (cell < 0)
         return;
@@ -164,12 +167,12 @@ void cmd_field_vsplit() {
     // The cursor keeps its line, at the start of the left part.
     const LineNo lineNo = left.covers_line(document.currentLineNo) ? document.currentLineNo : left.top_line;
     if (split_cell_across(split, cell))
-        change_table(document, table->topLineNo, table->layout, split, CursorPlace{lineNo, left.left_column});
+        change_table(document, table->run, table->layout, split, CursorPlace{lineNo, left.left_column});
 }
 
 void cmd_field_hsplit() {
     Document& document = *gCurrentDocument;
-    std::optional<TableAtCursor> table = table_at(document, document.currentLineNo);
+    std::optional<TableAtCursor> table = table_at_cursor(document);
     const int cell = table ? cell_at_cursor(table->layout, document) : -1;
     if (cell < 0)
         return;
@@ -178,8 +181,7 @@ void cmd_field_hsplit() {
         return;
     // The cursor goes into the lower of the two.
     const FormField& upper = split.cells[static_cast<std::size_t>(cell)];
-    change_table(document, table->topLineNo, table->layout, split,
-                 CursorPlace{upper.bottom_line + 2, upper.left_column});
+    change_table(document, table->run, table->layout, split, CursorPlace{upper.bottom_line + 2, upper.left_column});
 }
 
 void cmd_SetFieldWidth(const CommandArgs& args) {
@@ -221,7 +223,7 @@ bool intersects_area(const FormField& cell, const FormField& area) {
 }
 
 bool move_table_line(Document& document, TableLine line, int distance, LineMove move) {
-    std::optional<TableAtCursor> table = table_at(document, line.lineNo);
+    std::optional<TableAtCursor> table = table_at(document, line.lineNo, line.column);
     if (!table)
         return false;
     TableLayout moved = table->layout;
@@ -236,7 +238,7 @@ bool move_table_line(Document& document, TableLine line, int distance, LineMove 
     else if (line.vertical)
         shift = {.afterColumn = table_bounds(table->layout).rightColumn + 1,
                  .columns = table_bounds(moved).rightColumn - table_bounds(table->layout).rightColumn};
-    if (!change_table(document, table->topLineNo, table->layout, moved, std::nullopt, shift))
+    if (!change_table(document, table->run, table->layout, moved, std::nullopt, shift))
         return false;
     keep_mark_in_its_cell(document, table->layout, moved);
     return true;

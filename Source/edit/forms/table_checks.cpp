@@ -117,17 +117,51 @@ bool load_replace_pairs() {
     return true;
 }
 
-// The column just right of the table's top-right corner, when the cursor is on the table's top line.
-std::optional<LineNo> fixable_table_top(Document& document) {
-    LineNo lineNo = document.currentLineNo;
-    if (line_has_box_joint(line_text(document, lineNo))) {
-        while (lineNo > 0 && line_has_box_joint(line_text(document, lineNo - 1)))
-            --lineNo;
+// The display columns of a table, from its left border to just after its right border, which stands at the first
+// top-right corner after its top-left one.
+struct TableColumns {
+    int left = 0;
+    int rightEnd = 0;
+    bool holds(int column) const { return column >= left && column < rightEnd; }
+};
+
+// The tables that begin on a line, left to right.
+std::vector<TableColumns> tables_begun(std::wstring_view line) {
+    std::vector<TableColumns> tables;
+    for (std::size_t left = line.find(kTopLeft); left != std::wstring_view::npos;
+         left = line.find(kTopLeft, left + 1)) {
+        const std::size_t right = line.find(kTopRight, left);
+        if (right == std::wstring_view::npos)
+            break;
+        tables.push_back({column_of(line, left), column_of(line, right) + kBoxGlyphColumns});
     }
-    const std::wstring_view top = line_text(document, lineNo);
-    if (!contains(top, kTopLeft) || !contains(top, kTopRight))
+    return tables;
+}
+
+struct FixableTable {
+    LineNo topLineNo = 0;
+    TableColumns columns;
+};
+
+// The table that the cursor is in: the nearest one above it, on the lines of tables that run up from the cursor's,
+// whose top line spans the cursor's column. Left of or between the tables, the first that begins on the top line.
+std::optional<FixableTable> fixable_table(Document& document) {
+    LineNo lineNo = document.currentLineNo;
+    const int column = document.column;
+    if (line_has_box_joint(line_text(document, lineNo))) {
+        for (LineNo above = lineNo;; --above) {
+            for (const TableColumns& table : tables_begun(line_text(document, above)))
+                if (table.holds(column))
+                    return FixableTable{above, table};
+            if (above == 0 || !line_has_box_joint(line_text(document, above - 1)))
+                break;
+            lineNo = above - 1;
+        }
+    }
+    const std::vector<TableColumns> tables = tables_begun(line_text(document, lineNo));
+    if (tables.empty())
         return std::nullopt;
-    return lineNo;
+    return FixableTable{lineNo, tables.front()};
 }
 
 // A row of the table ends in a vertical line or a right tee just before that display column; what stands right of it
@@ -136,19 +170,9 @@ bool ends_at(std::wstring_view line, int rightEnd) {
     return glyph_starts_at(line, rightEnd - kBoxGlyphColumns, L"│┤");
 }
 
-// The display columns of a table, from its left border to just after its right border, which stands at the first
-// top-right corner after its top-left one.
-struct TableColumns {
-    int left = 0;
-    int rightEnd = 0;
-};
-
-std::optional<TableColumns> table_columns(std::wstring_view top) {
-    const std::size_t leftCorner = top.find(kTopLeft);
-    const std::size_t rightCorner = top.find(kTopRight, leftCorner);
-    if (leftCorner == std::wstring_view::npos || rightCorner == std::wstring_view::npos)
-        return std::nullopt;
-    return TableColumns{column_of(top, leftCorner), column_of(top, rightCorner) + kBoxGlyphColumns};
+std::wstring_view within(std::wstring_view line, TableColumns columns) {
+    const int first = std::min(index_at_column(line, columns.left), length_of(line));
+    return slice(line, first, std::max(first, std::min(index_at_column(line, columns.rightEnd), length_of(line))));
 }
 
 // The line with the repair pairs used on the table's columns only: a note or a table beside it stays as it stands.
@@ -180,21 +204,19 @@ void cmd_fixbrokenform() {
     gError = 0;
     Document& document = *gCurrentDocument;
     const ScopedValue commandLine(document.inCommandLine, false);
-    const std::optional<LineNo> top = fixable_table_top(document);
-    if (!top)
+    const std::optional<FixableTable> table = fixable_table(document);
+    if (!table)
         return;
-    const std::optional<TableColumns> columns = table_columns(line_text(document, *top));
-    if (!columns)
-        return;
+    const TableColumns columns = table->columns;
     const SavedCursor cursor = save_cursor();
-    const int rightEnd = columns->rightEnd;
-    for (LineNo lineNo = *top + 1; lineNo <= last_line_no(document); ++lineNo) {
+    const int rightEnd = columns.rightEnd;
+    for (LineNo lineNo = table->topLineNo + 1; lineNo <= last_line_no(document); ++lineNo) {
         const std::wstring line(line_text(document, lineNo));
-        if (contains(line, kBottomRight))
+        if (contains(within(line, columns), kBottomRight))
             break;
         if (ends_at(line, rightEnd))
             continue;
-        const std::optional<std::wstring> mended = mended_within(line, *columns);
+        const std::optional<std::wstring> mended = mended_within(line, columns);
         if (mended)
             replace_line_at(document, lineNo, *mended);
         if (!ends_at(mended.value_or(line), rightEnd) && !go_on_after_broken_line(lineNo)) {

@@ -250,32 +250,136 @@ bool in_columns(const std::vector<std::pair<int, int>>& columns, int column) {
                                [column](const auto& span) { return column >= span.first && column <= span.second; });
 }
 
+// A cell with its borders: the places its table draws for it.
+FormField framed(const FormField& cell) {
+    return {.top_line = cell.top_line - 1,
+            .bottom_line = cell.bottom_line + 1,
+            .left_column = cell.left_column - kBoxGlyphColumns,
+            .right_column = cell.right_column + kBoxGlyphColumns};
+}
+
+// Cells whose borders meet make one table; tables with any gap between them, even a line or a column, are two.
+std::vector<std::vector<FormField>> tables_of(const std::vector<FormField>& cells) {
+    std::vector<std::size_t> tableOf(cells.size());
+    for (std::size_t k = 0; k < cells.size(); ++k)
+        tableOf[k] = k;
+    const auto root = [&](std::size_t k) {
+        while (tableOf[k] != k)
+            k = tableOf[k] = tableOf[tableOf[k]];
+        return k;
+    };
+    for (std::size_t a = 0; a < cells.size(); ++a)
+        for (std::size_t b = a + 1; b < cells.size(); ++b)
+            if (intersects(framed(cells[a]), framed(cells[b])))
+                tableOf[root(b)] = root(a);
+    std::vector<std::vector<FormField>> tables;
+    std::vector<std::size_t> roots;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const auto found = std::ranges::find(roots, root(k));
+        if (found == roots.end()) {
+            roots.push_back(root(k));
+            tables.push_back({cells[k]});
+        } else {
+            tables[static_cast<std::size_t>(found - roots.begin())].push_back(cells[k]);
+        }
+    }
+    return tables;
+}
+
+// A table beside takes lines put in across it, or moves down below them.
+void run_through(Bounds& other, const LinesInserted& lines) {
+    if (other.topLineNo > lines.afterLineNo) {
+        other.topLineNo += lines.count;
+        other.bottomLineNo += lines.count;
+    } else if (other.bottomLineNo > lines.afterLineNo) {
+        other.bottomLineNo += lines.count;
+    }
+}
+
+// What begins right of the moved line goes with it; a table beside goes whole, by where its left border stands.
+bool moves_with(std::span<const Bounds> besides, LineNo lineNo, int column, ColumnShift shift) {
+    for (const Bounds& other : besides)
+        if (lineNo >= other.topLineNo && lineNo <= other.bottomLineNo && column >= other.leftColumn &&
+            column <= other.rightColumn + 1)
+            return other.leftColumn > shift.afterColumn;
+    return column > shift.afterColumn;
+}
+
+// The glyph that begins at a display column, when one does.
+std::optional<BoxGlyph> glyph_at(std::wstring_view line, int column) {
+    const int index = index_at_column(line, column);
+    if (index >= length_of(line) || column_of_index(line, index).columns != column)
+        return std::nullopt;
+    return classify_box_char(line[static_cast<std::size_t>(index)]);
+}
+
+bool blank_at(std::wstring_view line, int column) {
+    const int index = index_at_column(line, column);
+    return index >= length_of(line) || line[static_cast<std::size_t>(index)] == L' ';
+}
+
+// A line put in across a table beside carries on each of its lines that ran down across that place. `own` are the
+// columns of the changed table on each line, which it drew itself.
+void run_lines_through(std::vector<std::wstring>& lines, const std::vector<bool>& added,
+                       const std::vector<std::vector<std::pair<int, int>>>& own) {
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        if (!added[k])
+            continue;
+        std::size_t below = k + 1;
+        while (below < lines.size() && added[below])
+            ++below;
+        if (below == lines.size())
+            continue;
+        const std::wstring above = lines[k - 1];
+        for (int column = 0; column < display_width(above); ++column) {
+            const std::optional<BoxGlyph> top = glyph_at(above, column);
+            const std::optional<BoxGlyph> bottom = glyph_at(lines[below], column);
+            if (!top || !bottom || !arms_of(top->position).down || !arms_of(bottom->position).up ||
+                in_columns(own[k], column) || !blank_at(lines[k], column) || !blank_at(lines[k], column + 1))
+                continue;
+            const wchar_t vertical = gBoxCharSets[top->set][static_cast<std::size_t>(BoxPosition::Vertical)];
+            std::wstring& line = lines[k];
+            if (display_width(line) < column)
+                line.append(static_cast<std::size_t>(column - display_width(line)), L' ');
+            replace_column_range(line, index_at_column(line, column), std::wstring(1, vertical));
+        }
+    }
+}
+
 } // namespace
 
-std::optional<std::vector<std::wstring>> redrawn_table_lines(std::span<const std::wstring> lines,
+std::optional<std::vector<std::wstring>> redrawn_table_lines(std::span<const std::wstring> lines, LineNo firstLineNo,
                                                              const TableLayout& before, const TableLayout& after,
                                                              ColumnShift shift) {
-    const Bounds oldBounds = bounds_of(before.cells);
     const Bounds newBounds = bounds_of(after.cells);
-    const LineNo topLineNo = oldBounds.topLineNo;
-    // The old table's lines, with the new ones put in where the change put them.
+    // The old lines, with the new ones put in where the change put them.
     std::vector<std::wstring> work(lines.begin(), lines.end());
+    std::vector<bool> added(work.size(), false);
     std::vector<FormField> oldCells = before.cells;
+    std::vector<Bounds> besides = before.besides;
     for (const LinesInserted& inserted : after.inserted) {
-        const auto at = std::clamp<LineNo>(inserted.afterLineNo - topLineNo + 1, 0, std::ssize(work));
-        work.insert(work.begin() + at, static_cast<std::size_t>(inserted.count), std::wstring());
+        const auto at = std::clamp<LineNo>(inserted.afterLineNo - firstLineNo + 1, 0, std::ssize(work));
+        const auto count = static_cast<std::size_t>(inserted.count);
+        work.insert(work.begin() + at, count, std::wstring());
+        added.insert(added.begin() + at, count, true);
         grow_cells(oldCells, inserted);
+        for (Bounds& other : besides)
+            run_through(other, inserted);
     }
     // A table that grew where no line was put in grows at its end.
-    if (newBounds.bottomLineNo - topLineNo + 1 > std::ssize(work))
-        work.resize(static_cast<std::size_t>(newBounds.bottomLineNo - topLineNo + 1));
+    if (const LineNo needed = newBounds.bottomLineNo - firstLineNo + 1; needed > std::ssize(work)) {
+        work.resize(static_cast<std::size_t>(needed));
+        added.resize(static_cast<std::size_t>(needed), true);
+    }
     const std::vector<std::wstring> drawn = draw_table(after);
     std::vector<std::wstring> result;
+    std::vector<std::vector<std::pair<int, int>>> ownColumns;
     for (LineNo k = 0; k < std::ssize(work); ++k) {
-        const LineNo lineNo = topLineNo + k;
+        const LineNo lineNo = firstLineNo + k;
         const std::vector<std::pair<int, int>> oldColumns = table_columns(oldCells, lineNo);
-        const std::vector<std::pair<int, int>> newColumns = table_columns(after.cells, lineNo);
-        if (oldColumns.empty() && newColumns.empty()) {
+        ownColumns.push_back(table_columns(after.cells, lineNo));
+        const std::vector<std::pair<int, int>>& newColumns = ownColumns.back();
+        if (oldColumns.empty() && newColumns.empty() && shift.columns == 0) {
             result.push_back(work[static_cast<std::size_t>(k)]);
             continue;
         }
@@ -289,7 +393,7 @@ std::optional<std::vector<std::wstring>> redrawn_table_lines(std::span<const std
             const Place& place = old[static_cast<std::size_t>(column)];
             if (in_columns(oldColumns, place.start))
                 continue; // the old table's, drawn anew below
-            const int to = column + (place.start > shift.afterColumn ? shift.columns : 0);
+            const int to = column + (moves_with(besides, lineNo, place.start, shift) ? shift.columns : 0);
             if (to < 0)
                 return std::nullopt;
             room_up_to(to);
@@ -316,6 +420,7 @@ std::optional<std::vector<std::wstring>> redrawn_table_lines(std::span<const std
         }
         result.push_back(line_of(placed));
     }
+    run_lines_through(result, added, ownColumns);
     return result;
 }
 
@@ -331,9 +436,27 @@ std::optional<LineNo> table_top(Document& document, LineNo lineNo) {
     return lineNo;
 }
 
-std::optional<TableLayout> read_table_layout(Document& document, LineNo topLineNo) {
+std::optional<TableRun> table_run(Document& document, LineNo lineNo) {
+    const std::optional<LineNo> top = table_top(document, lineNo);
+    if (!top)
+        return std::nullopt;
+    LineNo bottom = *top;
+    while (bottom < last_line_no(document) && line_is_table_line(line_text(document, bottom + 1)))
+        ++bottom;
+    return TableRun{*top, bottom};
+}
+
+std::optional<TableLayout> read_table_layout(Document& document, LineNo topLineNo, const FormField& area) {
     TableLayout table;
-    table.cells = scan_table_cells(document, topLineNo);
+    for (std::vector<FormField>& cells : tables_of(scan_table_cells(document, topLineNo))) {
+        const bool ours = table.cells.empty() && std::ranges::any_of(cells, [&](const FormField& cell) {
+                              return intersects(framed(cell), area);
+                          });
+        if (ours)
+            table.cells = std::move(cells);
+        else
+            table.besides.push_back(bounds_of(cells));
+    }
     if (table.cells.empty())
         return std::nullopt;
     for (const FormField& cell : table.cells) {
@@ -343,6 +466,21 @@ std::optional<TableLayout> read_table_layout(Document& document, LineNo topLineN
     }
     table.style = style_of(document, bounds_of(table.cells));
     return table;
+}
+
+std::optional<PlacedTable> table_at_place(Document& document, const FormField& area) {
+    const std::optional<TableRun> run = table_run(document, area.top_line);
+    if (!run)
+        return std::nullopt;
+    std::optional<TableLayout> layout = read_table_layout(document, run->topLineNo, area);
+    if (!layout)
+        return std::nullopt;
+    return PlacedTable{*run, std::move(*layout)};
+}
+
+std::optional<PlacedTable> table_at_place(Document& document, LineNo lineNo, int column) {
+    return table_at_place(
+        document, FormField{.top_line = lineNo, .bottom_line = lineNo, .left_column = column, .right_column = column});
 }
 
 std::vector<std::wstring> draw_table(const TableLayout& table) {
@@ -563,9 +701,13 @@ bool move_horizontal_line(TableLayout& table, LineNo borderLineNo, int column, L
             cell.bottom_line += lines;
         }
     }
-    // A taller table takes new lines below its last one; a lower one leaves its last lines to what stands beside it.
+    // A taller table takes new lines where its rows grew: above the moved line when rows below it move down with
+    // it, so that what stands beside them keeps to them, else below its last line. A lower one leaves its last
+    // lines to what stands beside it.
     const LineNo oldBottomLineNo = bounds_of(before).bottomLineNo;
-    if (const LineNo grown = bounds_of(table.cells).bottomLineNo - oldBottomLineNo; grown > 0)
-        table.inserted.push_back({oldBottomLineNo, grown});
+    if (const LineNo grown = bounds_of(table.cells).bottomLineNo - oldBottomLineNo; grown > 0) {
+        const bool rowsBelowMove = move == LineMove::WithTheRest && borderLineNo < oldBottomLineNo;
+        table.inserted.push_back({rowsBelowMove ? borderLineNo - 1 : oldBottomLineNo, grown});
+    }
     return settle_texts(table, before);
 }

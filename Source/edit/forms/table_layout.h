@@ -24,14 +24,7 @@ struct LinesInserted {
     LineNo count = 0;
 };
 
-struct TableLayout {
-    std::vector<FormField> cells;                 // in table order; every width is even
-    std::vector<std::vector<std::wstring>> texts; // texts[k] belongs to cells[k], at most its width a line
-    TableStyle style;                             // the glyphs it is drawn with
-    std::vector<LinesInserted> inserted;          // since it was read, in the order they came
-};
-
-// Where the table's borders are: the glyphs of the top and bottom lines, and the first columns of the glyphs of the
+// Where a table's borders are: the glyphs of the top and bottom lines, and the first columns of the glyphs of the
 // left and right borders.
 struct TableBounds {
     LineNo topLineNo = 0;
@@ -39,13 +32,40 @@ struct TableBounds {
     int leftColumn = 0;
     int rightColumn = 0;
 };
+
+struct TableLayout {
+    std::vector<FormField> cells;                 // in table order; every width is even
+    std::vector<std::vector<std::wstring>> texts; // texts[k] belongs to cells[k], at most its width a line
+    TableStyle style;                             // the glyphs it is drawn with
+    std::vector<LinesInserted> inserted;          // since it was read, in the order they came
+    // The other tables on its lines, side by side with it or above and below, which no change of it redraws: they
+    // stay whole, move right or left as a whole with what stands beside, and run on through lines put in.
+    std::vector<TableBounds> besides;
+};
+
 TableBounds table_bounds(const TableLayout& table);
 
 // The highest line of the table whose lines run through this one, when this is one of them.
 std::optional<LineNo> table_top(Document& document, LineNo lineNo);
 
-// The table that begins at this line, with the texts of its cells. Nothing when it has no cell.
-std::optional<TableLayout> read_table_layout(Document& document, LineNo topLineNo);
+// The first and last line of the tables that run through this line, one beside or above another.
+struct TableRun {
+    LineNo topLineNo = 0;
+    LineNo bottomLineNo = 0;
+};
+std::optional<TableRun> table_run(Document& document, LineNo lineNo);
+
+// Of the tables that run from this line, the one with a cell or a border in the area, with the texts of its cells;
+// the others are its `besides`. Nothing when no such table has a cell.
+std::optional<TableLayout> read_table_layout(Document& document, LineNo topLineNo, const FormField& area);
+
+// The table with a cell or a border in the area, of those that run through the area's first line.
+struct PlacedTable {
+    TableRun run;
+    TableLayout layout;
+};
+std::optional<PlacedTable> table_at_place(Document& document, const FormField& area);
+std::optional<PlacedTable> table_at_place(Document& document, LineNo lineNo, int column);
 
 // The lines of the table's box glyphs and texts, from its top border to its bottom border, each from its left border.
 std::vector<std::wstring> draw_table(const TableLayout& table);
@@ -56,11 +76,11 @@ struct ColumnShift {
     int columns = 0;
 };
 
-// The table's lines as they become when it changes from `before` to `after`: `lines` are its lines as they stand,
-// from its top, and the result has one more for each line inserted. Only the places of the cells and their borders
-// are redrawn; text beside and between the tables moves by the shift, or stays. Nothing when such text would come
-// under the table.
-std::optional<std::vector<std::wstring>> redrawn_table_lines(std::span<const std::wstring> lines,
+// The lines as they become when the table changes from `before` to `after`: `lines` stand from `firstLineNo`, at or
+// above the table's top, and take in every line of its `besides`; the result has one more for each line inserted.
+// Only the places of the table's cells and borders are redrawn; text beside and between the tables moves by the
+// shift, or stays, and the tables beside run on through new lines. Nothing when such text would come under the table.
+std::optional<std::vector<std::wstring>> redrawn_table_lines(std::span<const std::wstring> lines, LineNo firstLineNo,
                                                              const TableLayout& before, const TableLayout& after,
                                                              ColumnShift shift = {});
 

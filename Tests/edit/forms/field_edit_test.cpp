@@ -262,7 +262,7 @@ TEST_F(FieldEdit, TheRowAndColumnButtonsWorkOnTheWholeTable) {
         run(macro);
         EXPECT_EQ(printable(text()), printable(before)) << printable(macro);
     }
-    // Text beside a row is not copied into a new one, and a row with text beside it is not deleted.
+    // Text beside a row is not copied into a new one, and stays where it is when the row is deleted.
     const std::wstring beside = L"左┌──┬──┐右\n左│甲  │乙  │右\n左├──┼──┤右\n左│丙  │丁  │右\n左└──┴──┘右";
     set_text(beside);
     EXPECT_EQ(run(L"[down][column 5][icon_insert_row]"), L"");
@@ -270,7 +270,8 @@ TEST_F(FieldEdit, TheRowAndColumnButtonsWorkOnTheWholeTable) {
                                            L"左├──┼──┤右\n左│丙  │丁  │右\n左└──┴──┘右"));
     set_text(beside);
     EXPECT_EQ(run(L"[down][column 5][icon_delete_row]"), L"");
-    EXPECT_EQ(printable(text()), printable(beside));
+    EXPECT_EQ(printable(text()), printable(L"左┌──┬──┐右\n左│丙  │丁  │右\n左└──┴──┘右\n左              右\n"
+                                           L"左              右"));
     // Side by side, the new row's line runs across the cursor's table alone.
     set_text(L"┌──┐  ┌──┐\n│甲  │  │乙  │\n├──┤  ├──┤\n│丙  │  │丁  │\n└──┘  └──┘");
     EXPECT_EQ(run(L"[down][column 3][icon_insert_row]"), L"");
@@ -459,6 +460,24 @@ constexpr std::wstring_view kTablesWithTextBeside = L"前言\n"
                                                     L"左邊└────┴────┘中間└────┘右邊\n"
                                                     L"後記";
 
+// Side by side with tops and heights of their own: one that starts higher and ends lower, and one shorter.
+constexpr std::wstring_view kBesideATallerTable = L"前言                      中間┌────┐右邊\n"
+                                                  L"左邊┌────┬────┐中間│一二    │右邊\n"
+                                                  L"左邊│甲乙    │丙丁    │中間│        │右邊\n"
+                                                  L"左邊├────┼────┤中間├────┤右邊\n"
+                                                  L"左邊│戊      │己      │中間│三      │右邊\n"
+                                                  L"左邊│        │        │中間│        │右邊\n"
+                                                  L"左邊└────┴────┘中間│        │右邊\n"
+                                                  L"後記                      中間└────┘右邊";
+constexpr std::wstring_view kBesideAShorterTable = L"前言\n"
+                                                   L"左邊┌────┬────┐中間┌────┐右邊\n"
+                                                   L"左邊│甲乙    │丙丁    │中間│一二    │右邊\n"
+                                                   L"左邊├────┼────┤中間├────┤右邊\n"
+                                                   L"左邊│戊      │己      │中間│三      │右邊\n"
+                                                   L"左邊│        │        │中間└────┘右邊\n"
+                                                   L"左邊└────┴────┘中間\n"
+                                                   L"後記";
+
 // The words that stand outside the tables, line by line, lines without any left out.
 std::vector<std::vector<std::wstring>> words_beside(std::wstring_view text) {
     constexpr std::wstring_view kBeside[] = {L"前言", L"左邊", L"中間", L"右邊", L"後記"};
@@ -495,6 +514,18 @@ std::wstring without_words_beside(std::wstring_view text) {
     return bare;
 }
 
+// What a table leaves when it gets shorter: lines with nothing beside it go, the others stay, emptied.
+std::wstring without_empty_lines(std::wstring_view text) {
+    std::wstring kept;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find(L'\n', start), text.size());
+        if (end > start)
+            kept += concat(text.substr(start, end - start), L"\n");
+        start = end + 1;
+    }
+    return kept;
+}
+
 // A line of the table dragged with the mouse, by columns or lines from a glyph.
 void drag_line(int column, int row, int columns, int rows) {
     const auto at = [](int c, int r) {
@@ -527,6 +558,9 @@ TEST_F(FieldEdit, NoTableCommandTouchesTheTextBesideOrBetweenTheTables) {
         {L"enlarge a column", L"[line 3][column 7][enlarge hgrid]"},
         {L"enlarge at the left border", L"[line 3][column 5][enlarge hgrid]"},
         {L"enlarge a row", L"[line 3][column 7][enlarge vgrid]"},
+        {L"enlarge a row of the right table", L"[line 3][column 33][enlarge vgrid]"},
+        {L"enlarge a column of the right table", L"[line 3][column 33][enlarge hgrid]"},
+        {L"mend the right table", L"[line 3][column 33][fixbrokenform]", nullptr, false},
         {L"drag a column line right", L"", [] { drag_line(14, 2, 4, 0); }},
         {L"drag a column line left", L"", [] { drag_line(14, 2, -4, 0); }},
         {L"drag the bottom down", L"", [] { drag_line(8, 6, 0, 2); }},
@@ -537,14 +571,15 @@ TEST_F(FieldEdit, NoTableCommandTouchesTheTextBesideOrBetweenTheTables) {
         {L"insert a row from the table bar", L"[line 3][column 7][icon_insert_row]"},
         {L"insert a column into the right table", L"[line 3][column 33][icon_insert_column]"},
         {L"delete the right table's only column", L"[line 3][column 33][icon_delete_column]", nullptr, false},
-        {L"delete a row beside another table", L"[line 3][column 7][icon_delete_row]", nullptr, false},
+        {L"delete a row beside another table", L"[line 3][column 7][icon_delete_row]"},
+        {L"delete a lower row beside another table", L"[line 5][column 7][icon_delete_row]"},
+        {L"delete a row of the right table", L"[line 3][column 33][icon_delete_row]"},
         {L"clear a row from the table bar", L"[line 3][column 7][icon_clear_row]"},
         {L"clear a column from the table bar", L"[line 3][column 7][icon_clear_column]"},
         {L"clear the whole table from the table bar", L"[line 3][column 7][icon_clear_all]"},
         {L"insert a column from the table bar", L"[line 3][column 7][icon_insert_column]"},
         {L"delete a column from the table bar", L"[line 3][column 7][icon_delete_column]"},
     };
-    const std::wstring before(kTablesWithTextBeside);
     const auto done = [](const Case& test, std::wstring_view text) {
         set_text(text);
         EXPECT_EQ(run(test.macro), L"");
@@ -553,17 +588,37 @@ TEST_F(FieldEdit, NoTableCommandTouchesTheTextBesideOrBetweenTheTables) {
         EXPECT_EQ(gErrorKey, L"");
         return EditorTest::text();
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(printable(test.name));
-        // The tables come out as they do with nothing beside them.
-        const std::wstring bare = done(test, without_words_beside(before));
-        const std::wstring after = done(test, before);
-        EXPECT_EQ(after != before, test.changes) << printable(after);
-        EXPECT_EQ(words_beside(after), words_beside(before)) << printable(after);
-        EXPECT_EQ(printable(without_words_beside(after)), printable(without_words_beside(bare)));
-        run(L"[undo]");
-        EXPECT_EQ(printable(text()), printable(before));
+    for (const std::wstring_view fixture : {kTablesWithTextBeside, kBesideATallerTable, kBesideAShorterTable}) {
+        const std::wstring before(fixture);
+        for (const Case& test : cases) {
+            SCOPED_TRACE(printable(test.name));
+            SCOPED_TRACE(printable(before));
+            // The tables come out as they do with nothing beside them, and the one beside stays whole.
+            const std::wstring bare = done(test, without_words_beside(before));
+            const std::wstring after = done(test, before);
+            EXPECT_EQ(after != before, test.changes) << printable(after);
+            EXPECT_EQ(find_broken_table_line(*gCurrentDocument), std::nullopt) << printable(after);
+            EXPECT_EQ(words_beside(after), words_beside(before)) << printable(after);
+            EXPECT_EQ(printable(without_empty_lines(without_words_beside(after))),
+                      printable(without_empty_lines(without_words_beside(bare))));
+            run(L"[undo]");
+            EXPECT_EQ(printable(text()), printable(before));
+        }
     }
+}
+
+// Widening a column of the lower table moves the taller one beside it whole, its upper lines too.
+TEST_F(FieldEdit, EnlargingAColumnMovesATallerTableBesideItWhole) {
+    set_text(kBesideATallerTable);
+    EXPECT_EQ(run(L"[line 3][column 7][enlarge hgrid]"), L"");
+    EXPECT_EQ(printable(text()), printable(L"前言                        中間┌────┐右邊\n"
+                                           L"左邊┌─────┬────┐中間│一二    │右邊\n"
+                                           L"左邊│甲乙      │丙丁    │中間│        │右邊\n"
+                                           L"左邊├─────┼────┤中間├────┤右邊\n"
+                                           L"左邊│戊        │己      │中間│三      │右邊\n"
+                                           L"左邊│          │        │中間│        │右邊\n"
+                                           L"左邊└─────┴────┘中間│        │右邊\n"
+                                           L"後記                        中間└────┘右邊"));
 }
 
 TEST_F(FieldEdit, ATableDoesNotPushTheTextBesideItPastTheLinesLimit) {

@@ -1,6 +1,7 @@
 #include "edit/forms/table_checks.h"
 
 #include "StdLib/text.h"
+#include "edit/cursor/cursor.h"
 #include "support/editor_test.h"
 
 namespace {
@@ -76,15 +77,23 @@ TEST_F(TableChecks, FixBrokenFormLeavesWhatStandsBesideTheTable) {
     const struct {
         std::wstring before;
         std::wstring after;
+        int column = 2;
+        LineNo lineNo = 1;
     } cases[] = {
         {L"┌──┐  ┌──┐注\n│甲  │  │乙  │一二\n└──┘  └──┘", L"┌──┐  ┌──┐注\n│甲  │  │乙  │一二\n└──┘  └──┘"},
         // Only the table's own columns are mended, not what stands beside a broken line.
         {L"┌────┐\n│甲      ┃注━｜\n└────┘", L"┌────┐\n│甲      │注━｜\n└────┘"},
         {L"注━┌────┐\n注━│甲      ┃━\n注━└────┘", L"注━┌────┐\n注━│甲      │━\n注━└────┘"},
+        // Of two broken tables side by side, the cursor's is mended, whichever starts higher.
+        {L"┌──┐  ┌──┐\n│甲  ┃  │乙  ┃\n└──┘  └──┘", L"┌──┐  ┌──┐\n│甲  ┃  │乙  │\n└──┘  └──┘", 12},
+        {L"┌──┐  ┌──┐\n│甲  ┃  │乙  ┃\n└──┘  └──┘", L"┌──┐  ┌──┐\n│甲  │  │乙  ┃\n└──┘  └──┘", 2},
+        {L"        ┌──┐\n┌──┐  │乙  ┃\n│甲  ┃  └──┘\n└──┘", L"        ┌──┐\n┌──┐  │乙  ┃\n│甲  │  └──┘\n└──┘", 2, 2},
     };
-    for (const auto& [before, after] : cases) {
+    for (const auto& [before, after, column, lineNo] : cases) {
         SCOPED_TRACE(printable(before));
         set_text(before);
+        cursor_to_line(lineNo);
+        cursor_to_column(column);
         EXPECT_EQ(run(L"[fixbrokenform]"), L"");
         EXPECT_EQ(value(L"%Error"), L"0");
         EXPECT_EQ(printable(text()), printable(after));
