@@ -359,7 +359,7 @@ Recorded record_key(KeyCode key) {
 }
 
 void note_menu_bar_entered() {
-    if (gRecording && gCurrentKey != kKeyNull && gCurrentKey == gRecord.lastKey)
+    if (gRecording && gCurrentKey != kKeyNull && gCurrentKey != kNoKey && gCurrentKey == gRecord.lastKey)
         gRecord.menuKey = gRecord.lastKeyStart;
 }
 

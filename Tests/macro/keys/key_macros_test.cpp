@@ -128,6 +128,7 @@ TEST_F(KeyMacros, AStopChosenFromTheMenuLeavesOutTheKeyThatOpenedIt) {
     const std::wstring header = L"\xFEFF[cursor data][insert mode]\n";
     const auto record_then_stop = [](std::wstring_view name, std::wstring_view typed, auto stop) {
         set_text(L"");
+        note_key_read(kNoKey); // no key starts it, so that f12 is not its stop key
         ASSERT_EQ(run(concat(L"[record ", path(name), L"]")), L"");
         type_queued(L"ab");
         PostMessageW(gMainWindow, WM_KEYDOWN, VK_ESCAPE, 0); // leaves the menu again
@@ -142,6 +143,14 @@ TEST_F(KeyMacros, AStopChosenFromTheMenuLeavesOutTheKeyThatOpenedIt) {
     EXPECT_EQ(recorded(L"after.pro"), header + L"\"ab\"[key f12]\"c\"");
     record_then_stop(L"key.pro", L"", [] { ASSERT_EQ(run(L"[record]"), L""); });
     EXPECT_EQ(recorded(L"key.pro"), header + L"\"ab\"[key f12]");
+    // The menu opened by no key of the recording takes nothing back.
+    record_then_stop(L"macro.pro", L"", [] {
+        execute_ime_char(L'乙');
+        PostMessageW(gMainWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+        ASSERT_EQ(run(L"[pulldown]"), L"");
+        execute_menu_macro(MacroText(L"[record]"));
+    });
+    EXPECT_EQ(recorded(L"macro.pro"), header + L"\"ab\"[key f12]\"乙\"");
     EXPECT_FALSE(gRecording);
 }
 

@@ -152,13 +152,15 @@ TEST_F(MacroDialogs, AButtonWithAMacroRunsItAndTheDialogStays) {
     expect_dialog([](HWND dialog) {
         click(dialog, 3);
         click(dialog, 3);
+        SetFocus(GetDlgItem(dialog, 1)); // Enter in a field with a macro runs it too
+        send_key(VK_RETURN);
         EXPECT_TRUE(IsWindowVisible(dialog));
         click(dialog, 4);
     });
-    run(L"[dialogbox 巨集,0,0,100,60][edittext 文字,1,4,4,60,12]"
+    run(L"[dialogbox 巨集,0,0,100,60][edittext 文字,1,4,4,60,12,[say enter]]"
         L"[pushbutton 說,3,4,20,30,12,[dlg.gettext EDITTEXT,1][say %String]][pushbutton 好,4,40,20,30,12]"
         L"[enddialog][resetdialog 巨集]");
-    EXPECT_EQ(said(), L"文字;文字;");
+    EXPECT_EQ(said(), L"文字;文字;enter;");
     EXPECT_EQ(value(L"%PushButton"), L"2"); // resetdialog
 }
 
