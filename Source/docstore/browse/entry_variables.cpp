@@ -18,7 +18,8 @@ constexpr std::wstring_view kRenameListName = L".RENAME";
 std::vector<std::wstring> gFileNameArray;
 
 bool reads_entries() {
-    return is_listing_document() || (gCurrentDocument && gCurrentDocument->fileName == kRenameListName);
+    return is_listing_document() ||
+           (gCurrentDocument && equals_ignoring_case(gCurrentDocument->fileName, kRenameListName));
 }
 
 // A drive line begins with its letter and ":", a server line with its name.

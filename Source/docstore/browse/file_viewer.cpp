@@ -17,22 +17,21 @@
 namespace {
 
 constexpr int kPreviewTextLines = 65;
-constexpr int kPreviewLineUnits = 4096;
+constexpr std::size_t kPreviewLineUnits = 4096;
 constexpr std::size_t kDumpBlockBytes = 16 * 1024;
 constexpr std::wstring_view kDumpHeading = L"           00 01 02 03 04 05 06 07-08 09 0A 0B 0C 0D 0E 0F";
 constexpr std::wstring_view kDumpRule = L"           -----------------------------------------------";
 
 std::wstring text_preview(InputFile& file, int codePage) {
-    LineReader reader(file, codePage, detect_line_end(file, codePage));
+    LineReader reader(file, codePage, detect_line_end(file, codePage), kPreviewLineUnits);
     std::wstring text;
     for (int lineNo = 0; lineNo < kPreviewTextLines; ++lineNo) {
         const auto line = reader.read_text_line();
         if (!line)
             break;
-        const std::wstring_view shown = truncated(*line, kPreviewLineUnits);
-        if (length_of(text) + length_of(shown) + 2 > PreviewText::kMaxUnits)
+        if (length_of(text) + length_of(*line) + 2 > PreviewText::kMaxUnits)
             break;
-        text.append(shown).append(L"\r\n");
+        text.append(*line).append(L"\r\n");
     }
     return text;
 }

@@ -3,6 +3,8 @@
 #include "StdLib/text.h"
 #include "docstore/encoding/detect.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -11,6 +13,8 @@ namespace {
 
 constexpr std::size_t kLineEndSampleUnits = 4096;
 constexpr std::size_t kReadSize = 64 * 1024;
+// Room for the longest character of any code page.
+constexpr std::size_t kShortestPieceUnits = 4;
 
 std::size_t unit_size(int codePage) {
     return is_utf16(codePage) ? sizeof(wchar_t) : 1;
@@ -22,6 +26,60 @@ std::size_t find_unit(std::string_view bytes, std::string_view unit, std::size_t
     while (found != bytes.npos && found % unit.size() != 0)
         found = bytes.find(unit, found + 1);
     return found;
+}
+
+bool is_utf16_high_surrogate(std::string_view unit, int codePage) {
+    const auto byte = static_cast<unsigned char>(codePage == kCodePageUtf16Le ? unit[1] : unit[0]);
+    return (byte & 0xFC) == 0xD8;
+}
+
+// UTF-7 can be cut only where no run of base64 is open.
+std::size_t utf7_cut(std::string_view bytes, std::size_t longest) {
+    constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::size_t cut = 0;
+    bool inRun = false;
+    for (std::size_t index = 0; index < longest; ++index) {
+        const char byte = bytes[index];
+        if (inRun)
+            inRun = kBase64.find(byte) != kBase64.npos;
+        else if (byte == '+')
+            inRun = true;
+        if (!inRun)
+            cut = index + 1;
+    }
+    return cut != 0 ? cut : longest;
+}
+
+// The bytes of the lead byte's character: two, or four in GB18030 when a digit follows.
+std::size_t multibyte_length(std::string_view bytes, std::size_t index, int codePage) {
+    if (!IsDBCSLeadByteEx(static_cast<UINT>(codePage), static_cast<BYTE>(bytes[index])))
+        return 1;
+    const bool fourBytes =
+        codePage == 54936 && index + 1 < bytes.size() && bytes[index + 1] >= '0' && bytes[index + 1] <= '9';
+    return fourBytes ? 4 : 2;
+}
+
+// The most bytes, up to `longest`, that hold whole characters. `bytes` is longer than that.
+std::size_t whole_characters(std::string_view bytes, std::size_t longest, int codePage) {
+    if (is_utf16(codePage)) {
+        const std::size_t cut = longest - longest % 2;
+        return cut > 2 && is_utf16_high_surrogate(bytes.substr(cut - 2, 2), codePage) ? cut - 2 : cut;
+    }
+    if (codePage == kCodePageUtf8) {
+        std::size_t cut = longest;
+        for (int back = 0; back < 3 && cut > 1 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80; ++back)
+            --cut;
+        return cut;
+    }
+    if (codePage == kCodePageUtf7)
+        return utf7_cut(bytes, longest);
+    CPINFO info{};
+    if (!GetCPInfo(static_cast<UINT>(codePage), &info) || info.MaxCharSize == 1)
+        return longest;
+    std::size_t cut = 0;
+    for (std::size_t next = 0; next <= longest; next += multibyte_length(bytes, next, codePage))
+        cut = next;
+    return cut != 0 ? cut : longest;
 }
 
 } // namespace
@@ -47,8 +105,9 @@ LineEnd detect_line_end(InputFile& file, int codePage) {
     return lf == cr + unitSize ? LineEnd::CrLf : LineEnd::Cr;
 }
 
-LineReader::LineReader(InputFile& file, int codePage, LineEnd lineEnd)
+LineReader::LineReader(InputFile& file, int codePage, LineEnd lineEnd, std::size_t longestUnits)
     : file_(file), codePage_(actual_code_page(codePage)), endsAtCr_(lineEnd == LineEnd::Cr),
+      longestBytes_(std::max<std::size_t>(longestUnits, kShortestPieceUnits) * unit_size(codePage_)),
       cr_(line_end_bytes(LineEnd::Cr, codePage)), lf_(line_end_bytes(LineEnd::Lf, codePage)),
       position_(file.position()) {}
 
@@ -59,7 +118,12 @@ std::optional<std::wstring_view> LineReader::read_text_line() {
         return std::nullopt;
 
     text_.clear();
-    bool exact = decode_into(text_, without_line_end(bytes_), codePage_);
+    std::string_view content = bytes_;
+    if (!pieceCut_)
+        content = without_line_end(content);
+    else if (endsAtCr_ && content.starts_with(lf_))
+        content.remove_prefix(lf_.size());
+    bool exact = decode_into(text_, content, codePage_);
     if (endsAtCr_ && std::erase(text_, L'\n') != 0)
         exact = false;
     if (contains(text_, L'\0')) {
@@ -71,16 +135,28 @@ std::optional<std::wstring_view> LineReader::read_text_line() {
     return text_;
 }
 
+// A line end is looked for only as far as the longest line and its line end reach.
 std::string_view LineReader::take_line_bytes() {
     const std::string_view terminator = endsAtCr_ ? cr_ : lf_;
-    std::size_t found = find_unit(unread_, terminator);
-    while (found == unread_.npos) {
+    const std::size_t reach = longestBytes_ + cr_.size() + lf_.size();
+    pieceCut_ = false;
+    std::size_t found = find_unit(unread_.substr(0, reach), terminator);
+    while (found == unread_.npos && unread_.size() < reach) {
         const std::size_t searched = unread_.size() - unread_.size() % terminator.size();
-        if (!read_more())
-            return std::exchange(unread_, {});
-        found = find_unit(unread_, terminator, searched);
+        if (!read_more()) {
+            if (unread_.size() <= longestBytes_)
+                return std::exchange(unread_, {});
+            break;
+        }
+        found = find_unit(unread_.substr(0, reach), terminator, searched);
     }
-    const std::string_view line = unread_.substr(0, found + terminator.size());
+    std::string_view line;
+    if (found != unread_.npos)
+        line = unread_.substr(0, found + terminator.size());
+    if (line.empty() || without_line_end(line).size() > longestBytes_) {
+        line = unread_.substr(0, whole_characters(unread_, longestBytes_, codePage_));
+        pieceCut_ = true;
+    }
     unread_.remove_prefix(line.size());
     return line;
 }

@@ -14,12 +14,16 @@ std::string line_end_bytes(LineEnd lineEnd, int codePage);
 // By the first line end within 4096 characters of the file's position, which stays. CR LF when there is none.
 LineEnd detect_line_end(InputFile& file, int codePage);
 
-// Reads whole lines, however long, from the file's position on. A line ends at LF, or at CR for LineEnd::Cr.
-// It reads ahead, so the file's own position means nothing meanwhile. A failed read looks like the end of the file:
-// ask the file afterwards.
+// A line longer than this is read in pieces, so that a file without line ends is never held whole.
+constexpr std::size_t kLongestReadLineUnits = std::size_t{1} << 20;
+
+// Reads lines from the file's position on. A line ends at LF, or at CR for LineEnd::Cr. One of more than
+// `longestUnits` comes as several lines of at most that many, cut between whole characters; only the last of them
+// has the line end. It reads ahead, so the file's own position means nothing meanwhile. A failed read looks like
+// the end of the file: ask the file afterwards.
 class LineReader {
 public:
-    LineReader(InputFile& file, int codePage, LineEnd lineEnd);
+    LineReader(InputFile& file, int codePage, LineEnd lineEnd, std::size_t longestUnits = kLongestReadLineUnits);
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
@@ -42,7 +46,9 @@ private:
     InputFile& file_;
     int codePage_;
     bool endsAtCr_;
-    std::string cr_; // one unit each, in the file's bytes
+    std::size_t longestBytes_; // of a line's text, whatever its code page: no unit takes less than one byte
+    bool pieceCut_ = false;    // the last line is a piece of a longer one, without a line end
+    std::string cr_;           // one unit each, in the file's bytes
     std::string lf_;
     std::string buffer_;
     std::string_view unread_; // the tail of what was read into the buffer

@@ -109,6 +109,7 @@ std::int64_t read_document_lines(Document& document, InputFile& file) {
 
 Loaded read_document(Document& document, InputFile& file) {
     const ScopedValue noUndo(gUndoEnabled, false);
+    const ScopedValue reading(document.stream, &file);
     document.lineEnd = detect_line_end(file, document.codePage);
     gLongLineMet = false;
     const bool damaged = read_document_lines(document, file) > 0;

@@ -8,6 +8,7 @@
 #include "docstore/files/file_options.h"
 #include "docstore/files/load.h"
 #include "docstore/files/memory_list.h"
+#include "docstore/files/save.h"
 #include "docstore/model/line_store.h"
 #include "edit/services.h"
 #include "macro/services.h"
@@ -41,8 +42,10 @@ Document* load_with_hook(std::wstring_view name, const std::optional<FileFormat>
         list_open_documents(*document);
     else if (document && equals_ignoring_case(name, kSettingsDumpName))
         dump_settings_and_keys();
-    else if (document)
+    else if (document) {
+        write_forced_codepage_copy(*document, name);
         run_macro_quiet(L"[OnOpen]");
+    }
     return is_open(document) ? document : nullptr;
 }
 

@@ -216,6 +216,26 @@ const Registration kCommandsRegistered(kSaveCommands);
 
 } // namespace
 
+void write_forced_codepage_copy(Document& document, std::wstring_view name) {
+    const Encoding target = default_encoding();
+    const bool differs = document.codePage != target.codePage || document.bom != target.bom;
+    if (!document.stream || !gAutoConvert || gDefaultEncoding.codePage == kCodePageAnsi || !differs ||
+        is_ansi_file(name))
+        return;
+    const WriteOptions options{.encoding = target, .lineEnd = document.lineEnd};
+    if (write_document_lines(document, name, options).result != WriteResult::Written)
+        return;
+    document.codePage = target.codePage;
+    document.bom = target.bom;
+    const auto status = file_status(name);
+    document.loadTime = status ? status->writeTime : current_file_time();
+}
+
+void convert_open_documents() {
+    for (Document* document : open_documents())
+        write_forced_codepage_copy(*document, document->fileName);
+}
+
 bool save_document(std::wstring_view target, const std::optional<FileFormat>& format) {
     Document& document = *gCurrentDocument;
     // A listing saves what was typed as descriptions, into its own folder or the one named. The drives have none.

@@ -11,3 +11,12 @@ struct CommandArgs;
 
 // The same, with the target and the option words that a command was given.
 [[nodiscard]] bool save_document(const CommandArgs& args);
+
+// With AUTOCONVERT on, rewrites a document that is still reading its file in the default code page and mark, when
+// these were set and differ from its own, unless its extension is an ANSIFILE one. A text that the default code
+// page cannot hold is never rewritten. The open command and the start-up offer each new document here once its file
+// is closed, so that opening a file never changes it: only a save does.
+void write_forced_codepage_copy(Document& document, std::wstring_view name);
+
+// The start-up's offer of every open document.
+void convert_open_documents();

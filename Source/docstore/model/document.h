@@ -114,6 +114,7 @@ struct Document {
     bool inCommandLine = false;
 
     // The file.
+    InputFile* stream = nullptr; // while the lines are being read from it, and only then
     int codePage = 0;
     LineEnd lineEnd = LineEnd::CrLf;
     bool bom = false;

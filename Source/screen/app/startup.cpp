@@ -7,8 +7,10 @@
 #include "docstore/encoding/big5_table.h"
 #include "docstore/files/close.h"
 #include "docstore/files/file_groups.h"
+#include "docstore/files/file_options.h"
 #include "docstore/files/open.h"
 #include "docstore/files/recent_files.h"
+#include "docstore/files/save.h"
 #include "docstore/model/lines.h"
 #include "docstore/model/working_line.h"
 #include "docstore/recovery/autosave.h"
@@ -275,6 +277,10 @@ void do_init() {
     if (gExitDone)
         return;
     empty_command_line(*gCurrentDocument);
+    if (gAutoConvert) {
+        trace_init_step(L"Auto Convert");
+        convert_open_documents();
+    }
     load_startup_file_group();
     gAutoSaveReady = !gBatchMode && !gEdition.isConv;
     // Every start looks: a later instance may find the copies of one that was killed.

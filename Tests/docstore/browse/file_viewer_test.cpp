@@ -44,6 +44,10 @@ TEST_F(FileViewer, TextFoldersAndMissingFilesShowWhatTheyHold) {
     const std::vector<std::wstring> lines = preview_lines(preview_of(path(L"long.txt"), false));
     ASSERT_EQ(lines.size(), 65u);
     EXPECT_EQ(lines.back(), L"中 line 65");
+    // A line is shown in rows of 4096 units, as many as the preview holds.
+    write_file(L"one line.txt", std::string(4 << 20, 'x'));
+    EXPECT_EQ(preview_lines(preview_of(path(L"one line.txt"), false)),
+              std::vector<std::wstring>(3, std::wstring(4096, L'x')));
     // The listing behind keeps its own columns.
     make({{L"a rather long name.txt", 3}});
     list();

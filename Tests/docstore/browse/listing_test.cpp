@@ -130,6 +130,10 @@ TEST_F(Listing, EntryVariablesTellOfTheCursorLine) {
     EXPECT_EQ(run(L"[dir.load]"), L"");
     EXPECT_EQ(value(L"%IsTopDir"), L"1");
     run(L"[q][dir " + folder_ + L"]");
+    // A listing kept under the name ".RENAME", in any case, is read as one.
+    go_to(L"plain");
+    EXPECT_EQ(run(L"[n .rename]"), L"");
+    EXPECT_EQ(value(L"%DirShortName"), L"plain");
     run(L"[new]");
     EXPECT_EQ(value(L"%IsDir") + value(L"%IsList") + value(L"%DirFullName"), L"00");
 }

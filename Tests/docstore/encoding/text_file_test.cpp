@@ -83,6 +83,60 @@ TEST_F(TextFile, LinesOfAnyLengthComeWholeWithTheirBytesAndOffsets) {
     }
 }
 
+TEST_F(TextFile, ALineLongerThanTheReaderTakesComesInPiecesOfWholeCharacters) {
+    const std::wstring pair = L"\U0001F600";
+    const struct {
+        std::string bytes;
+        int codePage;
+        LineEnd lineEnd;
+        std::size_t longest;
+        Lines lines;
+    } cases[] = {
+        {"abcdefghi\r\nxy\r\n", kCodePageBig5, LineEnd::CrLf, 4, {L"abcd", L"efgh", L"i", L"xy"}},
+        // A line of just the longest keeps its line end, and no empty line follows.
+        {"abcd\r\nde", kCodePageBig5, LineEnd::CrLf, 4, {L"abcd", L"de"}},
+        {"abcde\rx\r", kCodePageBig5, LineEnd::Cr, 4, {L"abcd", L"e", L"x"}},
+        {"a\xA4\xA4\xA4\xA4\n", kCodePageBig5, LineEnd::Lf, 4, {L"a中", L"中"}},
+        {"\xE4\xB8\xAD\xE4\xB8\xAD\n", kCodePageUtf8, LineEnd::Lf, 4, {L"中", L"中"}},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         kCodePageUtf8,
+         LineEnd::CrLf,
+         4,
+         {L"a", pair, L"b"}},
+        {"\0a\0b\0c\xD8\x3D\xDE\x00\0d"s, kCodePageUtf16Be, LineEnd::CrLf, 4, {L"abc", pair + L"d"}},
+        {"a+ZeVnLA-bc", kCodePageUtf7, LineEnd::CrLf, 9, {L"a日本", L"bc"}},
+    };
+    for (const auto& [bytes, codePage, lineEnd, longest, expected] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        InputFile file = file_of(bytes);
+        LineReader reader(file, codePage, lineEnd, longest);
+        Lines lines;
+        std::string read;
+        while (const auto line = reader.read_text_line()) {
+            lines.emplace_back(*line);
+            read += reader.bytes();
+            EXPECT_EQ(reader.position(), std::ssize(read));
+        }
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(read, bytes);
+        EXPECT_EQ(reader.damaged_lines(), 0);
+    }
+}
+
+// The first piece of a file without line ends is read without the rest of the file.
+TEST_F(TextFile, AFileWithoutLineEndsIsNotReadWholeForALine) {
+    InputFile file = file_of(std::string(8 << 20, 'a'));
+    LineReader reader(file, kCodePageBig5, LineEnd::CrLf, 4096);
+    EXPECT_EQ(reader.read_text_line(), std::wstring(4096, L'a'));
+    EXPECT_LT(file.position(), 1 << 20);
+
+    InputFile whole = file_of(std::string(3 << 20, 'b'));
+    LineReader unbounded(whole, kCodePageBig5, LineEnd::CrLf);
+    EXPECT_EQ(unbounded.read_text_line()->size(), kLongestReadLineUnits);
+    EXPECT_LT(whole.position(), 3 << 20);
+}
+
 TEST_F(TextFile, TheWriterAddsTheMarkAndLineEndsAndTellsOfLosses) {
     const struct {
         Encoding encoding;

@@ -1,5 +1,6 @@
 #include "docstore/files/files_test.h"
 
+#include "docstore/files/save.h"
 #include "docstore/files/table_list.h"
 #include "docstore/files/write.h"
 #include "docstore/settings/folders.h"
@@ -146,6 +147,56 @@ TEST_F(Saving, OptionsOfSetChooseTheEncodingAndTheLineEnd) {
     set_option(L"CODEPAGE", L"936");
     EXPECT_EQ(saved_with(L"AUTOCONVERT", L"ON"), "\xd6\xd0\n");
     EXPECT_EQ(gCurrentDocument->codePage, kCodePageGbk);
+}
+
+// Only a save changes a user's file: opening it, or starting with it, converts nothing, whatever the settings.
+TEST_F(Saving, AutomaticConversionNeverRewritesAFileOnOpening) {
+    constexpr std::string_view kGbk = "\xc4\xe3\xba\xc3\xa3\xac\xca\xc0\xbd\xe7\r\n"; // 你好，世界
+    set_option(L"CODEPAGE", L"65001");
+    set_option(L"BOM", L"ON");
+    set_option(L"AUTOCONVERT", L"ON");
+    define(L"OnOpen", L"[%@opened=%@opened+1]");
+    run(L"[%@opened=0]");
+    open(L"gbk.txt", kGbk);
+    open(L"big5.txt", kSentenceBig5);
+    convert_open_documents();
+    EXPECT_EQ(read_file(L"gbk.txt"), kGbk);
+    EXPECT_EQ(read_file(L"big5.txt"), kSentenceBig5);
+    EXPECT_EQ(gCurrentDocument->codePage, kCodePageBig5);
+    EXPECT_NE(find_document(path(L"gbk.txt"))->codePage, kCodePageUtf8);
+    EXPECT_FALSE(gCurrentDocument->modified);
+    EXPECT_EQ(value(L"%@opened"), L"2");
+}
+
+// The rewrite is for a document that still reads its file, which no caller's document does any more.
+TEST_F(Saving, AForcedCopyNeedsEachOfItsConditions) {
+    write_file(L"source.txt", "x");
+    std::optional<InputFile> source = InputFile::open(path(L"source.txt"));
+    const struct {
+        bool reading;
+        std::wstring_view autoConvert, codePage, name, text;
+        bool written;
+    } cases[] = {
+        {true, L"ON", L"65001", L"a.txt", L"中", true},   {false, L"ON", L"65001", L"a.txt", L"中", false},
+        {true, L"OFF", L"65001", L"a.txt", L"中", false}, {true, L"ON", L"", L"a.txt", L"中", false},
+        {true, L"ON", L"950", L"a.txt", L"中", false},    {true, L"ON", L"65001", L"a.bat", L"中", false},
+        {true, L"ON", L"936", L"a.txt", L"中한", false},
+    };
+    for (const auto& [reading, autoConvert, codePage, name, text, written] : cases) {
+        SCOPED_TRACE(testing::PrintToString(concat(autoConvert, L" ", codePage, L" ", name, L" ", text)));
+        const ScopedValue keptEncoding(gDefaultEncoding, Encoding{});
+        set_option(L"ANSIFILE", L"bat");
+        set_option(L"AUTOCONVERT", autoConvert);
+        if (!codePage.empty())
+            set_option(L"CODEPAGE", codePage);
+        open(name, kSentenceBig5);
+        set_text(text);
+        const ScopedValue stream(gCurrentDocument->stream, reading ? &*source : nullptr);
+        write_forced_codepage_copy(*gCurrentDocument, gCurrentDocument->fileName);
+        EXPECT_EQ(read_file(name), written ? "\xe4\xb8\xad\r\n"s : std::string(kSentenceBig5));
+        EXPECT_EQ(gCurrentDocument->codePage, written ? kCodePageUtf8 : kCodePageBig5);
+        run(L"[force quit]");
+    }
 }
 
 TEST_F(Saving, OnlyItsOwnFileMakesADocumentUnmodified) {
