@@ -161,3 +161,8 @@ bool on_keyboard_message(UINT message, WPARAM wParam, LPARAM lParam) {
 void reset_keyboard_state() {
     gKeyboard = {};
 }
+
+void forget_held_keys() {
+    gKeyboard.appsKeyDown = false;
+    gKeyboard.dropNextChar = false;
+}

@@ -73,7 +73,9 @@ void exit_qx(MessageKey farewell) {
     // Also after autosave was switched off: a list left behind would offer copies older than the saved files.
     if (!gEdition.isConv) {
         delete_autosave();
-        purge_old_autosaves();
+        // Without autosave the old copies are all the user has, and stay.
+        if (gAutoSaveInterval != 0)
+            purge_old_autosaves();
     }
     write_recent_file_log();
     if (!farewell.empty())

@@ -184,7 +184,7 @@ bool belongs_to_main_window(HWND window) {
 }
 
 void on_focus(HWND previous) {
-    reset_keyboard_state();
+    forget_held_keys();
     reset_mouse_buttons();
     refresh_screen();
     if (!belongs_to_main_window(previous))
@@ -192,7 +192,7 @@ void on_focus(HWND previous) {
 }
 
 void on_focus_lost() {
-    reset_keyboard_state();
+    forget_held_keys();
     if (std::exchange(gImeComposing, false))
         PostMessageW(gMainWindow, WM_IME_ENDCOMPOSITION, 0, 0);
     reset_mouse_buttons();

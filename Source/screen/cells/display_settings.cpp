@@ -50,6 +50,24 @@ void restore_window() {
     gWindowState = WindowState::Normal;
 }
 
+// Sizes the window so that the pane holds the grid. A narrower window may wrap the menu bar and the toolbars onto
+// more lines, which takes rows away again, so the size is measured anew until it holds.
+void fit_window_to_grid(int columns, int rows) {
+    constexpr int kTries = 4;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        RECT frame;
+        RECT pane;
+        if (!GetWindowRect(gMainWindow, &frame) || !GetClientRect(gEditWindow, &pane))
+            return;
+        const int missingWidth = columns * column_width() - pane.right;
+        const int missingHeight = rows * row_pitch() - pane.bottom;
+        if (missingWidth == 0 && missingHeight == 0)
+            return;
+        SetWindowPos(gMainWindow, nullptr, 0, 0, frame.right - frame.left + missingWidth,
+                     frame.bottom - frame.top + missingHeight, SWP_NOMOVE | SWP_NOZORDER);
+    }
+}
+
 void maximise_window() {
     if (std::exchange(gWindowState, WindowState::Maximised) != WindowState::Maximised)
         ShowWindow(gMainWindow, SW_MAXIMIZE);
@@ -67,13 +85,7 @@ void make_window_small() {
     if (GetSystemMetrics(SM_CXSCREEN) <= kNarrowScreen)
         set_cell_size(kNarrowScreenCell, kNarrowScreenCell, gLineGap);
     set_grid(kColumns, kRows);
-    // The window is made to hold that grid, which a layout then keeps.
-    RECT frame;
-    RECT pane;
-    if (!GetWindowRect(gMainWindow, &frame) || !GetClientRect(gEditWindow, &pane))
-        return;
-    SetWindowPos(gMainWindow, nullptr, 0, 0, frame.right - frame.left - pane.right + kColumns * column_width(),
-                 frame.bottom - frame.top - pane.bottom + kRows * row_pitch(), SWP_NOMOVE | SWP_NOZORDER);
+    fit_window_to_grid(kColumns, kRows);
     layout_main_window();
 }
 

@@ -74,9 +74,12 @@ TEST_F(Keyboard, MakesKeysOfDoubleTapsAndOfTheMenuKeysRelease) {
     send(WM_KEYDOWN, VK_APPS, 0x15D);
     tap(VK_APPS, 1);
     send(WM_KEYDOWN, VK_APPS, 0x15D);
-    reset_keyboard_state();
+    tap(VK_CONTROL, 1);
+    // The focus goes away and comes back: the menu key is no longer down, but the tap is still the first of two.
+    forget_held_keys();
+    tap(VK_CONTROL, 1);
     tap(VK_APPS, 1);
-    EXPECT_EQ(text(), L"CCASM");
+    EXPECT_EQ(text(), L"CCASMC");
 }
 
 TEST_F(Keyboard, KeysTypedWhileACommandIsBusyAllRunAfterItInOrder) {

@@ -2,6 +2,8 @@
 #include "StdLib/text.h"
 #include "aids/services.h"
 #include "docstore/files/open.h"
+#include "docstore/recovery/autosave.h"
+#include "docstore/settings/folders.h"
 #include "docstore/settings/ini.h"
 #include "docstore/settings/notices.h"
 #include "screen/app/instances.h"
@@ -12,7 +14,11 @@
 
 #include <shlobj.h>
 
+#include <filesystem>
+
 namespace {
+
+const KeptGlobals kKept(gAutoSaveDir, gAutoSaveInterval);
 
 class MainWindow : public MacroTest {
 protected:
@@ -166,6 +172,19 @@ TEST_F(MainWindow, EndingStopsTheMacroAndClosesUnasked) {
         EXPECT_TRUE(window_closed());
         EXPECT_EQ(value(L"%@after"), L"(undefined)");
         EXPECT_EQ(ini_get_int({L"Windows", L"Count"}, 0), 0);
+    }
+}
+
+TEST_F(MainWindow, PurgesOldAutosaveCopiesAtTheEndOnlyWhileAutosaveIsOn) {
+    const std::filesystem::path old = user_path(L"LastAutoSave\\old.txt");
+    for (const auto& [setting, stays] : {std::pair{L"off", true}, {L"on", false}}) {
+        reset_editor();
+        write_file(old.native(), "text");
+        last_write_time(old, last_write_time(old) - std::chrono::days(30));
+        run(concat(L"[set autosave ", setting, L"][all quit]"));
+        pump_messages();
+        ASSERT_TRUE(window_closed());
+        EXPECT_EQ(path_exists(old.native()), stays) << printable(setting);
     }
 }
 

@@ -24,6 +24,7 @@ TEST_F(DisplaySettings, SetDisplayChangesTheGridAndTheCells) {
         {L"600 25", {80, 30, 16, 18}, L"Edit/SetDisplay"},
         {L"0 25", {80, 30, 16, 18}, L"Edit/SetDisplay"},
         {L"80 25 99999 99999", {80, 30, 16, 18}, L"Edit/SetDisplay"},
+        {L"minwindow", {80, 25, 16, 18}}, // the window grows its menu bar onto a second line
         {L"minwindow][set display 80 30][set display MinWindow", {80, 30, 16, 18}}, // already small
     };
     for (const auto& [value, expected, error] : cases) {
