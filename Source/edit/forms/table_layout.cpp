@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -331,17 +332,21 @@ void run_lines_through(std::vector<std::wstring>& lines, const std::vector<bool>
         if (below == lines.size())
             continue;
         const std::wstring above = lines[k - 1];
-        for (int column = 0; column < display_width(above); ++column) {
-            const std::optional<BoxGlyph> top = glyph_at(above, column);
-            const std::optional<BoxGlyph> bottom = glyph_at(lines[below], column);
-            if (!top || !bottom || !arms_of(top->position).down || !arms_of(bottom->position).up ||
-                in_columns(own[k], column) || !blank_at(lines[k], column) || !blank_at(lines[k], column + 1))
+        for (int index = 0, column = 0; index < length_of(above);) {
+            const Extent grapheme = next_grapheme(slice(above, index));
+            const std::optional<BoxGlyph> top = classify_box_char(above[static_cast<std::size_t>(index)]);
+            const int here = std::exchange(column, column + grapheme.columns);
+            index += std::max(grapheme.units, 1);
+            if (!top || !arms_of(top->position).down || in_columns(own[k], here))
+                continue;
+            const std::optional<BoxGlyph> bottom = glyph_at(lines[below], here);
+            if (!bottom || !arms_of(bottom->position).up || !blank_at(lines[k], here) || !blank_at(lines[k], here + 1))
                 continue;
             const wchar_t vertical = gBoxCharSets[top->set][static_cast<std::size_t>(BoxPosition::Vertical)];
             std::wstring& line = lines[k];
-            if (display_width(line) < column)
-                line.append(static_cast<std::size_t>(column - display_width(line)), L' ');
-            replace_column_range(line, index_at_column(line, column), std::wstring(1, vertical));
+            if (const int width = display_width(line); width < here)
+                line.append(static_cast<std::size_t>(here - width), L' ');
+            replace_column_range(line, index_at_column(line, here), std::wstring(1, vertical));
         }
     }
 }

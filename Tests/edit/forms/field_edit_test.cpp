@@ -551,6 +551,7 @@ TEST_F(FieldEdit, NoTableCommandTouchesTheTextBesideOrBetweenTheTables) {
         {L"merge across", L"[line 3][column 7][mark block][column 17][mark block][field merge]"},
         {L"merge down", L"[line 3][column 7][mark block][line 5][mark block][field merge]"},
         {L"split down", L"[line 3][column 7][field hsplit]"},
+        {L"split down in the right table", L"[line 3][column 33][field hsplit]"},
         {L"split across", L"[line 3][column 7][field vsplit]"},
         {L"split across in the right table", L"[line 3][column 33][field vsplit]"},
         {L"wider field", L"[line 3][column 7][form][SetFieldWidth 12]"},
