@@ -44,6 +44,10 @@ void make_dialog_font();
 int units_to_x(int units);
 int units_to_y(int units);
 
+// A text of a statement as the dialog shows it: U+0001, U+0002 and U+0003 stand for a comma, a double quote and a
+// single quote, a text in double quotes loses them, and "NULL" is empty.
+std::wstring control_text(std::wstring text);
+
 bool is_button_kind(ControlKind kind); // push buttons and icons
 // The text of an item of a list or combo box; empty when there is no such item.
 std::wstring list_item_text(const DialogControl& control, int item);

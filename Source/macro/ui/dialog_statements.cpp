@@ -108,14 +108,6 @@ std::wstring_view after_command_word(std::wstring_view text) {
     return blank == std::wstring_view::npos ? std::wstring_view() : trim_start(text.substr(blank), L" \t");
 }
 
-std::wstring control_text(std::wstring text) {
-    for (wchar_t& unit : text)
-        unit = unit == L'\x01' ? L',' : unit == L'\x02' ? L'"' : unit == L'\x03' ? L'\'' : unit;
-    if (text.starts_with(L'"'))
-        text = text.size() >= 2 ? text.substr(1, text.size() - 2) : L"";
-    return text == L"NULL" ? L"" : text;
-}
-
 wchar_t access_key_of(std::wstring_view text) {
     for (std::size_t at = text.find(L'&'); at != std::wstring_view::npos; at = text.find(L'&', at + 2)) {
         const wchar_t key = to_upper(unit_at(text, static_cast<int>(at) + 1));
@@ -624,6 +616,14 @@ const Registration kCommandsRegistered(kDialogStatements);
 
 DialogWork gDialogWork;
 DialogFont gDialogFont;
+
+std::wstring control_text(std::wstring text) {
+    for (wchar_t& unit : text)
+        unit = unit == L'\x01' ? L',' : unit == L'\x02' ? L'"' : unit == L'\x03' ? L'\'' : unit;
+    if (text.starts_with(L'"'))
+        text = text.size() >= 2 ? text.substr(1, text.size() - 2) : L"";
+    return text == L"NULL" ? L"" : text;
+}
 
 void reset_dialog_font() {
     const std::wstring face(gDialogFont.description.lfFaceName);

@@ -590,7 +590,8 @@ void cmd_enddialog() {
 }
 
 void cmd_resetdialog(const CommandArgs& args) {
-    const std::wstring_view title = trim_blanks(args.rest());
+    // As dialogbox reads its title, so that a quoted or packed one is found.
+    const std::wstring title = control_text(std::wstring(trim_blanks(args.rest())));
     const auto found = std::ranges::find(gMacroDialogs, title, &MacroDialog::title);
     if (found == gMacroDialogs.end())
         return;

@@ -146,6 +146,15 @@ TEST_F(MacroDialogs, AHiddenDialogShownAgainKeepsAControlThatReplacedAnother) {
     run(show); // shown as it was left: its statements do nothing
     EXPECT_EQ(value(L"%EditText1"), L"乙");
     run(L"[resetdialog 再次]");
+    EXPECT_TRUE(gMacroDialogs.empty());
+
+    // resetdialog reads the title as dialogbox does: a quoted one, or one with a packed comma.
+    for (const std::wstring_view title : {L"\"再 次\"", L"再\x01次"}) {
+        expect_dialog(enter);
+        run(concat(L"[dialogbox ", title, L",0,0,100,60][edittext 甲,1,4,4,60,12][enddialog]"));
+        run(concat(L"[resetdialog ", title, L"]"));
+        EXPECT_TRUE(gMacroDialogs.empty()) << printable(title);
+    }
 }
 
 TEST_F(MacroDialogs, AButtonWithAMacroRunsItAndTheDialogStays) {
