@@ -329,12 +329,31 @@ void type_result(std::wstring_view result) {
         execute_ime_char(unit);
 }
 
+// What stands in the line of the composition now.
+std::wstring composition_in_line_text() {
+    const std::wstring_view composed(gInline->composed);
+    if (gImeInsertedLength <= 0 || gInline->index + gImeInsertedLength > length_of(composed))
+        return {};
+    return std::wstring(composed.substr(gInline->index, gImeInsertedLength));
+}
+
 void on_composition(HWND window, LPARAM changes) {
     if (uses_system_window())
         return place_composition_window(window);
     const ScopedValue running(gImeCharRunning, true);
     ImeComposition composition;
     const bool read = gGetImeComposition(window, changes, composition);
+    // A message that tells of the cursor alone, as some input methods send after each change, leaves the
+    // composition as it stands; only the end of the composition takes it out.
+    if (gInline && !(changes & (GCS_COMPSTR | GCS_RESULTSTR))) {
+        composition.text = composition_in_line_text();
+        if (!composition.text.empty()) {
+            show_inline(composition);
+            refresh_screen();
+        }
+        gImeCompositionOpen = false;
+        return;
+    }
     // With both changes the message is kept from the system, so the result is typed here or never: first, and
     // also when the new composition is already empty.
     if (read && !composition.result.empty() && (changes & GCS_COMPSTR)) {
