@@ -226,6 +226,8 @@ void put_line_text(const InlineComposition& start, std::wstring_view text) {
     }
     const ScopedValue noStep(gUndoSuspended, true);
     replace_line_at(document, gImeStartLine, text);
+    // Nor is it an edit: the document is as modified as it was.
+    document.modified = start.wasModified;
 }
 
 // The composition is where the cursor is, unless something that is no key, such as the scroll bar, moved it.
@@ -416,7 +418,6 @@ void end_inline_composition() {
         }
     } else if (line_text(document, gImeStartLine) == start->composed) {
         put_line_text(*start, start->original);
-        document.modified = start->wasModified;
         if (&document == gCurrentDocument && document.currentLineNo == gImeStartLine && !document.inCommandLine)
             cursor_to_index(start->index);
     }

@@ -73,6 +73,7 @@ TEST_F(ImeMessages, ACompositionStandsInTheLineUntilItIsCancelledOrCommitted) {
     EXPECT_TRUE(gImeComposing);
     compose(L"ㄅㄚ");
     EXPECT_EQ(text(), L"甲ㄅㄚ乙");
+    EXPECT_FALSE(modified()); // the composition is no edit
     EXPECT_EQ(value(L"%CharNdx"), L"4");
     compose(L"ㄅㄚ", {}, 1);
     EXPECT_EQ(value(L"%CharNdx"), L"3");
