@@ -224,6 +224,10 @@ TEST_F(FieldJobs, TextPushedPastTheFieldsEdgeGoesOnIntoTheNextLineOfItsParagraph
         {.before = L"┌──┐\n│甲  │\n│b   │\n└──┘",
          .macro = L"[down][right][form]\"   \"",
          .after = L"┌──┐\n│  甲│\n│b   │\n└──┘"},
+        // A mark typed just past the edge combines with the character before it, on its line.
+        {.before = L"┌──┐\n│    │\n└──┘",
+         .macro = L"[down][right][form]\"abcd\u0301e\"",
+         .after = L"┌──┐\n│abcd\u0301│\n│e   │\n└──┘"},
     });
     // The word that does not fit is split at the edge when the user chose so, and the hyphen goes when it is joined.
     {
