@@ -200,7 +200,7 @@ void run_user_action(const auto& action) {
     if (!is_editor_running())
         return;
     // A click or a menu while composing: the composition leaves the line before anything acts on it.
-    if (gImeComposing)
+    if (composition_in_line())
         end_inline_composition();
     const bool isOutermost = !gInExecuteKey;
     const bool startedInText = !gCurrentDocument->inCommandLine;
