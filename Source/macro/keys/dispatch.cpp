@@ -163,6 +163,8 @@ KeyOutcome handle_key(KeyCode key) {
     const MacroText binding = binding_of(key);
     if (!binding.empty())
         run_binding(key, binding);
+    else
+        forget_repetition();
     KeyOutcome outcome = KeyOutcome::Acted;
     // A binding that only hands over to an unbound key is as good as none.
     if (binding.empty() || gErrorKey == kKeyNotDefined)
@@ -270,6 +272,7 @@ void execute_ime_char(wchar_t unit) {
             column_typing_char(unit);
         else
             type_unlisted_unit(unit);
+        forget_repetition();
         finish_key(kNoKey);
     });
 }
