@@ -148,6 +148,9 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         {.macro = L"[mark eol][uppercase]", .firstRow = L"│aBCD  │pq    │\n│efgh  │甲乙  │"},
         {.macro = L"[mark eol][down][copy mark]", .firstRow = L"│abcd  │pq    │\n│ebcdfg│甲乙  │\n│h     │      │"},
         {.macro = L"[mark word][delete mark]", .firstRow = L"│      │pq    │\n│efgh  │甲乙  │"},
+        // Selected down to the next line, the text closes up at the seam, where typing goes on.
+        {.withShift = L"down", .keys = L"del", .firstRow = L"│afgh  │pq    │\n│      │甲乙  │"},
+        {.withShift = L"down", .typed = L"z", .firstRow = L"│azfgh │pq    │\n│      │甲乙  │"},
         // Selected from a cell onto a border, where form mode ends: nothing is deleted.
         {.macro = L"[down]", .withShift = L"down", .keys = L"del", .firstRow = kFirstRow},
         {.macro = L"[down]", .withShift = L"down", .keys = L"c-x", .firstRow = kFirstRow},
