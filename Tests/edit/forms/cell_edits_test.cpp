@@ -151,6 +151,12 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         // Selected down to the next line, the text closes up at the seam, where typing goes on.
         {.withShift = L"down", .keys = L"del", .firstRow = L"│afgh  │pq    │\n│      │甲乙  │"},
         {.withShift = L"down", .typed = L"z", .firstRow = L"│azfgh │pq    │\n│      │甲乙  │"},
+        // Down to the start of the cell's next line: the selection ends with the line break.
+        {.macro = L"[left]", .withShift = L"down", .keys = L"del", .firstRow = L"│efgh  │pq    │\n│      │甲乙  │"},
+        {.macro = L"[next field]",
+         .withShift = L"down",
+         .typed = L"z",
+         .firstRow = L"│abcd  │z甲乙 │\n│efgh  │      │"},
         // Selected from a cell onto a border, where form mode ends: nothing is deleted.
         {.macro = L"[down]", .withShift = L"down", .keys = L"del", .firstRow = kFirstRow},
         {.macro = L"[down]", .withShift = L"down", .keys = L"c-x", .firstRow = kFirstRow},
