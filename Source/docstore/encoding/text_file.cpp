@@ -82,7 +82,24 @@ std::size_t whole_characters(std::string_view bytes, std::size_t longest, int co
     return cut != 0 ? cut : longest;
 }
 
+// No unit takes less than a byte.
+std::size_t longest_bytes(std::size_t longestUnits, int actualCodePage) {
+    return std::max(longestUnits, kShortestPieceUnits) * unit_size(actualCodePage);
+}
+
 } // namespace
+
+std::vector<std::string_view> line_pieces(std::string_view text, int codePage, std::size_t longestUnits) {
+    const int actual = actual_code_page(codePage);
+    const std::size_t longest = longest_bytes(longestUnits, actual);
+    std::vector<std::string_view> pieces;
+    while (text.size() > longest) {
+        pieces.push_back(text.substr(0, whole_characters(text, longest, actual)));
+        text.remove_prefix(pieces.back().size());
+    }
+    pieces.push_back(text);
+    return pieces;
+}
 
 std::string line_end_bytes(LineEnd lineEnd, int codePage) {
     const std::wstring_view text = lineEnd == LineEnd::CrLf ? L"\r\n" : lineEnd == LineEnd::Lf ? L"\n" : L"\r";
@@ -107,9 +124,8 @@ LineEnd detect_line_end(InputFile& file, int codePage) {
 
 LineReader::LineReader(InputFile& file, int codePage, LineEnd lineEnd, std::size_t longestUnits)
     : file_(file), codePage_(actual_code_page(codePage)), endsAtCr_(lineEnd == LineEnd::Cr),
-      longestBytes_(std::max<std::size_t>(longestUnits, kShortestPieceUnits) * unit_size(codePage_)),
-      cr_(line_end_bytes(LineEnd::Cr, codePage)), lf_(line_end_bytes(LineEnd::Lf, codePage)),
-      position_(file.position()) {}
+      longestBytes_(longest_bytes(longestUnits, codePage_)), cr_(line_end_bytes(LineEnd::Cr, codePage)),
+      lf_(line_end_bytes(LineEnd::Lf, codePage)), position_(file.position()) {}
 
 std::optional<std::wstring_view> LineReader::read_text_line() {
     bytes_ = take_line_bytes();

@@ -17,6 +17,10 @@ LineEnd detect_line_end(InputFile& file, int codePage);
 // A line longer than this is read in pieces, so that a file without line ends is never held whole.
 constexpr std::size_t kLongestReadLineUnits = std::size_t{1} << 20;
 
+// A line's text, without its line end, cut as the reader cuts it.
+std::vector<std::string_view> line_pieces(std::string_view text, int codePage,
+                                          std::size_t longestUnits = kLongestReadLineUnits);
+
 // Reads lines from the file's position on. A line ends at LF, or at CR for LineEnd::Cr. One of more than
 // `longestUnits` comes as several lines of at most that many, cut between whole characters; only the last of them
 // has the line end. It reads ahead, so the file's own position means nothing meanwhile. A failed read looks like
@@ -46,7 +50,7 @@ private:
     InputFile& file_;
     int codePage_;
     bool endsAtCr_;
-    std::size_t longestBytes_; // of a line's text, whatever its code page: no unit takes less than one byte
+    std::size_t longestBytes_; // of a line's text
     bool pieceCut_ = false;    // the last line is a piece of a longer one, without a line end
     std::string cr_;           // one unit each, in the file's bytes
     std::string lf_;

@@ -241,9 +241,13 @@ LineNo count_lines(std::string_view data, const LineTerminator& terminator, int 
     const auto count_line = [&](std::string_view line) {
         if (line.size() <= kSafeLineBytes)
             return LineNo{1};
-        text.clear();
-        std::ignore = decode_into(text, line, codePage);
-        return LineNo{stored_line_count(text)};
+        LineNo lines = 0;
+        for (const std::string_view piece : line_pieces(line, codePage)) {
+            text.clear();
+            std::ignore = decode_into(text, piece, codePage);
+            lines += stored_line_count(text);
+        }
+        return lines;
     };
     for (std::size_t end; (end = find_terminator(data, terminator, start)) != std::string_view::npos;) {
         count += count_line(data.substr(start, end - start));

@@ -8,6 +8,7 @@
 #include "edit/blocks/blocks.h"
 #include "edit/blocks/marked_text.h"
 #include "edit/forms/field_job.h"
+#include "edit/reflow/fill.h"
 #include "edit/reflow/margins.h"
 #include "edit/reflow/paragraph.h"
 #include "macro/interpreter/command.h"
@@ -136,7 +137,8 @@ UINT html_clipboard_format() {
 }
 
 // Within the margins, a character mark inside one paragraph is copied as the paragraph's text, without the breaks
-// and the indentation that the margins made. Empty when the mark is no such mark.
+// and the indentation that the margins made, its lines joined as reflow joins them. Empty when the mark is no such
+// mark.
 std::optional<std::wstring> paragraph_text_of_mark(const Mark& mark) {
     if (!gMarginsOn || mark.type != MarkType::Character || mark.firstLineNo == mark.lastLineNo)
         return std::nullopt;
@@ -147,12 +149,17 @@ std::optional<std::wstring> paragraph_text_of_mark(const Mark& mark) {
     std::wstring text;
     for (LineNo lineNo = mark.firstLineNo; lineNo <= mark.lastLineNo; ++lineNo) {
         const std::wstring_view line = line_text(document, lineNo);
-        // A soft row's blanks are text of its line, not indentation.
-        const int firstNonBlank = continues_soft_line(find_line(document, lineNo)) ? 0 : leading_blanks(line);
+        // A soft row's blanks are text of its line, not indentation, and it goes on its line without a break.
+        const bool softRow = continues_soft_line(find_line(document, lineNo));
+        const int firstNonBlank = softRow ? 0 : leading_blanks(line);
         const int from = std::max(firstNonBlank, lineNo == mark.firstLineNo ? mark.firstIndex : 0);
         const int to = lineNo == mark.lastLineNo ? std::min(mark.lastIndex + 1, length_of(line)) : length_of(line);
-        if (from < to)
-            text += line.substr(from, to - from);
+        if (from >= to)
+            continue;
+        const std::wstring_view piece = line.substr(from, to - from);
+        if (!softRow && blank_joins_lines(text, piece))
+            text += L' ';
+        text += piece;
     }
     return text;
 }

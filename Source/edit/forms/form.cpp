@@ -456,7 +456,7 @@ void goto_field(int index) {
     const FormField& current = gFormFields[std::clamp(gCurrentField, 0, static_cast<int>(gFormFields.size()) - 1)];
     if (current.height() == 1) {
         const std::wstring_view text = trim_blanks(field_part(line_text(document, current.top_line), current));
-        gFieldInput = slice(text, 0, kMaxInputUnits);
+        gFieldInput = truncated(text, kMaxInputUnits);
     }
     index = std::clamp(index, 0, static_cast<int>(gFormFields.size()) - 1);
     gCurrentFieldBox = gFormFields[index];

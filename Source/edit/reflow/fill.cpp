@@ -147,11 +147,15 @@ std::wstring join_paragraph_lines(std::span<const std::wstring_view> lines) {
             continue;
         if (is_split_word(joined, text))
             joined.pop_back();
-        else if (!joined.empty() && joined.back() != L' ' && (!last_is_wide(joined) || !is_wide_at(text, 0)))
+        else if (blank_joins_lines(joined, text))
             joined += L' ';
         joined += text;
     }
     return joined;
+}
+
+bool blank_joins_lines(std::wstring_view joined, std::wstring_view next) {
+    return !joined.empty() && joined.back() != L' ' && (!last_is_wide(joined) || !is_wide_at(next, 0));
 }
 
 std::vector<std::wstring> fill_paragraph(std::span<const ReflowToken> tokens, const FillSettings& settings) {

@@ -12,6 +12,10 @@
 // that a line ends with a hyphen is joined to its rest on the next line.
 std::wstring join_paragraph_lines(std::span<const std::wstring_view> lines);
 
+// Whether a blank goes between a paragraph's text so far and the text of its next line: not after a blank, nor
+// between two wide characters.
+bool blank_joins_lines(std::wstring_view joined, std::wstring_view next);
+
 struct FillSettings {
     int firstIndent = 0;        // display column of the first line's text
     int continuationIndent = 0; // and of the others'

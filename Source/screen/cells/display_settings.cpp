@@ -251,8 +251,15 @@ bool set_vmode(const VideoMode& mode) {
         if (!IsZoomed(gMainWindow))
             ShowWindow(gMainWindow, SW_MAXIMIZE);
         layout_main_window();
-    } else if (IsZoomed(gMainWindow)) {
-        ShowWindow(gMainWindow, SW_RESTORE);
+    } else {
+        if (IsZoomed(gMainWindow))
+            ShowWindow(gMainWindow, SW_RESTORE);
+        // A window of its own size takes the size of the grid, so that no row hides below it, the command line
+        // least of all. A maximised or split one keeps its size, and its grid is what it holds.
+        if (gSplitMode == SplitMode::None && !IsIconic(gMainWindow)) {
+            fit_window_to_grid(gScreenCols, gTotalRows);
+            layout_main_window();
+        }
     }
     if (gScreenReflow == 1 && gCurrentDocument)
         rewrap_visible_lines(*gCurrentDocument);

@@ -121,6 +121,18 @@ TEST_F(BigFiles, ALineTooLongForOneIsCountedAsTheLinesItBecomes) {
         units += line_text(document, lineNo).size();
     EXPECT_EQ(units, 20000u);
     EXPECT_EQ(printable(line_text(document, 60004)), printable(wide_line_of(29999)));
+
+    // One longer than the reader takes at once counts as the pieces that its block is read back in.
+    const std::string longer =
+        file_bytes("\r\n", 30000) + std::string(1'500'000, 'y') + "\r\n" + file_bytes("\r\n", 100);
+    Document& other = open_big(L"longer.txt", longer);
+    const LineNo counted = other.totalLines;
+    std::size_t longUnits = 0;
+    for (LineNo lineNo = 30000; line_text(other, lineNo).starts_with(L'y'); ++lineNo)
+        longUnits += line_text(other, lineNo).size();
+    EXPECT_EQ(longUnits, 1'500'000u);
+    EXPECT_EQ(printable(line_text(other, counted - 1)), printable(wide_line_of(99)));
+    EXPECT_EQ(other.totalLines, counted);
 }
 
 // Short lines are counted by their line ends alone, which holds only while none of them can be cut: a line of tabs

@@ -102,10 +102,13 @@ TEST_F(Clipboard, LongLinesAreBrokenAtThePasteWidth) {
 TEST_F(Clipboard, WithinTheMarginsAParagraphFlowsAndIsCopiedWithoutItsBreaks) {
     run(L"[set margins 1 10][set marginquery off][set margins on]");
     check_paste(L"aaaa bbbb cccc dddd\nx\n", {L"end", L"", L"|aaaa bbbb\ncccc dddd\nx\nend"});
-    check_edits({{L"abc def\nghi jk\n\nend",
-                  L"[right 4][mark char][down][right 1][mark char][copy clipboard][unmark]"
-                  L"[bottom][end line][paste clipboard]",
-                  L"abc def\nghi jk\n\nenddefghi jk"}});
+    // Joined as reflow joins the lines: Latin words keep a blank between them, Chinese text takes none.
+    const std::wstring copyAndPaste =
+        L"[right 4][mark char][down][right 1][mark char][copy clipboard][unmark][bottom][end line][paste clipboard]";
+    check_edits({
+        {L"abc def\nghi jk\n\nend", copyAndPaste, L"abc def\nghi jk\n\nenddef ghi jk"},
+        {L"甲乙丙\n丁戊\n\nend", copyAndPaste, L"甲乙丙\n丁戊\n\nend丙丁戊"},
+    });
 }
 
 TEST_F(Clipboard, PastedAndDeletedTextIsWrappedAgainOnScreen) {

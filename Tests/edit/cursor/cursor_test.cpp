@@ -172,6 +172,21 @@ TEST_F(Cursor, ARestoredPlaceIsHeldWithinTheDocument) {
     EXPECT_EQ(std::pair(column(), gCurrentDocument->firstShownColumn), std::pair(45, 10));
 }
 
+// `column` counts display columns and `gotochar` characters, from 1. Without a number `column` reports the line's
+// start, where `gotochar` just goes.
+TEST_F(Cursor, GoesToANumberedColumnOrCharacter) {
+    const std::pair<std::wstring_view, std::wstring_view> moves[] = {
+        {L"[column 3]", L"2,1"},           {L"[gotochar 3]", L"4,2"},
+        {L"[gotochar 9]", L"11,8"},        {L"[column]", L"0,0Cursor/BeginOfLine"},
+        {L"[end line][gotochar]", L"0,0"},
+    };
+    for (const auto& [macro, expected] : moves) {
+        set_text(L"甲乙丙d");
+        const std::wstring error = run(macro);
+        EXPECT_EQ(formatted(L"%d,%d%s", column(), gCurrentDocument->charIndex, error), expected) << printable(macro);
+    }
+}
+
 TEST_F(Cursor, FindsTheTabStopsAroundIt) {
     struct Case {
         TabStops stops;

@@ -90,8 +90,9 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         // From another cell: a block at the cursor's column, a field's lines below the cursor's line.
         {.macro = concat(block, L"[next field][down][copy mark]"),
          .firstRow = L"│abcd  │pq    │\n│efgh  │b甲乙 │\n│      │f     │"},
+        // Within a cell's margins the marked lines come as one paragraph, the words of the two lines kept apart.
         {.macro = concat(twoLines, L"[next field][down][copy mark]"),
-         .firstRow = L"│abcd  │pq    │\n│efgh  │bcdef │\n│      │甲乙  │"},
+         .firstRow = L"│abcd  │pq    │\n│efgh  │bcd ef│\n│      │甲乙  │"},
         {.macro = L"[mark line][down][mark line][next field][down][copy mark]",
          .firstRow = L"│abcd  │pq    │\n│efgh  │甲乙  │\n│      │abcd  │\n│      │efgh  │"},
         {.macro = L"[mark line][down][mark line][next field][copy mark]",

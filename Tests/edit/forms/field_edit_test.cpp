@@ -569,6 +569,8 @@ TEST_F(FieldEdit, NoTableCommandTouchesTheTextBesideOrBetweenTheTables) {
         {L"clear the lines of the form", L"[line 3][column 7][form][clear grid]"},
         {L"clear the texts of the form", L"[line 3][column 7][form][clear char]"},
         {L"enter the form", L"[line 3][column 7][form]", nullptr, false},
+        {L"enter the form from the box lines alone", L"[line 3][column 17][force form]", nullptr, false},
+        {L"type words in front of a cell's text", L"[line 3][column 7][form]\"ab cd 子丑寅卯\""},
         {L"insert a row from the table bar", L"[line 3][column 7][icon_insert_row]"},
         {L"insert a column into the right table", L"[line 3][column 33][icon_insert_column]"},
         {L"delete the right table's only column", L"[line 3][column 33][icon_delete_column]", nullptr, false},

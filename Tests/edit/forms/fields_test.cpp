@@ -344,6 +344,15 @@ TEST_F(Fields, ASavedTableIsFilledAgainByItsName) {
     EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"2,1");
 }
 
+// Input holds at most 79 units of the field's text, and never half of a character.
+TEST_F(Fields, InputIsCutAtWholeCharacters) {
+    const std::wstring rule(41, L'─');
+    set_text(concat(L"┌", rule, L"┐\n│", std::wstring(78, L'a'), L"𠀀  │\n└", rule, L"┘"));
+    ASSERT_EQ(run(L"[down][right][form]"), L"");
+    ASSERT_TRUE(in_form_mode());
+    EXPECT_EQ(value(L"%Input"), std::wstring(78, L'a'));
+}
+
 // TABLE.LST is written with the name as it is, blanks and all, and read back by the five numbers at the end of the
 // line.
 TEST_F(Fields, ATableFileWhoseNameHoldsBlanksIsFoundByItsShape) {

@@ -1,5 +1,6 @@
 #include "StdLib/scope.h"
 #include "edit/cursor/tab_stops.h"
+#include "screen/app/main_window.h"
 #include "screen/cells/cell_metrics.h"
 #include "screen/cells/display_settings.h"
 #include "screen/screen_test.h"
@@ -32,6 +33,10 @@ TEST_F(DisplaySettings, SetDisplayChangesTheGridAndTheCells) {
         ASSERT_EQ(run(L"[set display restore][set display middlefont][set display 80 30 16 16]"), L"");
         EXPECT_EQ(run(L"[set display " + value + L"]"), error);
         EXPECT_EQ(std::tuple(gScreenCols, gTotalRows, gCellWidth, row_pitch()), expected);
+        RECT pane{};
+        GetClientRect(gEditWindow, &pane);
+        const std::pair<int, int> held(pane.right / column_width(), pane.bottom / row_pitch());
+        EXPECT_EQ(held, std::pair(gScreenCols, gTotalRows)) << "the window holds the grid";
     }
 }
 
