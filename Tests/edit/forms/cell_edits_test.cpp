@@ -79,6 +79,10 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         {.macro = L"[left]", .keys = L"backspace", .firstRow = kFirstRow},
         {.withShift = L"right right", .keys = L"del", .firstRow = L"│ad    │pq    │\n│efgh  │甲乙  │"},
         {.withShift = L"right right", .typed = L"z", .firstRow = L"│azd   │pq    │\n│efgh  │甲乙  │"},
+        {.macro = L"[replace mode]",
+         .withShift = L"right right",
+         .typed = L"z",
+         .firstRow = L"│azd   │pq    │\n│efgh  │甲乙  │"},
         {.withShift = L"right right", .keys = L"c-x", .firstRow = L"│ad    │pq    │\n│efgh  │甲乙  │"},
         {.withShift = L"right right", .keys = L"c-c right c-v", .firstRow = L"│abcdbc│pq    │\n│efgh  │甲乙  │"},
         {.macro = concat(twoChars, L"[delete mark]"), .firstRow = L"│ad    │pq    │\n│efgh  │甲乙  │"},
@@ -168,10 +172,10 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
          .firstRow = kFirstRow,
          .error = L"Form/ExchangeMovesBorder"},
     };
-    gTypingMode = TypingMode::Insert;
     const std::wstring before = table_with(kFirstRow);
     for (const CellEdit& edit : cases) {
         SCOPED_TRACE(printable(concat(edit.macro, L" ", edit.withShift, L" / ", edit.keys, L" ", edit.typed)));
+        gTypingMode = TypingMode::Insert;
         set_text(before);
         run(L"[clear mark]");
         ASSERT_EQ(run(kIntoCell), L"");
