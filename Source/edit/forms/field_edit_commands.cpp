@@ -118,21 +118,11 @@ void keep_mark_in_its_cell(const Document& document, const TableLayout& before, 
     mark.lastColumn += columns;
 }
 
-using TableAtCursor = PlacedTable;
-
-std::optional<TableAtCursor> table_at(Document& document, const FormField& area) {
-    return table_at_place(document, area);
-}
-
-std::optional<TableAtCursor> table_at(Document& document, LineNo lineNo, int column) {
-    return table_at_place(document, lineNo, column);
-}
-
 // The cursor's table: in form mode the current field's, wherever the cursor stands.
-std::optional<TableAtCursor> table_at_cursor(Document& document) {
+std::optional<PlacedTable> table_at_cursor(Document& document) {
     if (document.formMode && !gFormFields.empty() && !gCurrentFieldBox.holds(document.column, document.currentLineNo))
-        return table_at(document, gCurrentFieldBox);
-    return table_at(document, document.currentLineNo, document.column);
+        return table_at_place(document, gCurrentFieldBox);
+    return table_at_place(document, document.currentLineNo, document.column);
 }
 
 void cmd_field_merge() {
@@ -145,7 +135,7 @@ void cmd_field_merge() {
                          .bottom_line = mark.lastLineNo,
                          .left_column = columns ? mark.firstColumn : 0,
                          .right_column = columns ? std::max(mark.lastColumn, mark.firstColumn) : kMaxLineUnits};
-    std::optional<TableAtCursor> table = table_at(document, area);
+    std::optional<PlacedTable> table = table_at_place(document, area);
     if (!table)
         return;
     TableLayout merged = table->layout;
@@ -158,7 +148,7 @@ void cmd_field_merge() {
 
 void cmd_field_vsplit() {
     Document& document = *gCurrentDocument;
-    std::optional<TableAtCursor> table = table_at_cursor(document);
+    std::optional<PlacedTable> table = table_at_cursor(document);
     const int cell = table ? cell_at_cursor(table->layout, document) : -1;
     if (cell < 0)
         return;
@@ -172,7 +162,7 @@ void cmd_field_vsplit() {
 
 void cmd_field_hsplit() {
     Document& document = *gCurrentDocument;
-    std::optional<TableAtCursor> table = table_at_cursor(document);
+    std::optional<PlacedTable> table = table_at_cursor(document);
     const int cell = table ? cell_at_cursor(table->layout, document) : -1;
     if (cell < 0)
         return;
@@ -223,7 +213,7 @@ bool intersects_area(const FormField& cell, const FormField& area) {
 }
 
 bool move_table_line(Document& document, TableLine line, int distance, LineMove move) {
-    std::optional<TableAtCursor> table = table_at(document, line.lineNo, line.column);
+    std::optional<PlacedTable> table = table_at_place(document, line.lineNo, line.column);
     if (!table)
         return false;
     TableLayout moved = table->layout;

@@ -259,7 +259,8 @@ FormField framed(const FormField& cell) {
             .right_column = cell.right_column + kBoxGlyphColumns};
 }
 
-// Cells whose borders meet make one table; tables with any gap between them, even a line or a column, are two.
+// Cells that share a border make one table. Tables whose borders only stand next to each other, or further apart,
+// are two, even with no line or column between them.
 std::vector<std::vector<FormField>> tables_of(const std::vector<FormField>& cells) {
     std::vector<std::size_t> tableOf(cells.size());
     for (std::size_t k = 0; k < cells.size(); ++k)

@@ -81,6 +81,11 @@ TEST_F(TableDrawing, EnlargingWidensOneColumnOrHeightensOneRow) {
         // The bottom of a shorter table beside it does not end the table at the cursor.
         {L"┌─┐┌─┐\n│  ││  │\n│  │└─┘\n│  │\n└─┘", L"[down][column 3][enlarge hgrid]",
          L"┌──┐┌─┐\n│    ││  │\n│    │└─┘\n│    │\n└──┘"},
+        // Of two tables one above the other, the one at the cursor widens, and only it.
+        {L"┌─┐\n│  │\n└─┘\n┌─┐\n│  │\n└─┘", L"[line 5][column 3][enlarge hgrid]",
+         L"┌─┐\n│  │\n└─┘\n┌──┐\n│    │\n└──┘"},
+        {L"┌─┐\n│  │\n└─┘\n┌─┐\n│  │\n└─┘", L"[line 2][column 3][enlarge hgrid]",
+         L"┌──┐\n│    │\n└──┘\n┌─┐\n│  │\n└─┘"},
     });
 }
 
