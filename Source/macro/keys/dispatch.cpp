@@ -168,6 +168,8 @@ KeyOutcome handle_key(KeyCode key) {
     const MacroText binding = binding_of(key);
     if (!binding.empty())
         run_binding(key, binding);
+    else
+        forget_repetition();
     KeyOutcome outcome = KeyOutcome::Acted;
     // A binding that only hands over to an unbound key is as good as none.
     if (binding.empty() || gErrorKey == kKeyNotDefined)
@@ -205,7 +207,7 @@ void run_user_action(const auto& action) {
     if (!is_editor_running())
         return;
     // A click or a menu while composing: the composition leaves the line before anything acts on it.
-    if (gImeComposing)
+    if (composition_in_line())
         end_inline_composition();
     const bool isOutermost = !gInExecuteKey;
     const bool startedInText = !gCurrentDocument->inCommandLine;
@@ -275,6 +277,7 @@ void execute_ime_char(wchar_t unit) {
             column_typing_char(unit);
         else
             type_unlisted_unit(unit);
+        forget_repetition();
         finish_key(kNoKey);
     });
 }

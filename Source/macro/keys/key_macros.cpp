@@ -143,13 +143,23 @@ void refuse_playback_in_record() {
     show_message_box(L"String/PlaybackInRecord");
 }
 
+// Enter on a command line that holds `record`: it ends the recording, as the key that started one does.
+bool ends_recording_from_command_line(KeyCode key) {
+    if (key != kKeyEnter && key != kKeyCtrlEnter && key != kKeyPadEnter)
+        return false;
+    if (!gCurrentDocument || !gCurrentDocument->inCommandLine)
+        return false;
+    const std::wstring_view command = trim_blanks(gCurrentDocument->commandLine);
+    return command == L"record" || command.starts_with(L"record ");
+}
+
 Recorded record_other_key(KeyCode key, const MacroText& binding) {
     if (runs_playback(binding.view())) {
         refuse_playback_in_record();
         return Recorded::Refused;
     }
     close_run();
-    if (key == gRecord.stopKey) {
+    if (key == gRecord.stopKey || ends_recording_from_command_line(key)) {
         gRecord.column = 0;
         return Recorded::Run;
     }
@@ -185,7 +195,8 @@ void start_recording(const CommandArgs& args) {
         gErrorKey = L"File/NameError";
         return;
     }
-    gRecord = {.file = std::move(file), .stopKey = gCurrentKey};
+    // Typed on the command line, the command was run by Enter, which stays an ordinary key of the recording.
+    gRecord = {.file = std::move(file), .stopKey = gTypedCommand ? kNoKey : gCurrentKey};
     write_record(L"\xFEFF");
     write_record(key_macro_header());
     gInfoKey = L"String/RecordKey";

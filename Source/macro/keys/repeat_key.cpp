@@ -3,6 +3,7 @@
 #include "StdLib/text.h"
 #include "docstore/settings/messages.h"
 #include "macro/interpreter/command.h"
+#include "macro/keys/key_queue.h"
 
 #include <algorithm>
 #include <climits>
@@ -47,4 +48,9 @@ bool take_repetition() {
     if (gRepeatCount != kRepeatEndlessly)
         --gRepeatCount;
     return true;
+}
+
+void forget_repetition() {
+    if (!gPlaybackActive && !gRepeatArmed)
+        gRepeatCount = 0;
 }

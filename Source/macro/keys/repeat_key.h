@@ -11,3 +11,7 @@ extern bool gRepeatArmed;
 
 // After a key's binding has run without an error: counts that run off. False when it was the last.
 bool take_repetition();
+
+// After a key that runs no binding, such as a character that has no key code: the count was for that key, and
+// must not fall to a later one. A playback keeps it, as the number of its passes.
+void forget_repetition();

@@ -104,6 +104,7 @@ struct InlineComposition {
     bool inCommandLine = false;
     int index = 0;
     std::wstring original;
+    std::wstring composed; // the line as it stands with the composition
     bool wasModified = false;
 };
 
@@ -121,47 +122,133 @@ void remember_start() {
     gImeInsertedLength = -1;
 }
 
+// A composition that runs past the right edge of the text goes on at the start of the next row, where the finished
+// text will stand: past the right margin while typing reflows there, or past the pane's edge under soft wrap. The last
+// column that the start row may take, or none where the composition simply runs on and the view scrolls to it.
+std::optional<int> wrap_edge(const Document& document, int firstShownColumn) {
+    if (document.inCommandLine || document.formMode || gVerticalTyping)
+        return {};
+    // Soft-wrapped rows are narrower than the wrap width.
+    if (gScreenReflow != 0)
+        return firstShownColumn + std::min(wrap_width() - 1, gScreenCols) - 1;
+    const int paneEdge = firstShownColumn + gScreenCols - 1;
+    if (gMarginsOn && gAutoReflow && gRightMargin >= firstShownColumn && gRightMargin <= paneEdge)
+        return gRightMargin;
+    return {};
+}
+
+// The units of the composition that stay on its start row when it wraps; none when it does not, or when the row
+// below or its start is out of view.
+std::optional<int> units_before_wrap(const Document& document, std::wstring_view composition, int startColumn,
+                                     int firstShownColumn, bool nextRowShown) {
+    const std::optional<int> edge = wrap_edge(document, firstShownColumn);
+    if (!edge || !nextRowShown || startColumn < firstShownColumn)
+        return {};
+    int index = 0;
+    for (int column = startColumn; index < length_of(composition);) {
+        const Extent grapheme = next_grapheme(composition.substr(index));
+        if (grapheme.units == 0 || column + grapheme.columns - 1 > *edge)
+            return index;
+        column += grapheme.columns;
+        index += grapheme.units;
+    }
+    return {};
+}
+
+void draw_command_line_composition(Frame& frame, const Document& document) {
+    if (frame.textRows >= std::ssize(frame.rows))
+        return;
+    const std::wstring_view line(document.commandLine);
+    const int first = column_of_index_padded(line, gInline->index);
+    const int last = column_of_index_padded(line, gInline->index + gImeInsertedLength) - 1;
+    const int shown = document.cmdFirstShownColumn;
+    if (last >= first)
+        highlight_screen_area(frame, {first - shown, frame.textRows, last - shown, frame.textRows}, kMarked);
+}
+
+// What does not fit before the edge, and the rest of the line after it, lie over the start of the next row, and the
+// caret follows the composition there. Nothing of the document changes: the row below is back once it ends.
+void draw_wrapped_composition(Frame& frame, int row, int breakColumn, std::wstring_view moved, int movedWidth) {
+    const int shown = frame.view.firstShownColumn;
+    ScreenRow& startRow = frame.rows[row];
+    ScreenRow& nextRow = frame.rows[row + 1];
+    ScreenRow cells(nextRow.size());
+    write_text_to_row(cells, {}, gAreaColors.text);
+    const ScreenCell blank = cells.front();
+    std::fill(startRow.begin() + std::min<int>(breakColumn - shown, std::ssize(startRow)), startRow.end(), blank);
+    write_text_to_row(cells, moved, gAreaColors.text);
+    const int covered = std::min<int>(display_width(moved), std::ssize(nextRow));
+    std::copy_n(cells.begin(), covered, nextRow.begin());
+    // The right half of a wide character that the moved text covers half.
+    if (covered < std::ssize(nextRow) && nextRow[covered].width == 0)
+        nextRow[covered] = blank;
+    highlight_screen_area(frame, {0, row + 1, movedWidth - 1, row + 1}, kMarked);
+    const Document& document = *frame.view.document;
+    if (frame.view.cursorRow == row && document.column >= breakColumn)
+        frame.caretCell = CellPosition{document.column - breakColumn, row + 1};
+}
+
 // Shown lightened and underlined, as the mark is, in the text or in the command line.
 void draw_composition(Frame& frame) {
     if (!gInline || gImeInsertedLength <= 0 || frame.view.document != gInline->document)
         return;
     Document& document = *gInline->document;
-    const bool inCommandLine = gInline->inCommandLine;
-    if (inCommandLine && frame.textRows >= std::ssize(frame.rows))
+    if (gInline->inCommandLine)
+        return draw_command_line_composition(frame, document);
+    const LineNo rowNo = gImeStartLine - frame.view.topLineNo;
+    if (rowNo < 0 || rowNo >= frame.textRows)
         return;
-    const std::wstring_view line =
-        inCommandLine ? std::wstring_view(document.commandLine) : line_text(document, gImeStartLine);
+    const int row = static_cast<int>(rowNo);
+    const std::wstring_view line = line_text(document, gImeStartLine);
+    if (gInline->index + gImeInsertedLength > length_of(line))
+        return;
+    const std::wstring_view composition = line.substr(gInline->index, gImeInsertedLength);
+    const int shown = frame.view.firstShownColumn;
     const int first = column_of_index_padded(line, gInline->index);
-    const int last = column_of_index_padded(line, gInline->index + gImeInsertedLength) - 1;
-    const int row = inCommandLine ? frame.textRows : static_cast<int>(gImeStartLine - frame.view.topLineNo);
-    const int shown = inCommandLine ? document.cmdFirstShownColumn : frame.view.firstShownColumn;
-    if (row >= 0 && (inCommandLine || row < frame.textRows) && last >= first)
-        highlight_screen_area(frame, {first - shown, row, last - shown, row}, kMarked);
+    const std::optional<int> kept = units_before_wrap(document, composition, first, shown, row + 1 < frame.textRows);
+    const int widthOnStartRow = display_width(composition.substr(0, kept.value_or(gImeInsertedLength)));
+    if (widthOnStartRow > 0)
+        highlight_screen_area(frame, {first - shown, row, first + widthOnStartRow - 1 - shown, row}, kMarked);
+    if (kept)
+        draw_wrapped_composition(frame, row, first + widthOnStartRow, line.substr(gInline->index + *kept),
+                                 display_width(composition.substr(*kept)));
 }
 
 constexpr ScreenOverlay kOverlays[] = {{ScreenOverlay::Layer::Mark, draw_composition}};
 const Registration kOverlaysRegistered(kOverlays);
 
-void put_line_text(bool inCommandLine, std::wstring_view text) {
-    Document& document = *gCurrentDocument;
-    if (inCommandLine) {
+// The composition comes and goes without a step, and the line's steps before it stay good.
+void put_line_text(const InlineComposition& start, std::wstring_view text) {
+    Document& document = *start.document;
+    if (start.inCommandLine) {
         document.commandLine = text;
         return;
     }
-    // The composition comes and goes without a step, and the line's steps before it stay good.
     const ScopedValue noStep(gUndoSuspended, true);
-    replace_line_text(document, text);
+    replace_line_at(document, gImeStartLine, text);
+}
+
+// The composition is where the cursor is, unless something that is no key, such as the scroll bar, moved it.
+bool composition_at_cursor(const Document& document) {
+    return gInline->document == &document && gInline->inCommandLine == document.inCommandLine &&
+           (document.inCommandLine || document.currentLineNo == gImeStartLine);
 }
 
 // The new composition takes the old one's place; the cursor goes to the composition's own cursor.
 void show_inline(const ImeComposition& composition) {
     Document& document = *gCurrentDocument;
+    if (gInline && !composition_at_cursor(document))
+        end_inline_composition();
     if (!gInline) {
         // Also when the input method goes on composing after a character ended the last one, the cursor moved.
         remember_start();
         const bool inCommandLine = document.inCommandLine;
-        gInline = InlineComposition{&document, inCommandLine, inCommandLine ? document.cmdIndex : document.charIndex,
-                                    inCommandLine ? document.commandLine : gLineBuf, document.modified};
+        gInline = InlineComposition{&document,
+                                    inCommandLine,
+                                    inCommandLine ? document.cmdIndex : document.charIndex,
+                                    inCommandLine ? document.commandLine : gLineBuf,
+                                    {},
+                                    document.modified};
         if (inCommandLine)
             gInline->index = std::min(gInline->index, length_of(gInline->original));
     }
@@ -172,7 +259,8 @@ void show_inline(const ImeComposition& composition) {
     const std::wstring padding(static_cast<std::size_t>(start.index - end), L' ');
     const int room = std::max(kMaxLineUnits - length_of(original) - length_of(padding), 0);
     const std::wstring_view shown = truncated(composition.text, char_start(composition.text, room));
-    put_line_text(start.inCommandLine, concat(original.substr(0, end), padding, shown, original.substr(end)));
+    put_line_text(start, concat(original.substr(0, end), padding, shown, original.substr(end)));
+    gInline->composed = start.inCommandLine ? document.commandLine : std::wstring(line_text(document, gImeStartLine));
     gImeInsertedLength = length_of(shown);
     const int caretUnits = composition.cursorPos >= 0 && composition.cursorPos < gImeInsertedLength
                                ? composition.cursorPos
@@ -181,7 +269,11 @@ void show_inline(const ImeComposition& composition) {
         document.cmdIndex = start.index + caretUnits;
         document.cmdColumn = gImeStartColumn + display_width(shown.substr(0, caretUnits));
     } else {
+        const int shownBefore = document.firstShownColumn;
         cursor_to_index(start.index + caretUnits);
+        // What wraps onto the next row is in view already.
+        if (units_before_wrap(document, shown, gImeStartColumn, shownBefore, gImeStartRow + 1 < gTextRows))
+            document.firstShownColumn = shownBefore;
     }
     gImeComposing = true;
 }
@@ -285,28 +377,38 @@ void finish_composition() {
         end_inline_composition();
 }
 
+bool composition_in_line() {
+    return gInline.has_value();
+}
+
 void end_inline_composition() {
     const std::optional<InlineComposition> start = std::exchange(gInline, std::nullopt);
     gImeComposing = false;
     gImeInsertedLength = -1;
-    if (!start || !is_open(start->document) || start->document != gCurrentDocument)
+    if (!start || !is_open(start->document))
         return;
-    Document& document = *gCurrentDocument;
+    // From where it stands, also when the cursor has gone elsewhere; a line that holds something else by now keeps it.
+    Document& document = *start->document;
     if (start->inCommandLine) {
-        document.commandLine = start->original;
-        document.cmdIndex = start->index;
-        document.cmdColumn = gImeStartColumn;
-    } else if (document.currentLineNo == gImeStartLine) {
-        put_line_text(false, start->original);
+        if (document.commandLine == start->composed) {
+            document.commandLine = start->original;
+            document.cmdIndex = start->index;
+            document.cmdColumn = gImeStartColumn;
+        }
+    } else if (line_text(document, gImeStartLine) == start->composed) {
+        put_line_text(*start, start->original);
         document.modified = start->wasModified;
-        cursor_to_index(start->index);
+        if (&document == gCurrentDocument && document.currentLineNo == gImeStartLine && !document.inCommandLine)
+            cursor_to_index(start->index);
     }
     refresh_screen();
 }
 
 bool on_ime_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INPUTLANGCHANGE: gKeyboardLanguage = LOWORD(reinterpret_cast<UINT_PTR>(GetKeyboardLayout(0))); return false;
+    case WM_INPUTLANGCHANGE:
+        gKeyboardLanguage = LOWORD(reinterpret_cast<UINT_PTR>(GetKeyboardLayout(0)));
+        return gImeComposing;
     case WM_IME_STARTCOMPOSITION:
         complete_open_composition();
         remember_start();
@@ -323,10 +425,14 @@ bool on_ime_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return gImeComposing || (hadResultAndText && !uses_system_window());
     }
     case WM_IME_NOTIFY:
-        if (wParam == IMN_OPENCANDIDATE)
+        // The candidates are the system's to show, and from now a click or the wheel is no longer the composition's
+        // to take; the composition stays in the line until its next message, or a key, takes it out.
+        if (wParam == IMN_OPENCANDIDATE) {
             place_candidate_window(window);
-        return false;
-    default: return false;
+            gImeComposing = false;
+        }
+        return gImeComposing;
+    default: return gImeComposing;
     }
 }
 

@@ -24,8 +24,8 @@ extern bool (*gGetImeComposition)(HWND window, LPARAM changes, ImeComposition& c
 // Asks the input method to finish the composition, as if the user had accepted it. Tests replace it too.
 extern void (*gCompleteImeComposition)(HWND window);
 
-extern bool gTrueInline;         // TRUEINLINE
-extern bool gImeComposing;       // a composition stands in the line, so the window answers the messages itself
+extern bool gTrueInline;   // TRUEINLINE
+extern bool gImeComposing; // composing in the line: the window answers the messages, a click or the wheel completes
 extern bool gImeCompositionOpen; // read since it was last completed
 extern bool gImeCharRunning;     // a composition message is being handled
 extern WORD gKeyboardLanguage;
@@ -57,6 +57,9 @@ void complete_composition();
 // of it taken out of the line, so that a later message starts afresh where the cursor is then, and never writes the
 // old line over another.
 void finish_composition();
+
+// A composition stands in a line. It may while gImeComposing is down: the candidates' window lowers that flag.
+bool composition_in_line();
 
 // Takes the composition out of the line, leaving it as it was before the composition began.
 void end_inline_composition();

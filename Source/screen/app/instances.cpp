@@ -20,6 +20,9 @@
 #include "screen/cells/cell_metrics.h"
 #include "screen/paint/refresh.h"
 
+#include <algorithm>
+#include <span>
+
 int gInstanceNdx = 1;
 
 namespace {
@@ -124,16 +127,30 @@ void cmd_goto_instance(const CommandArgs& args) {
     gResult = static_cast<int>(SendMessageW(target, UM_RUN_INSTANCE_CMD, 0, 0));
 }
 
+// "X,Y,WIDTH,HEIGHT", read up to the first value that is no number: that one and those after it keep theirs, as do
+// those left empty.
+void read_window_numbers(std::wstring_view text, std::span<int> numbers) {
+    const std::vector<std::wstring_view> values = split(text, L',');
+    for (std::size_t index = 0; index < std::min(values.size(), numbers.size()); ++index) {
+        const std::wstring_view value = trim_blanks(values[index]);
+        if (value.empty())
+            continue;
+        const std::wstring_view digits = value.starts_with(L'-') || value.starts_with(L'+') ? value.substr(1) : value;
+        if (!is_digit(unit_at(digits, 0)))
+            return;
+        numbers[index] = to_int(value);
+        if (!std::ranges::all_of(digits, is_digit))
+            return;
+    }
+}
+
 void cmd_windowpos(const CommandArgs& args) {
     const std::wstring_view place = trim_blanks(args.rest());
     RECT rect{};
     GetWindowRect(gMainWindow, &rect);
     int numbers[] = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
     if (is_digit(unit_at(place, 0))) {
-        const std::vector<std::wstring_view> values = split(place, L',');
-        for (std::size_t index = 0; index < std::min(values.size(), std::size(numbers)); ++index)
-            if (!trim_blanks(values[index]).empty())
-                numbers[index] = to_int(values[index]);
+        read_window_numbers(place, numbers);
     } else {
         // The corners are those of the whole screen, taskbar or not.
         const RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};

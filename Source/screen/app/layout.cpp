@@ -7,6 +7,7 @@
 #include "macro/interpreter/command.h"
 #include "macro/ui/menus.h"
 #include "output/services.h"
+#include "screen/app/ime_messages.h"
 #include "screen/app/lifetime.h"
 #include "screen/bars/file_name_bar.h"
 #include "screen/bars/status_bar.h"
@@ -102,8 +103,12 @@ void layout_main_window() {
     if (gLayingOut || !gStartupComplete || gExitDone || !gCurrentDocument || IsIconic(gMainWindow))
         return;
     const ScopedValue layingOut(gLayingOut, true);
-    if (gScreenReflow)
+    if (gScreenReflow) {
+        // The rows are wrapped again, and must not cut a composition's line among them.
+        if (composition_in_line())
+            end_inline_composition();
         forget_wrapped_places();
+    }
     layout_edit_area(place_bars());
     show_side_show_window();
     if (gScreenReflow == 1)

@@ -193,7 +193,7 @@ void on_focus(HWND previous) {
 
 void on_focus_lost() {
     forget_held_keys();
-    if (std::exchange(gImeComposing, false))
+    if (std::exchange(gImeComposing, false) || composition_in_line())
         PostMessageW(gMainWindow, WM_IME_ENDCOMPOSITION, 0, 0);
     reset_mouse_buttons();
     destroy_caret();
@@ -291,7 +291,7 @@ bool on_input_message(UINT message, WPARAM wParam, LPARAM lParam) {
         [[fallthrough]];
     case WM_IME_CHAR: {
         // What is still composed goes before the character is typed, so that taking it out cannot take that too.
-        if (gImeComposing)
+        if (composition_in_line())
             end_inline_composition();
         const ScopedValue running(gImeCharRunning, gImeCharRunning || message == WM_IME_CHAR);
         return on_keyboard_message(message, wParam, lParam);

@@ -56,12 +56,18 @@ struct View {
     std::optional<int> cursorRow = {}; // empty when the cursor is in the command line or in another pane
 };
 
+struct CellPosition {
+    int column = 0;
+    int row = 0;
+};
+
 // One picture of a pane: the text rows, then the command line and the message row while they are shown.
 struct Frame {
     View view;
     int textRows = 0;
     std::vector<ScreenRow> rows;
-    std::optional<int> marginLineColumn = {}; // the guide runs down the right edge of this column
+    std::optional<int> marginLineColumn = {};   // the guide runs down the right edge of this column
+    std::optional<CellPosition> caretCell = {}; // set by what is drawn over the text and moves the caret off the cursor
 };
 
 // Of the present grid, in the colours of plain text.

@@ -60,9 +60,9 @@ const Registration kOptionsRegistered(kCaretOptions);
 
 std::optional<RECT> caret_rectangle(const Frame& frame) {
     const Document& document = *frame.view.document;
-    const int row = frame.view.cursorRow.value_or(frame.textRows);
-    const int column = frame.view.cursorRow ? document.column - frame.view.firstShownColumn
-                                            : document.cmdColumn - document.cmdFirstShownColumn;
+    const auto [column, row] = frame.caretCell.value_or(
+        frame.view.cursorRow ? CellPosition{document.column - frame.view.firstShownColumn, *frame.view.cursorRow}
+                             : CellPosition{document.cmdColumn - document.cmdFirstShownColumn, frame.textRows});
     const std::optional<CaretShape> shape = caret_shape();
     if (!shape || gCursorOffDepth > 0 || row >= std::ssize(frame.rows) || column < 0)
         return {};

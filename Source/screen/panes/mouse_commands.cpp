@@ -53,8 +53,10 @@ void click_in_text(MouseCell cell) {
             leave_form();
     }
     put_cursor(lineNo, column, cell.row);
-    if (!dragging())
-        gMouseAnchor = {document.currentLineNo, document.charIndex, document.column, length_of(gLineBuf)};
+    if (dragging())
+        return auto_form();
+    gMouseAnchor = {document.currentLineNo, document.charIndex, document.column, length_of(gLineBuf)};
+    // A drag that passes a marker goes on marking; only a click fills it in.
     run_entry_macro();
 }
 

@@ -187,6 +187,9 @@ TEST_F(FieldEdit, TheTableButtonsWorkOnTheCellAtTheCursor) {
                                L"└──┴──┘";
     check_edits({
         {.before = table, .macro = L"[down][right][icon_clear_field]", .after = L"┌──┬──┐\n│    │丙  │\n└──┴──┘"},
+        {.before = table,
+         .macro = L"[down][right][command toggle]'icon_clear_field'[execute]",
+         .after = L"┌──┬──┐\n│    │丙  │\n└──┴──┘"},
         {.before = table, .macro = L"[down][right][icon_clear_all]", .after = L"┌──┬──┐\n│    │    │\n└──┴──┘"},
         {.before = table,
          .macro = L"[down][right][icon_split_row]",

@@ -131,6 +131,16 @@ TEST_F(Dispatch, RepeatsTheNextKeyByCountOrUntilItFails) {
     run(L"[def f8=[repeat key 0]][def f9=[delete char]]");
     press({L"f8", L"f9"});
     EXPECT_EQ(text(), L"bcd");
+
+    // A key that runs no binding uses the count up: the one after it runs once.
+    set_text(L"");
+    press({L"f5"});
+    execute_ime_char(L'中');
+    type(L"b");
+    press({L"f5"});
+    press_code(0x4603);
+    type(L"c");
+    EXPECT_EQ(text(), L"中bc");
 }
 
 TEST_F(Dispatch, ARepetitionEndsOnlyAtAMissOfTheRepeatedKey) {

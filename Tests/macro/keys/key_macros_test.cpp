@@ -46,6 +46,24 @@ TEST_F(KeyMacros, RecordingWritesRunsQuotesAndKeyNames) {
                       L"d乙");
 }
 
+// Enter that has run `record` on the command line is an ordinary key of the recording, but for the one that ends it.
+TEST_F(KeyMacros, RecordingFromTheCommandLineKeepsEveryKey) {
+    set_text(L"");
+    press({L"esc"});
+    type(concat(L"record ", path(L"typed.pro")));
+    press({L"enter"});
+    ASSERT_EQ(value(L"%InRecord"), L"1");
+    press({L"esc"});
+    type_queued(L"a\nb");
+    press({L"esc"});
+    type(L"record");
+    press({L"enter"});
+    EXPECT_EQ(value(L"%InRecord"), L"0");
+    EXPECT_EQ(text(), L"a\nb");
+    EXPECT_EQ(recorded(L"typed.pro"),
+              L"\xFEFF[cursor command][insert mode]\n[key esc]\"a\"[key enter]\"b\"[key esc]\"record\"");
+}
+
 TEST_F(KeyMacros, ALongRecordingBreaksLinesBetweenTokens) {
     set_text(L"");
     ASSERT_EQ(run(concat(L"[record ", path(L"long.pro"), L"]")), L"");

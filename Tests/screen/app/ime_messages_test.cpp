@@ -1,13 +1,18 @@
 #include "screen/app/ime_messages.h"
 
 #include "StdLib/scope.h"
+#include "StdLib/text.h"
+#include "docstore/model/columns.h"
+#include "docstore/model/lines.h"
 #include "edit/undo/undo.h"
 #include "macro/interpreter/definitions.h"
 #include "macro/interpreter/timed_macros.h"
 #include "macro/keys/dispatch.h"
+#include "screen/cells/cell_metrics.h"
 #include "screen/cells/fonts.h"
+#include "screen/paint/pane_caret.h"
+#include "screen/screen_test.h"
 #include "screen/services.h"
-#include "support/editor_test.h"
 
 #include <imm.h>
 
@@ -27,7 +32,7 @@ bool fake_composition(HWND, LPARAM changes, ImeComposition& composition) {
     return !composition.text.empty() || !composition.result.empty();
 }
 
-class ImeMessages : public EditorTest {
+class ImeMessages : public ScreenTest {
 protected:
     ImeMessages() {
         gHeld = {};
@@ -202,6 +207,104 @@ TEST_F(ImeMessages, TheWheelAndAClickCompleteTheComposition) {
     }
 }
 
+// Past the right margin while typing reflows, or past the pane's edge under soft wrap, the composition goes on at the
+// start of the next row, marked, and the caret follows it; the row below is back once the composition ends.
+TEST_F(ImeMessages, ACompositionPastTheRightEdgeGoesOnAtTheStartOfTheNextRow) {
+    const ScopeExit reset([this] { run(L"[set autoreflow off][set margins off][set screenreflow off]"); });
+    constexpr std::wstring_view kReflowAt10 = L"[set margins 1 10][set margins on][set autoreflow on]";
+    const struct {
+        std::wstring_view settings;
+        std::wstring text; // the cursor goes to the end of the first line
+        int cursor;        // the composition's own, -1 at its end
+        std::wstring rows; // the first two
+        std::wstring marked;
+        std::pair<long, long> caret;
+    } cases[] = {
+        {kReflowAt10, L"甲乙丙丁\n戊己", -1, L"甲乙丙丁ㄅ\nㄆ己", L"....ㄅ\nㄆ", {2, 1}},
+        {kReflowAt10, L"甲乙丙丁\n戊己", 1, L"甲乙丙丁ㄅ\nㄆ己", L"....ㄅ\nㄆ", {0, 1}},
+        {L"[set margins 1 9][set margins on][set autoreflow on]",
+         L"甲乙丙丁\n戊己",
+         -1,
+         L"甲乙丙丁\nㄅㄆ",
+         L"\nㄅㄆ",
+         {4, 1}},
+        {L"[set margins 1 10][set margins on]", L"甲乙丙丁\n戊己", -1, L"甲乙丙丁ㄅㄆ\n戊己", L"....ㄅㄆ\n", {12, 0}},
+        {L"[set screenreflow on]", L"甲乙丙丁戊己庚辛\nxyz", -1, L"甲乙丙丁戊己庚辛ㄅ\nㄆz", L"........ㄅ\nㄆ", {2, 1}},
+        {L"[set screenreflow 11]", L"甲乙丙丁\nxyzw", -1, L"甲乙丙丁ㄅ\nㄆzw", L"....ㄅ\nㄆ", {2, 1}},
+    };
+    const auto shown = [] {
+        const Frame shown = frame();
+        return row_text(shown.rows[0]) + L"\n" + row_text(shown.rows[1]);
+    };
+    const auto caret = [] {
+        const std::optional<RECT> place = caret_rectangle(frame());
+        return place ? std::pair(place->left / column_width(), place->bottom / row_pitch() - 1) : std::pair(-1L, -1L);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(printable(concat(c.settings, c.text)));
+        run(c.settings);
+        set_text(c.text);
+        run(L"[top][end line]");
+        send(WM_IME_STARTCOMPOSITION);
+        compose(L"ㄅㄆ", {}, c.cursor);
+        EXPECT_EQ(shown(), c.rows);
+        EXPECT_EQ(picked([](const ScreenCell& cell) { return (cell.highlights & kMarked) != 0; }), c.marked);
+        EXPECT_EQ(caret(), c.caret);
+        EXPECT_EQ(gCurrentDocument->firstShownColumn, 0);
+        compose({});
+        send(WM_IME_ENDCOMPOSITION);
+        EXPECT_EQ(text(), c.text);
+        EXPECT_EQ(shown(), c.text);
+        EXPECT_EQ(caret(), std::pair(static_cast<long>(display_width(c.text.substr(0, c.text.find(L'\n')))), 0L));
+        run(L"[set autoreflow off][set margins off][set screenreflow off]");
+    }
+}
+
+// Once the candidates open, the system shows them and a click or the wheel acts as ever: what it runs, or the loss of
+// the focus, takes the composition out of the line first, and the next composition begins at the cursor.
+TEST_F(ImeMessages, OnceTheCandidatesOpenAClickOrTheWheelActsAgain) {
+    const struct {
+        HWND* window;
+        UINT message;
+        const wchar_t* index; // of the cursor afterwards
+    } inputs[] = {
+        {&gEditWindow, WM_LBUTTONDOWN, L"1"}, {&gMainWindow, WM_MOUSEWHEEL, L"2"}, {&gMainWindow, WM_KILLFOCUS, L"2"}};
+    for (const auto& [window, message, index] : inputs) {
+        SCOPED_TRACE(message);
+        run(L"[top][begin line][right]");
+        gCompleted = false;
+        send(WM_IME_STARTCOMPOSITION);
+        compose(L"ㄅ");
+        EXPECT_TRUE(on_ime_message(gMainWindow, WM_IME_NOTIFY, IMN_CHANGECANDIDATE, 0)); // answered while composing
+        EXPECT_FALSE(on_ime_message(gMainWindow, WM_IME_NOTIFY, IMN_OPENCANDIDATE, 0));
+        EXPECT_FALSE(gImeComposing);
+        EXPECT_EQ(text(), L"甲ㄅ乙");
+        SendMessageW(*window, message, message == WM_MOUSEWHEEL ? MAKEWPARAM(0, WHEEL_DELTA) : MK_LBUTTON,
+                     MAKELPARAM(1, 1));
+        if (message == WM_LBUTTONDOWN)
+            SendMessageW(gEditWindow, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+        pump_messages();
+        EXPECT_FALSE(gCompleted);
+        EXPECT_EQ(text(), L"甲乙");
+        EXPECT_FALSE(modified());
+        EXPECT_EQ(value(L"%CharNdx"), index);
+        compose(L"ㄆ");
+        compose({}, L"ㄆ");
+        type_result(L"ㄆ");
+        send(WM_IME_ENDCOMPOSITION);
+        EXPECT_EQ(text(), message == WM_LBUTTONDOWN ? L"ㄆ甲乙" : L"甲ㄆ乙");
+        set_text(L"甲乙");
+    }
+
+    // A candidate chosen there may come as a character alone: it takes the composition's place.
+    run(L"[right]");
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄅ");
+    send(WM_IME_NOTIFY, IMN_OPENCANDIDATE);
+    type_result(L"八");
+    EXPECT_EQ(text(), L"甲八乙");
+}
+
 // A timed macro that moves the cursor to another line finds the composition finished and out of the line, and the
 // input method's next messages leave both lines as they were.
 TEST_F(ImeMessages, ATimedMacroFindsTheCompositionFinished) {
@@ -220,6 +323,43 @@ TEST_F(ImeMessages, ATimedMacroFindsTheCompositionFinished) {
     send(WM_IME_ENDCOMPOSITION);
     EXPECT_EQ(text(), L"甲乙\n丙");
     EXPECT_FALSE(modified());
+}
+
+// What moves the cursor without a key, such as the scroll bar, leaves the composition where it stands: it still goes
+// from that line when it ends, and only from there.
+TEST_F(ImeMessages, ACompositionLeavesItsLineAlsoWhenTheCursorIsElsewhere) {
+    for (const WPARAM request : {SB_BOTTOM, SB_PAGEDOWN, SB_LINEDOWN}) {
+        SCOPED_TRACE(request);
+        set_text(L"甲乙\n一\n二\n三\n四\n五\n六\n七");
+        run(L"[right]");
+        send(WM_IME_STARTCOMPOSITION);
+        compose(L"ㄅ");
+        send(WM_VSCROLL, request);
+        ASSERT_NE(value(L"%Line"), L"1");
+        compose(L"ㄅㄆ"); // begins afresh at the cursor
+        EXPECT_EQ(printable(line_text(*gCurrentDocument, 0)), printable(L"甲乙"));
+        const Document& document = *gCurrentDocument;
+        EXPECT_NE(line_text(*gCurrentDocument, document.currentLineNo).find(L"ㄅㄆ"), std::wstring_view::npos);
+        compose({});
+        send(WM_IME_ENDCOMPOSITION);
+        EXPECT_EQ(text(), L"甲乙\n一\n二\n三\n四\n五\n六\n七");
+        EXPECT_FALSE(modified());
+    }
+
+    // A new layout wraps the rows again under soft wrap; the composition leaves first, and whole.
+    const ScopeExit unwrap([this] { run(L"[set screenreflow off]"); });
+    run(L"[set screenreflow on]");
+    layout_main_window();
+    const std::wstring line(static_cast<std::size_t>(gScreenCols - 3), L'x');
+    set_text(line);
+    run(L"[end line]");
+    send(WM_IME_STARTCOMPOSITION);
+    compose(L"ㄅㄆㄇ"); // wider than a row now
+    layout_main_window();
+    compose({});
+    send(WM_IME_ENDCOMPOSITION);
+    run(L"[set screenreflow off]");
+    EXPECT_EQ(text(), line);
 }
 
 TEST_F(ImeMessages, ACharacterThatComesWhileACompositionMessageRunsIsDropped) {

@@ -148,6 +148,9 @@ TEST_F(WindowPlacement, WindowposPutsTheWindowInACorner) {
         {L"[windowpos lr]", {area.right - width, area.bottom - height}},
         {L"[windowpos XY]", {area.right - width, area.bottom - height}},
         {L"[windowpos 10,20]", {10, 20}},
+        {L"[windowpos 30,abc,9]", {30, 20}}, // no number: it and what follows keep their values
+        {L"[windowpos 40,,]", {40, 20}},
+        {L"[windowpos 50,25px,9]", {50, 25}},
     };
     for (const auto& [macro, corner] : cases) {
         ASSERT_EQ(run(macro), L"");

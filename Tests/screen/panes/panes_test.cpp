@@ -320,6 +320,21 @@ TEST_F(Mouse, DragMarksFromTheClickAndScrollsPastTheEdge) {
     }
 }
 
+TEST_F(Mouse, OnlyAClickRunsTheMacroOfAnEntryMarker) {
+    const ScopeExit off([this] { run(L"[set entry off][def hit=]"); });
+    run(L"[def hit=[%@hit='%@hit%Column;']][set entry 〔〕 [hit]][%@hit='']");
+    set_text(L"ab〔〕cd\nef");
+    point_at(0, 1, false);
+    run(L"[goto mouse]");
+    point_at(3, 0, true);
+    EXPECT_EQ(run(L"[goto mouse][mark dragchar]"), L"");
+    EXPECT_EQ(value(L"%@hit"), L"");
+    EXPECT_EQ(value(L"%MarkType"), L"CHARMARK");
+    point_at(3, 0, false);
+    run(L"[goto mouse]");
+    EXPECT_EQ(value(L"%@hit"), L"3;");
+}
+
 } // namespace
 
 namespace {
