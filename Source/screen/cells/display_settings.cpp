@@ -51,20 +51,25 @@ void restore_window() {
 }
 
 // Sizes the window so that the pane holds the grid. A narrower window may wrap the menu bar and the toolbars onto
-// more lines, which takes rows away again, so the size is measured anew until it holds.
+// more lines, which takes rows away again, so the size is measured anew until it holds. Before start-up has ended
+// the pane is not laid out yet, and the first layout takes the grid from the window.
 void fit_window_to_grid(int columns, int rows) {
     constexpr int kTries = 4;
+    RECT pane{};
+    if (!gStartupComplete || !GetClientRect(gEditWindow, &pane))
+        return;
     for (int attempt = 0; attempt < kTries; ++attempt) {
         RECT frame;
-        RECT pane;
-        if (!GetWindowRect(gMainWindow, &frame) || !GetClientRect(gEditWindow, &pane))
-            return;
         const int missingWidth = columns * column_width() - pane.right;
         const int missingHeight = rows * row_pitch() - pane.bottom;
-        if (missingWidth == 0 && missingHeight == 0)
+        if ((missingWidth == 0 && missingHeight == 0) || !GetWindowRect(gMainWindow, &frame))
             return;
         SetWindowPos(gMainWindow, nullptr, 0, 0, frame.right - frame.left + missingWidth,
                      frame.bottom - frame.top + missingHeight, SWP_NOMOVE | SWP_NOZORDER);
+        // A window that will grow no further, or a pane that does not follow it, ends the tries.
+        const RECT before = pane;
+        if (!GetClientRect(gEditWindow, &pane) || EqualRect(&before, &pane))
+            return;
     }
 }
 

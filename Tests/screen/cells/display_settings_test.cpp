@@ -1,5 +1,6 @@
 #include "StdLib/scope.h"
 #include "edit/cursor/tab_stops.h"
+#include "screen/app/lifetime.h"
 #include "screen/app/main_window.h"
 #include "screen/cells/cell_metrics.h"
 #include "screen/cells/display_settings.h"
@@ -38,6 +39,19 @@ TEST_F(DisplaySettings, SetDisplayChangesTheGridAndTheCells) {
         const std::pair<int, int> held(pane.right / column_width(), pane.bottom / row_pitch());
         EXPECT_EQ(held, std::pair(gScreenCols, gTotalRows)) << "the window holds the grid";
     }
+}
+
+TEST_F(DisplaySettings, AProfileRunAtStartLeavesTheWindowItsSize) {
+    const ScopedValue normal(gWindowState, WindowState::Normal);
+    RECT before{};
+    GetWindowRect(gMainWindow, &before);
+    {
+        const ScopedValue starting(gStartupComplete, false);
+        EXPECT_EQ(run(L"[set display 100 30]"), L"");
+    }
+    RECT after{};
+    GetWindowRect(gMainWindow, &after);
+    EXPECT_TRUE(EqualRect(&before, &after));
 }
 
 TEST_F(DisplaySettings, WhileSplitEachPaneKeepsTheColumnsItHolds) {
