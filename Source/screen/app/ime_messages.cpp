@@ -226,6 +226,8 @@ void put_line_text(const InlineComposition& start, std::wstring_view text) {
     }
     const ScopedValue noStep(gUndoSuspended, true);
     replace_line_at(document, gImeStartLine, text);
+    // Nor is it an edit: the document is as modified as it was.
+    document.modified = start.wasModified;
 }
 
 // The composition is where the cursor is, unless something that is no key, such as the scroll bar, moved it.
@@ -329,12 +331,31 @@ void type_result(std::wstring_view result) {
         execute_ime_char(unit);
 }
 
+// What stands in the line of the composition now.
+std::wstring composition_in_line_text() {
+    const std::wstring_view composed(gInline->composed);
+    if (gImeInsertedLength <= 0 || gInline->index + gImeInsertedLength > length_of(composed))
+        return {};
+    return std::wstring(composed.substr(gInline->index, gImeInsertedLength));
+}
+
 void on_composition(HWND window, LPARAM changes) {
     if (uses_system_window())
         return place_composition_window(window);
     const ScopedValue running(gImeCharRunning, true);
     ImeComposition composition;
     const bool read = gGetImeComposition(window, changes, composition);
+    // A message that tells of the cursor alone, as some input methods send after each change, leaves the
+    // composition as it stands; only the end of the composition takes it out.
+    if (gInline && !(changes & (GCS_COMPSTR | GCS_RESULTSTR))) {
+        composition.text = composition_in_line_text();
+        if (!composition.text.empty()) {
+            show_inline(composition);
+            refresh_screen();
+        }
+        gImeCompositionOpen = false;
+        return;
+    }
     // With both changes the message is kept from the system, so the result is typed here or never: first, and
     // also when the new composition is already empty.
     if (read && !composition.result.empty() && (changes & GCS_COMPSTR)) {
@@ -397,7 +418,6 @@ void end_inline_composition() {
         }
     } else if (line_text(document, gImeStartLine) == start->composed) {
         put_line_text(*start, start->original);
-        document.modified = start->wasModified;
         if (&document == gCurrentDocument && document.currentLineNo == gImeStartLine && !document.inCommandLine)
             cursor_to_index(start->index);
     }

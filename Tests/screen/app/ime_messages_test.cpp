@@ -47,8 +47,9 @@ protected:
 
     static LRESULT compose(std::wstring_view text, std::wstring_view result = {}, int cursor = -1) {
         gHeld = {.text = std::wstring(text), .result = std::wstring(result), .cursorPos = cursor};
+        // An empty composition with no result is a cancelled one: its string changed to nothing.
         LPARAM changes = GCS_CURSORPOS;
-        changes |= text.empty() ? 0 : GCS_COMPSTR;
+        changes |= text.empty() && !result.empty() ? 0 : GCS_COMPSTR;
         changes |= result.empty() ? 0 : GCS_RESULTSTR;
         return send(WM_IME_COMPOSITION, 0, changes);
     }
@@ -72,9 +73,16 @@ TEST_F(ImeMessages, ACompositionStandsInTheLineUntilItIsCancelledOrCommitted) {
     EXPECT_TRUE(gImeComposing);
     compose(L"ㄅㄚ");
     EXPECT_EQ(text(), L"甲ㄅㄚ乙");
+    EXPECT_FALSE(modified()); // the composition is no edit
     EXPECT_EQ(value(L"%CharNdx"), L"4");
     compose(L"ㄅㄚ", {}, 1);
     EXPECT_EQ(value(L"%CharNdx"), L"3");
+    // A message of the cursor alone moves the cursor in the composition and leaves the rest.
+    gHeld.cursorPos = 2;
+    EXPECT_EQ(send(WM_IME_COMPOSITION, 0, GCS_CURSORPOS), 0);
+    EXPECT_EQ(text(), L"甲ㄅㄚ乙");
+    EXPECT_EQ(value(L"%CharNdx"), L"4");
+    EXPECT_TRUE(gImeComposing);
 
     compose({}); // cancelled
     send(WM_IME_ENDCOMPOSITION);
