@@ -153,24 +153,9 @@ FillSettings field_fill(int width, int firstIndent, int continuationIndent) {
     return {firstIndent, continuationIndent, std::max(width - 1, 0), choices};
 }
 
-// Reflow gives every line at least one character, however deep its indentation: in a field, what passed the edge
-// would be cut off when the line is written back. The blanks in front give way instead.
-FillSettings within_width(FillSettings settings, std::span<const std::wstring> lines) {
-    const int width = settings.rightMargin + 1;
-    int firstWidth = 0;
-    for (const std::wstring& line : lines)
-        if (const std::wstring_view text = trim_start(line); !text.empty()) {
-            firstWidth = next_grapheme(text).columns;
-            break;
-        }
-    settings.firstIndent = std::clamp(settings.firstIndent, 0, std::max(width - firstWidth, 0));
-    settings.continuationIndent = std::clamp(settings.continuationIndent, 0, std::max(width - 2, 0));
-    return settings;
-}
-
 std::vector<std::wstring> refilled(std::span<const std::wstring> lines, const FillSettings& settings) {
     const std::vector<std::wstring_view> views(lines.begin(), lines.end());
-    std::vector<std::wstring> filled = reflow_text(views, within_width(settings, lines), protected_words());
+    std::vector<std::wstring> filled = reflow_text(views, settings, protected_words());
     if (filled.empty())
         filled.emplace_back();
     return filled;

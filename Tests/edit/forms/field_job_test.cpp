@@ -216,11 +216,9 @@ TEST_F(FieldJobs, TextPushedPastTheFieldsEdgeGoesOnIntoTheNextLineOfItsParagraph
          .after = L"┌─────┐\n│ab        │\n│cdx       │\n└─────┘"},
     });
     check_edits({
-        // Blanks typed in front push the text on; where they would leave no room for its first character, they give
-        // way, and nothing is cut off at the edge.
-        {.before = L"┌──┐\n│ab  │\n└──┘",
-         .macro = L"[down][right][form]\"     \"",
-         .after = L"┌──┐\n│   a│\n│b   │\n└──┘"},
+        // Blanks typed in front push the text on; where they would leave no room for a character, they give way,
+        // and nothing is cut off at the edge.
+        {.before = L"┌──┐\n│ab  │\n└──┘", .macro = L"[down][right][form]\"     \"", .after = L"┌──┐\n│  ab│\n└──┘"},
         {.before = L"┌──┐\n│甲  │\n│b   │\n└──┘",
          .macro = L"[down][right][form]\"   \"",
          .after = L"┌──┐\n│  甲│\n│b   │\n└──┘"},
