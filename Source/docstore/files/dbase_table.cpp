@@ -21,8 +21,8 @@ constexpr int kDateColumns = 10;
 constexpr std::string_view kMemoText = "MEMO";
 // In file order, records are read this many at a time.
 constexpr std::int64_t kRecordsPerRead = 256;
-// Below this many records a table reads too fast to need progress.
-constexpr std::int32_t kProgressFromRecords = 100'000;
+// A table of more than this many hundreds of records shows progress at every hundredth of it.
+constexpr std::int64_t kProgressAboveHundreds = 1000;
 
 unsigned byte_at(std::string_view bytes, std::size_t offset) {
     return offset < bytes.size() ? static_cast<unsigned char>(bytes[offset]) : 0;
@@ -180,7 +180,8 @@ private:
 
 void write_in_file_order(InputFile& table, const DbfTable& header, ReportWriter& writer, std::string& out,
                          void (*progress)(int percent)) {
-    const std::int64_t step = header.recordCount >= kProgressFromRecords ? header.recordCount / 100 : 0;
+    const std::int64_t hundredth = header.recordCount / 100;
+    const std::int64_t step = hundredth > kProgressAboveHundreds ? hundredth : 0;
     table.seek(header.headerLength);
     for (std::int64_t first = 1; first <= header.wholeRecords; first += kRecordsPerRead) {
         const std::int64_t count = std::min(kRecordsPerRead, header.wholeRecords - first + 1);

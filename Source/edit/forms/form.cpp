@@ -455,8 +455,8 @@ void goto_field(int index) {
     Document& document = *gCurrentDocument;
     const FormField& current = gFormFields[std::clamp(gCurrentField, 0, static_cast<int>(gFormFields.size()) - 1)];
     if (current.height() == 1) {
-        const std::wstring_view text = trim_blanks(field_part(line_text(document, current.top_line), current));
-        gFieldInput = truncated(text, kMaxInputUnits);
+        const std::wstring_view text = field_part(line_text(document, current.top_line), current);
+        gFieldInput = trim_blanks(truncated(text, kMaxInputUnits));
     }
     index = std::clamp(index, 0, static_cast<int>(gFormFields.size()) - 1);
     gCurrentFieldBox = gFormFields[index];

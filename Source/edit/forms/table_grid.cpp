@@ -25,33 +25,35 @@ bool holds(std::wstring_view line, BoxPosition position) {
     return find_box_char(line, position) >= 0;
 }
 
-// A table whose top lies above the pane still has its lower corner on it: the walk finds its top.
-std::optional<LineNo> top_above(Document& document, LineNo lineNo) {
-    for (LineNo above = lineNo - 1; above >= 0; --above) {
-        const std::wstring_view line = line_text(document, above);
-        if (holds(line, BoxPosition::TopLeft) || holds(line, BoxPosition::TopRight))
-            return above;
-        if (!line_has_box_joint(line))
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 void add_grid(LineNo topLineNo, int topRow) {
     if (std::ssize(gTableGrids) < kMaxTableGrids)
         gTableGrids.push_back({.topRow = topRow, .topLineNo = topLineNo});
 }
 
+// A table whose top lies above the pane still has its lower corner on it: every table top above becomes a grid, as
+// a table beside it may have begun higher still. When the pane opens inside box lines, the walk ends at the first line
+// above without any.
+void add_tables_above(Document& document, LineNo lineNo, int row, bool withinBoxLines) {
+    for (LineNo above = lineNo - 1; above >= 0 && std::ssize(gTableGrids) < kMaxTableGrids; --above) {
+        const std::wstring_view line = line_text(document, above);
+        if (withinBoxLines && !line_has_box_joint(line))
+            return;
+        if (holds(line, BoxPosition::TopLeft) || holds(line, BoxPosition::TopRight))
+            add_grid(above, row - static_cast<int>(lineNo - above));
+    }
+}
+
 void find_tables(Document& document, LineNo firstLineNo) {
+    bool firstRowHasJoint = false;
     for (int row = 0; row < gTextRows && firstLineNo + row < document.totalLines; ++row) {
         const LineNo lineNo = firstLineNo + row;
         const std::wstring_view line = line_text(document, lineNo);
-        if (holds(line, BoxPosition::TopLeft)) {
+        if (row == 0)
+            firstRowHasJoint = line_has_box_joint(line);
+        if (holds(line, BoxPosition::TopLeft))
             add_grid(lineNo, row);
-        } else if (gTableGrids.empty() && holds(line, BoxPosition::BottomRight)) {
-            if (const std::optional<LineNo> top = top_above(document, lineNo))
-                add_grid(*top, static_cast<int>(*top - firstLineNo));
-        }
+        else if (gTableGrids.empty() && holds(line, BoxPosition::BottomRight))
+            add_tables_above(document, lineNo, row, firstRowHasJoint);
     }
 }
 

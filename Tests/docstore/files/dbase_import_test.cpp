@@ -1,5 +1,6 @@
 #include "docstore/files/files_test.h"
 
+#include "docstore/files/dbase_table.h"
 #include "docstore/settings/folders.h"
 
 #include <sstream>
@@ -171,6 +172,47 @@ TEST_F(DbaseImport, ADamagedTableOrIndexGivesAMessage) {
         EXPECT_EQ(gInfoKey, key) << printable(macro);
         const std::vector<std::string> listed = listed_records();
         EXPECT_TRUE(!listed.empty() && listed.size() <= 7) << printable(macro);
+    }
+}
+
+// A table of one one-byte field: the header, the descriptor, its end mark and `count` records.
+std::string table_of(std::int32_t count) {
+    std::string table(32, '\0');
+    table[4] = static_cast<char>(count & 0xff);
+    table[5] = static_cast<char>(count >> 8 & 0xff);
+    table[6] = static_cast<char>(count >> 16 & 0xff);
+    table[8] = 65; // header length
+    table[10] = 2; // record length: the deletion mark and the field
+    std::string descriptor(32, '\0');
+    descriptor.replace(0, 1, "A");
+    descriptor[11] = 'C';
+    descriptor[16] = 1;
+    table += descriptor + "\x0d";
+    for (std::int32_t k = 0; k < count; ++k)
+        table += " x";
+    return table;
+}
+
+std::vector<int> gPercentsShown;
+
+TEST_F(DbaseImport, ALongTableShowsProgressAtEveryHundredthOfIt) {
+    // Progress begins above 1000 hundreds of records.
+    const std::tuple<std::int32_t, std::size_t, int> cases[] = {{100'099, 0, 0}, {100'100, 100, 2}, {200'000, 100, 2}};
+    for (const auto& [count, shown, first] : cases) {
+        write_file(L"long.dbf", table_of(count));
+        std::optional<InputFile> file = InputFile::open(path(L"long.dbf"));
+        ASSERT_TRUE(file);
+        MessageKey problem;
+        const std::optional<DbfTable> header = read_dbf_table(*file, problem);
+        ASSERT_TRUE(header) << printable(problem);
+        gPercentsShown.clear();
+        const DbfReport report =
+            dbf_report(*file, *header, nullptr, {}, {}, [](int percent) { gPercentsShown.push_back(percent); });
+        EXPECT_TRUE(report.problem.empty()) << count;
+        EXPECT_EQ(gPercentsShown.size(), shown) << count;
+        if (!gPercentsShown.empty()) {
+            EXPECT_EQ(gPercentsShown.front(), first) << count;
+        }
     }
 }
 

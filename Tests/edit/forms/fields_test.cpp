@@ -344,13 +344,21 @@ TEST_F(Fields, ASavedTableIsFilledAgainByItsName) {
     EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"2,1");
 }
 
-// Input holds at most 79 units of the field's text, and never half of a character.
-TEST_F(Fields, InputIsCutAtWholeCharacters) {
+// Input holds the first 79 units of the field's text, never half of a character, trimmed of the blanks around it:
+// blanks before the text count towards the 79.
+TEST_F(Fields, InputIsCutAtWholeCharactersAndThenTrimmed) {
     const std::wstring rule(41, L'─');
-    set_text(concat(L"┌", rule, L"┐\n│", std::wstring(78, L'a'), L"𠀀  │\n└", rule, L"┘"));
-    ASSERT_EQ(run(L"[down][right][form]"), L"");
-    ASSERT_TRUE(in_form_mode());
-    EXPECT_EQ(value(L"%Input"), std::wstring(78, L'a'));
+    for (const auto& [cell, input] : {
+             std::pair{concat(std::wstring(78, L'a'), L"𠀀  "), std::wstring(78, L'a')},
+             {concat(L"     ", std::wstring(77, L'b')), std::wstring(74, L'b')},
+             {concat(L"  ", std::wstring(76, L'c'), L"   d"), std::wstring(76, L'c')},
+         }) {
+        SCOPED_TRACE(printable(cell));
+        set_text(concat(L"┌", rule, L"┐\n│", cell, L"│\n└", rule, L"┘"));
+        ASSERT_EQ(run(L"[down][right][form]"), L"");
+        ASSERT_TRUE(in_form_mode());
+        EXPECT_EQ(value(L"%Input"), input);
+    }
 }
 
 // TABLE.LST is written with the name as it is, blanks and all, and read back by the five numbers at the end of the

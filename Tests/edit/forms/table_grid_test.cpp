@@ -68,6 +68,28 @@ TEST_F(TableGrids, ATableThatBeganAboveThePaneIsStillFound) {
     EXPECT_EQ(hit_test_table_line(x_at(7), y_at(1)), GridHitKind::InnerDown);
 }
 
+// Beside it, a table that began lower still is found first: the walk goes on up to the top of the taller one, whose
+// cells that table's lines do not hold.
+TEST_F(TableGrids, EveryTableThatBeganAboveThePaneIsFound) {
+    set_text(L"┌──┬──┐\n│    │    │\n│    │    │  ┌──┐\n│    │    │  │    │\n│    │    │  │    │\n"
+             L"└──┴──┘  └──┘");
+    run(L"[line 4]");
+    gCurrentDocument->row = 0;
+    rebuild_table_grids();
+    ASSERT_EQ(gTableGrids.size(), 2u);
+    EXPECT_EQ(gTableGrids[0].topRow, -1);
+    EXPECT_EQ(gTableGrids[1].topRow, -3);
+    EXPECT_EQ(hit_test_table_line(x_at(7), y_at(1)), GridHitKind::InnerDown);
+    EXPECT_EQ(hit_test_table_line(x_at(23), y_at(1)), GridHitKind::RightBorder);
+    // Opening inside box lines, the walk ends at the first line above without any.
+    set_text(L"┌──┐\n│    │\n└──┘\ntext\n┌──┐\n│    │\n│    │\n└──┘");
+    run(L"[line 7]");
+    gCurrentDocument->row = 0;
+    rebuild_table_grids();
+    ASSERT_EQ(gTableGrids.size(), 1u);
+    EXPECT_EQ(gTableGrids[0].topRow, -2);
+}
+
 // The scroll bar brings a table into view: its lines can be dragged before any key.
 TEST_F(TableGrids, AScrollFindsTheTablesNowShown) {
     std::wstring text;
