@@ -269,27 +269,35 @@ void drop_empty_lines_below(Document& scratch, LineNo lineNo) {
         delete_lines(scratch, scratch.totalLines - 1, 1);
 }
 
-// The lines come in below the field's last one, and every field that reaches down to there grows with it.
-void grow_field(Document& owner, LineNo count) {
-    const LineNo bottomLineNo = gJob.field.bottom_line;
-    grow_table_below(owner, bottomLineNo, count);
-    for (FormField& field : gFormFields) {
-        if (field.top_line > bottomLineNo)
-            field.top_line += count;
-        if (field.bottom_line >= bottomLineNo)
-            field.bottom_line += count;
-    }
-    gJob.field.bottom_line += count;
-    if (gCurrentField >= 0 && gCurrentField < std::ssize(gFormFields))
-        gCurrentFieldBox = gFormFields[gCurrentField];
-}
-
 void restore_settings() {
     gMarginsOn = gJob.marginsOn;
     gLeftMargin = gJob.leftMargin;
     gParaMargin = gJob.paraMargin;
     gRightMargin = gJob.rightMargin;
     gVerticalTyping = gJob.verticalTyping;
+}
+
+// The lines come in below the field's last one and run through every table beside it, whose cells there may now
+// begin or end elsewhere than before: the fields are found again from the box lines as they now stand.
+void grow_field(Document& owner, LineNo count) {
+    const int index = gCurrentField;
+    grow_table_below(owner, gJob.field.bottom_line, count);
+    gJob.field.bottom_line += count;
+    cursor_to_line(gJob.field.top_line);
+    cursor_to_column(gJob.field.left_column);
+    refind_form_fields();
+    restore_settings();
+    if (!owner.formMode)
+        return;
+    const bool same = index >= 0 && index < std::ssize(gFormFields) &&
+                      gFormFields[index].top_line == gJob.field.top_line &&
+                      gFormFields[index].left_column == gJob.field.left_column;
+    const int grown = same ? index : find_field_at(gJob.field.left_column, gJob.field.top_line);
+    if (grown < 0)
+        return;
+    gCurrentField = grown;
+    gCurrentFieldBox = gFormFields[grown];
+    gJob.field = gCurrentFieldBox;
 }
 
 // Moves that met the scratch copy's edges are no errors to the user, who is inside a table.

@@ -491,6 +491,15 @@ void reenter_form() {
     form_entry(std::nullopt, false);
 }
 
+void refind_form_fields() {
+    Document* document = gCurrentDocument;
+    if (!is_form_document(document))
+        return;
+    drop_form_fields();
+    document->formMode = false;
+    form_entry(std::nullopt, false);
+}
+
 namespace {
 
 // A plain cursor move in form mode takes the current field along, so that typing goes where the cursor is. Off the

@@ -43,6 +43,10 @@ void enter_form();
 // The same without moving the cursor.
 void reenter_form();
 
+// The same without first giving the document its own margins back: for whoever changed the table's box lines from
+// inside the form and goes on working in it.
+void refind_form_fields();
+
 // From the box lines alone, and also when the cursor is on a border.
 void force_form();
 

@@ -2,6 +2,7 @@
 
 #include "StdLib/scope.h"
 #include "StdLib/text.h"
+#include "edit/cursor/cursor.h"
 #include "edit/forms/form.h"
 #include "edit/forms/table_checks.h"
 #include "edit/forms/table_grid.h"
@@ -482,6 +483,16 @@ constexpr std::wstring_view kBesideAShorterTable = L"前言\n"
                                                    L"左邊└────┴────┘中間\n"
                                                    L"後記";
 
+// Side by side with row lines of their own, each beside a line of the other's cells.
+constexpr std::wstring_view kBesideATableWithOtherRows = L"前言\n"
+                                                         L"左邊┌────┬────┐中間┌────┐右邊\n"
+                                                         L"左邊│甲乙    │丙丁    │中間│一二    │右邊\n"
+                                                         L"左邊├────┼────┤中間│        │右邊\n"
+                                                         L"左邊│戊      │己      │中間│        │右邊\n"
+                                                         L"左邊│        │        │中間├────┤右邊\n"
+                                                         L"左邊└────┴────┘中間│三      │右邊\n"
+                                                         L"後記                      中間└────┘右邊";
+
 // The words that stand outside the tables, line by line, lines without any left out.
 std::vector<std::vector<std::wstring>> words_beside(std::wstring_view text) {
     constexpr std::wstring_view kBeside[] = {L"前言", L"左邊", L"中間", L"右邊", L"後記"};
@@ -550,7 +561,13 @@ TEST_F(FieldEdit, NoTableCommandTouchesTheTextBesideOrBetweenTheTables) {
         std::wstring_view macro;
         void (*drag)() = nullptr;
         bool changes = true;
+        bool thenEveryCell = false;
     };
+    // Without leaving the form, types, deletes and rubs out in each field in turn, the first in the array, then the
+    // rest.
+    std::wstring everyCell = L"[field 1]";
+    for (int field = 0; field < 6; ++field)
+        everyCell += concat(field == 0 ? L"" : L"[next field]", L"\"子丑寅\"[left][delete char][rubout]");
     const Case cases[] = {
         {L"merge across", L"[line 3][column 7][mark block][column 17][mark block][field merge]"},
         {L"merge down", L"[line 3][column 7][mark block][line 5][mark block][field merge]"},
@@ -577,6 +594,14 @@ TEST_F(FieldEdit, NoTableCommandTouchesTheTextBesideOrBetweenTheTables) {
         {L"type words in front of a cell's text", L"[line 3][column 7][form]\"ab cd 子丑寅卯\""},
         {L"type into the right table until its cell grows", L"[line 3][column 33][form]\"子丑寅卯辰巳午未\""},
         {L"type a long word into a cell", L"[line 3][column 7][form]\"abcdefghijklmnopqrst\""},
+        {L"grow an upper cell, then edit every cell of both tables", L"[line 3][column 7][form]\"子丑寅卯辰巳午未\"",
+         nullptr, true, true},
+        {L"grow a lower cell, then edit every cell of both tables",
+         L"[line 5][column 7][form]\"子丑寅卯辰巳午未申酉戌亥甲乙丙丁\"", nullptr, true, true},
+        {L"grow the right table's upper cell, then edit every cell", L"[line 3][column 33][form]\"子丑寅卯辰巳午未\"",
+         nullptr, true, true},
+        {L"grow the right table's lower cell, then edit every cell",
+         L"[line 5][column 33][form]\"子丑寅卯辰巳午未申酉戌亥甲乙丙丁\"", nullptr, true, true},
         {L"break a cell's line", L"[line 3][column 9][form][split]"},
         {L"break a line of the right table's cell", L"[line 3][column 35][form][split]"},
         {L"insert a line below a cell's last", L"[line 6][column 7][form][down][insert line]"},
@@ -596,15 +621,33 @@ TEST_F(FieldEdit, NoTableCommandTouchesTheTextBesideOrBetweenTheTables) {
         {L"insert a column from the table bar", L"[line 3][column 7][icon_insert_column]"},
         {L"delete a column from the table bar", L"[line 3][column 7][icon_delete_column]"},
     };
-    const auto done = [](const Case& test, std::wstring_view text) {
+    const auto done = [&everyCell](const Case& test, std::wstring_view text) {
         set_text(text);
-        EXPECT_EQ(run(test.macro), L"");
+        EXPECT_EQ(run(test.thenEveryCell ? concat(test.macro, everyCell) : std::wstring(test.macro)), L"");
+        if (gCurrentDocument->formMode && line_has_box_joint(line_text(*gCurrentDocument, gCurrentFieldBox.top_line))) {
+            // Still in form mode, the fields are those that entering the form again at the current one finds.
+            const std::vector<FormField> fields = gFormFields;
+            const int current = gCurrentField;
+            cursor_to_line(gCurrentFieldBox.top_line);
+            cursor_to_column(gCurrentFieldBox.left_column);
+            reenter_form();
+            const auto boxes = [](const std::vector<FormField>& all) {
+                std::string out;
+                for (const FormField& field : all)
+                    out += " lines " + std::to_string(field.top_line) + "-" + std::to_string(field.bottom_line) +
+                           " columns " + std::to_string(field.left_column) + "-" + std::to_string(field.right_column);
+                return out;
+            };
+            EXPECT_EQ(boxes(fields), boxes(gFormFields));
+            EXPECT_EQ(current, gCurrentField);
+        }
         if (test.drag)
             test.drag();
         EXPECT_EQ(gErrorKey, L"");
         return EditorTest::text();
     };
-    for (const std::wstring_view fixture : {kTablesWithTextBeside, kBesideATallerTable, kBesideAShorterTable}) {
+    for (const std::wstring_view fixture :
+         {kTablesWithTextBeside, kBesideATallerTable, kBesideAShorterTable, kBesideATableWithOtherRows}) {
         const std::wstring before(fixture);
         for (const Case& test : cases) {
             SCOPED_TRACE(printable(test.name));
