@@ -113,7 +113,7 @@ void set_copy_form_div(const OptionValue& value) {
         {L"eachline", CellBlocks::EachLine},
     };
     for (const auto& [word, blocks] : kWords)
-        if (!value.text.empty() && starts_with_ignoring_case(word, value.text))
+        if (starts_with_ignoring_case(value.text, word))
             gCopyFormDiv = blocks;
 }
 

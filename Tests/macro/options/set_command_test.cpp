@@ -3,6 +3,8 @@
 #include "docstore/model/big_file.h"
 #include "docstore/model/document.h"
 #include "edit/cursor/caret.h"
+#include "edit/forms/html_table.h"
+#include "edit/reflow/reflow_rules.h"
 #include "edit/reflow/soft_wrap.h"
 #include "macro/builtins/sound.h"
 #include "macro/options/option.h"
@@ -74,6 +76,17 @@ TEST_F(SetCommand, ReadsNumbersWithoutAnExpression) {
         EXPECT_EQ(option(), expected) << printable(macro);
     }
     run(L"[set screenreflow off]");
+}
+
+// A value that names a word begins with it, in any case; one that is only the word's beginning names nothing.
+TEST_F(SetCommand, ReadsNamedValuesByTheirBeginning) {
+    const KeptGlobals kept(gCopyFormDiv, gMarginQuery);
+    run(L"[set copyformdiv EachLines][set marginquery NoChange!]");
+    EXPECT_EQ(gCopyFormDiv, CellBlocks::EachLine);
+    EXPECT_EQ(gMarginQuery, MarginQuery::KeepIndentation);
+    run(L"[set copyformdiv one][set marginquery o]");
+    EXPECT_EQ(gCopyFormDiv, CellBlocks::EachLine);
+    EXPECT_EQ(gMarginQuery, MarginQuery::KeepIndentation);
 }
 
 TEST_F(SetCommand, ADocumentMadeReadOnlyKeepsItsChangesUnsaved) {
