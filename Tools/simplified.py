@@ -6,8 +6,8 @@ import subprocess
 FACES = {"微軟正黑體": "微软雅黑", "細明體-ExtB": "SimSun-ExtB", "新細明體": "宋体", "細明體": "新宋体", "標楷體": "楷体"}
 
 # Terms that OpenCC splits wrongly: it reads 儲存格 (a table's cell) as 儲存 (save) and 格. The word for copying that
-# mainland menus use. And a label that the Word dialog shows in its own words.
-TERMS = {"保存格": "单元格", "拷贝": "复制", "转换后打开(&O)": "转换后开启(&O)"}
+# mainland menus use. And labels that the Word dialog and the recent-file dialog show in their own words.
+TERMS = {"保存格": "单元格", "拷贝": "复制", "转换后打开(&O)": "转换后开启(&O)", "最近打开的文件": "最近开启的文件"}
 
 
 def simplify(text):

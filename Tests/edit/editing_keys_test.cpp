@@ -1,7 +1,9 @@
 // The editing keys of QX.PRO.
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/model/columns.h"
 #include "edit/marks/mark.h"
+#include "edit/services.h"
 #include "macro/keys/dispatch.h"
 #include "support/editor_test.h"
 
@@ -52,6 +54,19 @@ TEST_F(EditingKeys, TypingReplacesASelectionButNoOtherMark) {
     for (const wchar_t unit : std::wstring_view(L"𠀀中"))
         execute_ime_char(unit);
     EXPECT_EQ(text(), L"a𠀀中d");
+}
+
+TEST_F(EditingKeys, InReplaceModeTheFirstCharacterTakesTheSelectionsPlace) {
+    const ScopedValue replacing(gTypingMode, TypingMode::Replace);
+    constexpr wchar_t kSelect[] = L"[right][mark to right][mark to right]";
+    EXPECT_EQ(after(L"abcd", kSelect, L""), L"a|d");
+    EXPECT_EQ(after(L"abcd", kSelect, L"x"), L"ax|");
+
+    set_text(L"abcd");
+    execute_menu_macro(MacroText(concat(L"[unmark]", kSelect)));
+    for (const wchar_t unit : std::wstring_view(L"𠀀"))
+        execute_ime_char(unit);
+    EXPECT_EQ(text(), L"a𠀀d");
 }
 
 // Holds Shift for the keys pressed while it lives.

@@ -20,8 +20,9 @@ class DataConversion(unittest.TestCase):
             convert(Path("a.ini"), "[A]\nKey=1\n[B]\n[A]\nkey =2\n", simplified=False)
 
     def test_derives_the_simplified_edition(self):
-        content = convert(Path("message.ini"), "[System]\nLanguage=CHT\nA=檔案 細明體 儲存格\n", simplified=True)
-        self.assertEqual(content.decode("utf-16"), "[System]\r\nLanguage=CHS\r\nA=文件 新宋体 单元格\r\n")
+        content = convert(Path("message.ini"), "[System]\nLanguage=CHT\nA=檔案 細明體 儲存格 最近開啟的檔案\n",
+                          simplified=True)
+        self.assertEqual(content.decode("utf-16"), "[System]\r\nLanguage=CHS\r\nA=文件 新宋体 单元格 最近开启的文件\r\n")
 
     def test_keeps_the_table_index_in_eight_bits(self):
         self.assertEqual(convert(Path("Data/TABLE.LST"), "表\n", simplified=False), b"\xaa\xed\r\n")

@@ -53,10 +53,12 @@ Replacement removal_of_characters(const Mark& mark) {
     return Replacement::removal(start, {lastLineNo, span_in(lastLineNo).end});
 }
 
-// Within margins, `join` pulls up only what fits, and drops the indent of a paragraph's later line.
+// Within margins, `join` pulls up only what fits, and drops the indent of a paragraph's later line. A cursor that
+// stood where the removed text ended goes to the seam, where typing over a selection goes on.
 void join_within_margins(Document& document, TextPoint seam) {
     const ScopedValue inText(document.inCommandLine, false);
     SavedCursor cursor = save_cursor();
+    const bool atSeam = cursor.lineNo == seam.lineNo + 1 && document.charIndex == 0;
     const LineNo linesBefore = document.totalLines;
     goto_line(document, seam.lineNo);
     cursor_to_index(seam.index);
@@ -64,6 +66,10 @@ void join_within_margins(Document& document, TextPoint seam) {
     if (cursor.lineNo > seam.lineNo)
         cursor.lineNo -= linesBefore - document.totalLines;
     restore_cursor(cursor);
+    if (atSeam) {
+        goto_line(document, seam.lineNo);
+        cursor_to_index(seam.index);
+    }
 }
 
 // What follows the block in the field moves up to the block's start, and blanks fill the field to its border.
@@ -196,15 +202,19 @@ void delete_marked_text(Mark mark) {
     const std::wstring head(slice(line_text(document, firstLineNo), 0, seamIndex));
     const std::wstring tail(slice(line_text(document, removal.oldEnd.lineNo), removal.oldEnd.index));
 
+    // The two ends meet as they stand, as they do without margins: the removed text took the line break, and
+    // `join` would put a blank between two words. Only a line too wide for the margins is joined by `join`.
     const bool hasSeam = removal.oldEnd.lineNo > firstLineNo && !head.empty() && !tail.empty();
-    const bool byMargins = hasSeam && gMarginsOn && &document == gCurrentDocument;
+    const std::wstring joined = head + tail;
+    const bool fitsMargins = display_width(trim_end(joined)) <= gRightMargin + 1;
+    const bool byMargins = hasSeam && gMarginsOn && &document == gCurrentDocument && !fitsMargins;
     const bool staysApart = byMargins || length_of(head) + length_of(tail) > kMaxLineUnits;
     if (staysApart) {
         removal.newEnd = {firstLineNo + 1, 0};
         replace_line_at(document, removal.oldEnd.lineNo, tail);
     }
     if (removal.oldEnd != removal.start)
-        replace_line_at(document, firstLineNo, staysApart ? head : head + tail);
+        replace_line_at(document, firstLineNo, staysApart ? head : joined);
     delete_lines(document, firstLineNo + 1, removal.oldEnd.lineNo - removal.newEnd.lineNo);
 
     keep_marks_on_text(document, removal);

@@ -461,9 +461,18 @@ bool reaches_table(const Mark& mark) {
     return mark.lastLineNo >= top - 1 && mark.firstLineNo <= bottom + 1;
 }
 
+// A selection made down to the start of one of the field's lines stops on the border left of it: it ends with the
+// line break of the field's line above.
+bool ends_at_field_line_start(const Mark& mark, const FormField& field) {
+    return mark.type == MarkType::Character && mark.lastLineNo > mark.firstLineNo &&
+           field.covers_line(mark.lastLineNo) && mark.lastColumn == field.left_column - 1;
+}
+
 // The field that holds both ends of the mark, or -1.
 int field_of_mark(const Mark& mark) {
     const int first = find_field_at(mark.firstColumn, mark.firstLineNo);
+    if (first >= 0 && ends_at_field_line_start(mark, gFormFields[first]))
+        return first;
     return first == find_field_at(last_column_of(mark), mark.lastLineNo) ? first : -1;
 }
 

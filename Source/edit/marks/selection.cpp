@@ -9,6 +9,8 @@
 #include "macro/variables/system_variable.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -17,6 +19,22 @@ bool gLastKeyDragMarked = false;
 
 // Of the selection's document, when it was made.
 std::uint64_t gSelectedRevision = 0;
+
+// Where a selection that typing replaces was deleted, and the document's revision after that.
+struct ReplacedMark {
+    const Document* document = nullptr;
+    std::uint64_t revision = 0;
+    LineNo lineNo = 0;
+    int charIndex = 0;
+
+    bool operator==(const ReplacedMark&) const = default;
+};
+std::optional<ReplacedMark> gReplacedMark;
+
+ReplacedMark cursor_place() {
+    const Document& document = *gCurrentDocument;
+    return {&document, document.revision, document.currentLineNo, document.charIndex};
+}
 
 bool has_selection() {
     return gCurrentMark->isSelection && gCurrentMark->is_in(gCurrentDocument);
@@ -85,10 +103,26 @@ void end_marking_key() {
 }
 
 void delete_selection_before_typing() {
-    if (!gCurrentDocument || gCurrentDocument->inCommandLine)
+    if (!typing_replaces_mark())
         return;
+    run_command(MacroText(L"delete mark"));
+    if (!typing_replaces_mark())
+        note_mark_replaced_by_typing();
+}
+
+bool typing_replaces_mark() {
+    if (!gCurrentDocument || gCurrentDocument->inCommandLine)
+        return false;
     const Mark& mark = *gCurrentMark;
     const bool dragged = gLastKeyDragMarked && mark.type == MarkType::Character && mark.is_in(gCurrentDocument);
-    if (has_selection() || dragged)
-        run_command(MacroText(L"delete mark"));
+    return has_selection() || dragged;
+}
+
+void note_mark_replaced_by_typing() {
+    if (gCurrentDocument)
+        gReplacedMark = cursor_place();
+}
+
+bool types_in_place_of_mark() {
+    return gCurrentDocument && std::exchange(gReplacedMark, std::nullopt) == cursor_place();
 }

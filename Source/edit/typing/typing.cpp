@@ -13,6 +13,7 @@
 #include "edit/cursor/tab_stops.h"
 #include "edit/forms/field_job.h"
 #include "edit/forms/form.h"
+#include "edit/marks/selection.h"
 #include "edit/reflow/adjust.h"
 #include "edit/reflow/margins.h"
 #include "edit/reflow/paragraph.h"
@@ -217,6 +218,7 @@ void type_char(wchar_t unit) {
 void put_char_at_cursor(std::wstring_view character) {
     if (refuse_if_read_only())
         return;
+    const ScopedValue typingMode(gTypingMode, types_in_place_of_mark() ? TypingMode::Insert : gTypingMode);
     // Lowered once the character is done with, after the field job's end.
     const ScopeExit finished([] { gReflowUnfinished = false; });
     const bool pastField = in_form_mode() && gCurrentDocument->column > gCurrentFieldBox.right_column;

@@ -118,8 +118,13 @@ void run_binding(KeyCode key, const MacroText& binding) {
     const ScopedValue running(gRunningKeyText, {entry, binding});
     if (is_character_key(key))
         gLastChar = concat(static_cast<wchar_t>(key));
-    if (types_one_character(binding.view()) && !gBatchMode)
+    if (types_one_character(binding.view()) && !gBatchMode) {
+        const bool replacesMark = typing_replaces_mark();
         run_macro_quiet(L"[OnType]");
+        // The hook has deleted what the character takes the place of.
+        if (replacesMark && !typing_replaces_mark())
+            note_mark_replaced_by_typing();
+    }
     if (!is_editor_running())
         return;
     do

@@ -1,6 +1,7 @@
 #include "docstore/encoding/big5_table.h"
 
 #include "StdLib/scope.h"
+#include "StdLib/text.h"
 #include "docstore/encoding/code_pages.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/ini.h"
@@ -60,6 +61,8 @@ TEST_F(Big5Table, KeepsCharactersThatTheSystemLacks) {
 // As with the system's conversions, a character without a code is a conflict: the file ends up in UTF-8 and the
 // lossy copy beside it. Only when the user has said not to be asked is it written as the mark, and told once.
 TEST_F(Big5Table, ACharacterWithoutACodeIsAConflictUnlessTheUserLetsItGo) {
+    // The box names the mark as any Big5 reader shows it.
+    const std::wstring mark = concat(L"「", decode("\xA1\xBB", kCodePageBig5), L"」");
     write_table({{0x8140, U'𠀀'}});
     ASSERT_TRUE(enable_big5_table());
     set_text(L"한à𠀀");
@@ -80,6 +83,7 @@ TEST_F(Big5Table, ACharacterWithoutACodeIsAConflictUnlessTheUserLetsItGo) {
     show_pending_message();
     show_pending_message();
     EXPECT_EQ(boxes(), std::vector{get_message_text(L"CodePage/ToBig5Orphan")});
+    EXPECT_TRUE(contains(boxes().front(), mark)) << printable(mark);
 }
 
 TEST_F(Big5Table, TheCacheServesUntilItIsStaleOrBroken) {

@@ -79,6 +79,10 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         {.macro = L"[left]", .keys = L"backspace", .firstRow = kFirstRow},
         {.withShift = L"right right", .keys = L"del", .firstRow = L"│ad    │pq    │\n│efgh  │甲乙  │"},
         {.withShift = L"right right", .typed = L"z", .firstRow = L"│azd   │pq    │\n│efgh  │甲乙  │"},
+        {.macro = L"[replace mode]",
+         .withShift = L"right right",
+         .typed = L"z",
+         .firstRow = L"│azd   │pq    │\n│efgh  │甲乙  │"},
         {.withShift = L"right right", .keys = L"c-x", .firstRow = L"│ad    │pq    │\n│efgh  │甲乙  │"},
         {.withShift = L"right right", .keys = L"c-c right c-v", .firstRow = L"│abcdbc│pq    │\n│efgh  │甲乙  │"},
         {.macro = concat(twoChars, L"[delete mark]"), .firstRow = L"│ad    │pq    │\n│efgh  │甲乙  │"},
@@ -149,6 +153,15 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         {.macro = L"[mark eol][uppercase]", .firstRow = L"│aBCD  │pq    │\n│efgh  │甲乙  │"},
         {.macro = L"[mark eol][down][copy mark]", .firstRow = L"│abcd  │pq    │\n│ebcdfg│甲乙  │\n│h     │      │"},
         {.macro = L"[mark word][delete mark]", .firstRow = L"│      │pq    │\n│efgh  │甲乙  │"},
+        // Selected down to the next line, the text closes up at the seam, where typing goes on.
+        {.withShift = L"down", .keys = L"del", .firstRow = L"│afgh  │pq    │\n│      │甲乙  │"},
+        {.withShift = L"down", .typed = L"z", .firstRow = L"│azfgh │pq    │\n│      │甲乙  │"},
+        // Down to the start of the cell's next line: the selection ends with the line break.
+        {.macro = L"[left]", .withShift = L"down", .keys = L"del", .firstRow = L"│efgh  │pq    │\n│      │甲乙  │"},
+        {.macro = L"[next field]",
+         .withShift = L"down",
+         .typed = L"z",
+         .firstRow = L"│abcd  │z甲乙 │\n│efgh  │      │"},
         // Selected from a cell onto a border, where form mode ends: nothing is deleted.
         {.macro = L"[down]", .withShift = L"down", .keys = L"del", .firstRow = kFirstRow},
         {.macro = L"[down]", .withShift = L"down", .keys = L"c-x", .firstRow = kFirstRow},
@@ -159,10 +172,10 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
          .firstRow = kFirstRow,
          .error = L"Form/ExchangeMovesBorder"},
     };
-    gTypingMode = TypingMode::Insert;
     const std::wstring before = table_with(kFirstRow);
     for (const CellEdit& edit : cases) {
         SCOPED_TRACE(printable(concat(edit.macro, L" ", edit.withShift, L" / ", edit.keys, L" ", edit.typed)));
+        gTypingMode = TypingMode::Insert;
         set_text(before);
         run(L"[clear mark]");
         ASSERT_EQ(run(kIntoCell), L"");
