@@ -124,9 +124,10 @@ void RunDrawer::draw_text(std::span<const ScreenCell> cells, ColorPair colors) {
 
     if (look.kind == CellKind::BoxDrawing)
         lengthen_vertical_lines(strip, pixel_width(cells));
-    // What hangs over into a blank would stay behind when its character goes, as the blank then has not changed.
-    for (int offset = 1; offset < std::ssize(cells); ++offset)
-        if (cells[offset].is_blank() && !cells[offset - 1].is_blank())
+    // What hangs over into a blank, from either side, would stay behind when its character goes, as the blank then
+    // has not changed.
+    for (int offset = 0; offset < std::ssize(cells); ++offset)
+        if (cells[offset].is_blank())
             fill_rectangle(strip, cell_rectangle(offset, cells[offset]), colors.bg);
 }
 

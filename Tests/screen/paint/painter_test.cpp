@@ -2,6 +2,7 @@
 #include "StdLib/scope.h"
 #include "edit/services.h"
 #include "screen/cells/cell_metrics.h"
+#include "screen/cells/fonts.h"
 #include "screen/paint/emoji.h"
 #include "screen/paint/painter.h"
 #include "screen/paint/run_drawing.h"
@@ -112,6 +113,25 @@ TEST_F(Painter, BoxLinesRunThroughTheGapBetweenRows) {
         for (int x = 0; x < gCellWidth; ++x)
             inked |= canvas.at(x, y) != gAreaColors.text.bg;
         EXPECT_TRUE(inked) << "y = " << y;
+    }
+}
+
+// A face whose letters are wider than their columns draws them over the cells on both sides.
+TEST_F(Painter, BlankCellsShowOnlyTheirBackground) {
+    const ScopeExit usualFonts(free_font_set);
+    run(L"[set font DejaVu Sans]");
+    for (const std::wstring_view text : {L"W  W", L"WW  WW W", L"  M"}) {
+        set_text(text);
+        Canvas canvas;
+        canvas.paint();
+        for (int column = 0; column < std::ssize(text); ++column) {
+            if (text[column] != L' ')
+                continue;
+            for (int y = 0; y < row_pitch(); ++y)
+                for (int x = column * column_width(); x < (column + 1) * column_width(); ++x)
+                    ASSERT_EQ(canvas.at(x, y), gAreaColors.text.bg)
+                        << printable(text) << ", column " << column << ", x " << x << ", y " << y;
+        }
     }
 }
 
