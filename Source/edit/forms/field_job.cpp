@@ -182,9 +182,13 @@ LineNo refill_lines(Document& scratch, LineNo first, LineNo last, int width, Scr
     for (LineNo lineNo = first; lineNo <= last; ++lineNo)
         lines.emplace_back(line_text(scratch, lineNo));
     const std::optional<ParaHeader> header = header_of_line(scratch, first);
+    // An indent leaves room for a character two columns wide, or that character would be pushed past the field's
+    // edge, where writing the field back cuts it off.
+    const int deepestIndent = std::max(width - 2, 0);
     const int continuation = header ? header->textColumn : last > first ? leading_blanks(lines[1]) : 0;
     const std::vector<std::wstring> filled =
-        refilled(lines, field_fill(width, leading_blanks(lines.front()), continuation));
+        refilled(lines, field_fill(width, std::min(leading_blanks(lines.front()), deepestIndent),
+                                   std::min(continuation, deepestIndent)));
 
     const LineNo oldCount = last - first + 1;
     const LineNo newCount = std::ssize(filled);

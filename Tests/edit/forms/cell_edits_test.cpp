@@ -110,6 +110,11 @@ TEST_F(CellEdits, EveryChangeOfTextKeepsTheBordersAndTheOtherCells) {
         {.macro = concat(block, L"[shift left]"), .firstRow = L"│bcd   │pq    │\n│fgh   │甲乙  │"},
         {.macro = concat(twoLines, L"[shift right]"), .firstRow = L"│ abcd │pq    │\n│ efgh │甲乙  │"},
         {.macro = block, .keys = L"a-t right right esc", .firstRow = L"│a  bcd│pq    │\n│e  fgh│甲乙  │"},
+        // Indented past the room for a character two columns wide, the line keeps its text in the cell.
+        {.macro = L"[next field][down][mark line][shift tab][shift tab]",
+         .firstRow = L"│abcd  │pq    │\n│efgh  │    甲│\n│      │乙    │"},
+        {.macro = L"[next field][mark line][down][mark line][shift right][shift tab]",
+         .firstRow = L"│abcd  │    pq│\n│efgh  │    甲│\n│      │    乙│"},
         {.macro = twoLines, .keys = L"a-t right right esc", .firstRow = L"│  abcd│pq    │\n│  efgh│甲乙  │"},
         {.macro = L"[adjust A]", .firstRow = L"│ abcd │pq    │\n│ efgh │甲乙  │"},
         {.macro = L"[adjust B]", .firstRow = L"│ abcd │pq    │\n│ efgh │甲乙  │"},
