@@ -1,6 +1,7 @@
 #include "docstore/browse/marks.h"
 
 #include "StdLib/file.h"
+#include "StdLib/scope.h"
 #include "StdLib/text.h"
 #include "docstore/browse/listing.h"
 #include "docstore/browse/navigation.h"
@@ -56,6 +57,8 @@ bool set_mark_cell(bool marked) {
     if (!cell || (gLineBuf[*cell] == kMarkCell) == marked)
         return false;
     gLineBuf[*cell] = marked ? kMarkCell : L' ';
+    // The count of marks follows the cells, so an undo must not change a cell behind its back.
+    const ScopedValue unrecorded(gUndoEnabled, false);
     store_line();
     listing.modified = false;
     return true;
@@ -217,6 +220,8 @@ void delete_marked_entries() {
     store_line();
     const ListingLayout& layout = listing_layout(listing);
     LineNo cursorLineNo = listing.currentLineNo;
+    // An undo would bring back the lines of files that are gone.
+    const ScopedValue unrecorded(gUndoEnabled, false);
     for (LineNo lineNo = listing.totalLines - 1; lineNo >= layout.firstEntryLineNo; --lineNo) {
         const std::wstring line(line_text(listing, lineNo));
         if (!is_marked_line(line, layout) || !is_real_entry(line, lineNo))

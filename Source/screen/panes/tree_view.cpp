@@ -315,13 +315,14 @@ void show_tree_dialog() {
         fail_syntax(format_message(L"String/2DMenuNotFound", gTree.file));
         return refresh_screen();
     }
+    // One tree at a time: the state of an open one would otherwise be the new one's.
+    if (gTreeDialog)
+        DestroyWindow(gTreeDialog);
     if (!is_modeless()) {
         gString = L"NULL";
         DialogBoxParamW(gInstance, L"QX_TREEVIEW", gMainWindow, tree_dialog_proc, 0);
         return;
     }
-    if (gTreeDialog)
-        DestroyWindow(gTreeDialog);
     if (const HWND dialog = CreateDialogParamW(gInstance, L"QX_TREEVIEW", gMainWindow, tree_dialog_proc, 0))
         ShowWindow(dialog, SW_SHOW);
 }

@@ -181,6 +181,25 @@ TEST_F(Navigation, AnEntryThatCouldNotBeDeletedStaysMarked) {
     EXPECT_EQ(value(L"%FirstDirMarkFile"), folder_ + L"b.txt");
 }
 
+// Marking and deleting are not edits of the text: an undo neither unmarks behind the count's back nor brings back the
+// lines of files that are gone.
+TEST_F(Navigation, UndoLeavesMarksAndDeletedEntriesAlone) {
+    const ScopedValue recycling(gRecycleFiles, delete_for_test);
+    make({{L"a", 1}, {L"b", 1}, {L"c", 1}});
+    list();
+    for (const std::wstring_view name : {L"a", L"b"}) {
+        go_to(name);
+        run(L"[dir.mark]");
+    }
+    run(L"[undo]");
+    EXPECT_EQ(file_name_of(value(L"%FirstDirMarkFile")), L"a");
+    EXPECT_EQ(file_name_of(value(L"%NextDirMarkFile")), L"b");
+    EXPECT_EQ(run(L"[dir.delete]"), L"");
+    run(L"[undo]");
+    EXPECT_THAT(names(), testing::ElementsAre(L"c"));
+    EXPECT_EQ(value(L"%FirstDirMarkFile"), L"NULL");
+}
+
 TEST_F(Navigation, MarksRunFromTheLastMarkAndAreReset) {
     make({{L"a", 1}, {L"b", 1}, {L"c", 1}, {L"d", 1}});
     list();

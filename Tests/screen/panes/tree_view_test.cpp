@@ -78,6 +78,9 @@ TEST_F(TreeView, APickRunsTheMacroWhileTheDialogStaysOpen) {
 }
 
 TEST_F(TreeView, TheModalFormLeavesThePickOrNull) {
+    // It takes the place of an open modeless one, whose macro and state it would otherwise share.
+    ASSERT_EQ(run(L"[treeview menu.txt /command=x]"), L"");
+    const HWND modeless = gTreeDialog;
     for (const auto& [act, picked] : {std::pair{IDOK, L"丙"}, {IDCANCEL, L"NULL"}}) {
         const ScopedValue<std::function<void(HWND)>> user(gTreeDialogShown, [act](HWND dialog) {
             item(L"丙");
@@ -86,6 +89,7 @@ TEST_F(TreeView, TheModalFormLeavesThePickOrNull) {
         ASSERT_EQ(run(L"[treeview menu.txt]"), L"");
         EXPECT_EQ(value(L"%String"), picked);
         EXPECT_EQ(gTreeDialog, nullptr);
+        EXPECT_FALSE(IsWindow(modeless));
     }
 }
 
