@@ -215,6 +215,18 @@ TEST_F(FieldJobs, TextPushedPastTheFieldsEdgeGoesOnIntoTheNextLineOfItsParagraph
          .macro = L"[line 3][right][right][right][form]\"x\"",
          .after = L"┌─────┐\n│ab        │\n│cdx       │\n└─────┘"},
     });
+    check_edits({
+        // Blanks typed in front push the text on; where they would leave no room for a character, they give way,
+        // and nothing is cut off at the edge.
+        {.before = L"┌──┐\n│ab  │\n└──┘", .macro = L"[down][right][form]\"     \"", .after = L"┌──┐\n│  ab│\n└──┘"},
+        {.before = L"┌──┐\n│甲  │\n│b   │\n└──┘",
+         .macro = L"[down][right][form]\"   \"",
+         .after = L"┌──┐\n│  甲│\n│b   │\n└──┘"},
+        // A mark typed just past the edge combines with the character before it, on its line.
+        {.before = L"┌──┐\n│    │\n└──┘",
+         .macro = L"[down][right][form]\"abcd\u0301e\"",
+         .after = L"┌──┐\n│abcd\u0301│\n│e   │\n└──┘"},
+    });
     // The word that does not fit is split at the edge when the user chose so, and the hyphen goes when it is joined.
     {
         const ScopedValue splitWords(gReflowChoices.splitWords, true);
