@@ -27,7 +27,7 @@
 std::vector<FormField> gFormFields;
 int gCurrentField = 0;
 FormField gCurrentFieldBox;
-bool gAutoForm = true;
+int gAutoForm = 1;
 LineNo gTableEndLine = 0;
 bool gFieldsFromFile = false;
 
@@ -409,7 +409,7 @@ constexpr SysVarEntry kFormVariables[] = {
     {L"Field", +[] { return gCurrentField + 1; }},
     {L"FieldNo", +[] { return static_cast<int>(gFormFields.size()); }},
     {L"Input", &gFieldInput},
-    {L"AutoForm", &gAutoForm},
+    {L"AutoForm", &gAutoForm, kSwitchWord},
 };
 const Registration kVariablesRegistered(kFormVariables);
 
@@ -425,6 +425,9 @@ void leave_form() {
         return;
     drop_form_fields();
     document->formMode = false;
+    // A field mark names a field that is gone with the form; a copy of it outside would write into the table.
+    if (gCurrentMark->is_in(document) && gCurrentMark->isField)
+        drop_current_mark();
     if (document->marginsOn && !document->marginsCommand.empty()) {
         gMarginsOn = true;
         run_text(MacroText(document->marginsCommand));

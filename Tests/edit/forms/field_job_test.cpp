@@ -9,7 +9,7 @@ namespace {
 
 // Moving into a cell would enter form mode by itself.
 class FieldJobs : public EditorTest {
-    const ScopedValue<bool> noAutoForm{gAutoForm, false};
+    const ScopedValue<int> noAutoForm{gAutoForm, 0};
 };
 
 constexpr std::wstring_view kTable = L"┌───┬──┐\n"
@@ -108,6 +108,24 @@ TEST_F(FieldJobs, MarkLineInAFieldStartsAtTheCursorsLineAndGrowsWhenRepeated) {
     // Brought back in another field, it keeps its height and takes that field's width.
     ASSERT_EQ(run(L"[unmark][prev field][remark]"), L"");
     EXPECT_EQ(mark_span(), L"1-1:2-7 field");
+}
+
+// The mark names a field of the form, and goes with it: a copy made later would put the field's text into the
+// table as a line without its borders.
+TEST_F(FieldJobs, LeavingTheFormDropsAFieldMarkButNoOtherMark) {
+    set_text(kTallCellTable);
+    ASSERT_EQ(run(kIntoFirstCell), L"");
+    ASSERT_EQ(run(L"[mark line]"), L"");
+    ASSERT_EQ(mark_span(), L"1-1:2-7 field");
+    ASSERT_EQ(run(L"[free form]"), L"");
+    EXPECT_FALSE(*gCurrentMark);
+    EXPECT_EQ(run(L"[line 4][copy mark]"), L"Mark/RequireAny");
+    EXPECT_EQ(text(), kTallCellTable);
+
+    ASSERT_EQ(run(L"[line 2][mark line][right][right][form]"), L"");
+    ASSERT_TRUE(gCurrentDocument->formMode);
+    ASSERT_EQ(run(L"[free form]"), L"");
+    EXPECT_EQ(mark_span(), L"1-1:0-16383");
 }
 
 TEST_F(FieldJobs, MarkLineInAFieldCopiesOnlyTheMarkedLinesOfIt) {
