@@ -194,7 +194,10 @@ void jump_to_name(std::wstring_view prefix, LineNo fromLineNo) {
 }
 
 bool takes_blank_as_folder(wchar_t key) {
-    if (!std::exchange(gListingFresh, false) || gFollowPath || key != L' ')
+    if (!gListingFresh || gFollowPath)
+        return false;
+    gListingFresh = false;
+    if (key != L' ')
         return false;
     if (!change_directory(gListingFolder))
         gErrorKey = L"File/DriverDirNotFound";

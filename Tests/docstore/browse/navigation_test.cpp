@@ -4,6 +4,7 @@
 #include "docstore/browse/marks.h"
 #include "docstore/browse/top_dir.h"
 #include "docstore/encoding/code_pages.h"
+#include "docstore/files/open.h"
 #include "docstore/model/columns.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/notices.h"
@@ -115,6 +116,18 @@ TEST_F(Navigation, TypingTheStartOfANameGoesToIt) {
     EXPECT_EQ(status_text(), path(L"list"));
     type(L" ");
     EXPECT_EQ(gCurrentDocument->charIndex, 1);
+    // While FOLLOWPATH is on the listing stays fresh, so a blank still takes its folder once it is off.
+    run(L"[cd \\]");
+    list();
+    {
+        const ScopedValue follow(gFollowPath, true);
+        type(L"b");
+        EXPECT_EQ(cursor_name(), L"b1");
+        run(L"[line 1]");
+    }
+    type(L" ");
+    EXPECT_EQ(current_folder(), path(L"list"));
+    EXPECT_EQ(gCurrentDocument->charIndex, 0);
 }
 
 // Files sent to the recycle bin are simply deleted here, and their names noted.
