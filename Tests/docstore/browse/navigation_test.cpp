@@ -83,6 +83,15 @@ TEST_F(Navigation, AboveTheRootsAreTheDrives) {
     EXPECT_FALSE(path_exists(join_path(gTempDir, kTopDirFileName)));
     EXPECT_EQ(run(L"[dir \\\\]"), L"");
     EXPECT_EQ(value(L"%IsTopDir"), L"1");
+    // Desktop and Documents are folders like any other: up from them is their parent.
+    for (const auto& [lineNo, folder] : {std::pair{1, gDesktopDir}, std::pair{2, gDocumentsDir}})
+        for (const std::wstring_view command : {L"[dir.load]", L"[dir.down]"}) {
+            run(L"[dir \\\\]");
+            run(concat(L"[line ", std::to_wstring(lineNo), L"]", command));
+            EXPECT_TRUE(title().starts_with(folder + L"\\　")) << printable(command) << printable(title());
+            EXPECT_EQ(run(L"[dir.up]"), L"");
+            EXPECT_TRUE(title().starts_with(std::wstring(folder_of(folder)) + L"\\　")) << printable(title());
+        }
     run(L"[q]");
 }
 
