@@ -213,6 +213,14 @@ bool type_lines(const Lines& lines) {
     return true;
 }
 
+// Text goes into a line that the screen wraps as into the one line that it is, and whole lines go above all of it, so
+// that the rows after the cursor stay with their line; the rows are made again after the paste.
+void unwrap_cursor_line() {
+    Document& document = *gCurrentDocument;
+    if (gScreenReflow != 0 && (document.currentLine->flags & (kSoftRow | kSoftHead)))
+        unwrap_line_at(document, document.currentLineNo);
+}
+
 void cmd_paste_conv_clipboard() {
     call_command(L"paste_conv");
 }
@@ -243,6 +251,7 @@ bool paste_text(const ClipText& clip) {
         return type_lines(lines);
     if (clip.type == MarkType::Block)
         return paste_block(lines);
+    unwrap_cursor_line();
     if (clip.type == MarkType::Character)
         return paste_characters(std::move(lines));
     paste_whole_lines(std::move(lines));

@@ -425,6 +425,9 @@ void leave_form() {
         return;
     drop_form_fields();
     document->formMode = false;
+    // A field mark names a field that is gone with the form; a copy of it outside would write into the table.
+    if (gCurrentMark->is_in(document) && gCurrentMark->isField)
+        drop_current_mark();
     if (document->marginsOn && !document->marginsCommand.empty()) {
         gMarginsOn = true;
         run_text(MacroText(document->marginsCommand));

@@ -221,7 +221,9 @@ void put_char_at_cursor(std::wstring_view character) {
     const ScopedValue typingMode(gTypingMode, types_in_place_of_mark() ? TypingMode::Insert : gTypingMode);
     // Lowered once the character is done with, after the field job's end.
     const ScopeExit finished([] { gReflowUnfinished = false; });
-    const bool pastField = in_form_mode() && gCurrentDocument->column > gCurrentFieldBox.right_column;
+    // A mark that combines with the character before the cursor takes no column of its own, and stays with it.
+    const bool pastField =
+        in_form_mode() && gCurrentDocument->column > gCurrentFieldBox.right_column && display_width(character) > 0;
     const bool onLastLine = gCurrentDocument->currentLineNo >= gCurrentFieldBox.bottom_line;
     const FieldJob job;
     if (job && pastField)

@@ -252,17 +252,20 @@ bool set_vmode(const VideoMode& mode) {
         return false;
     set_cell_size(mode.cellWidth, mode.cellHeight, mode.lineGap);
     set_grid(mode.columns, mode.rows);
+    // Restoring the window lays it out, which takes the grid from its old size.
+    const int columns = gScreenCols;
+    const int rows = gTotalRows;
     if (gWindowState == WindowState::Maximised) {
         if (!IsZoomed(gMainWindow))
             ShowWindow(gMainWindow, SW_MAXIMIZE);
         layout_main_window();
     } else {
-        if (IsZoomed(gMainWindow))
+        if (IsZoomed(gMainWindow) || IsIconic(gMainWindow))
             ShowWindow(gMainWindow, SW_RESTORE);
         // A window of its own size takes the size of the grid, so that no row hides below it, the command line
         // least of all. A maximised or split one keeps its size, and its grid is what it holds.
         if (gSplitMode == SplitMode::None && !IsIconic(gMainWindow)) {
-            fit_window_to_grid(gScreenCols, gTotalRows);
+            fit_window_to_grid(columns, rows);
             layout_main_window();
         }
     }

@@ -4,6 +4,7 @@
 #include "screen/cells/width_classes.h"
 
 #include <algorithm>
+#include <cwctype>
 
 namespace {
 
@@ -17,10 +18,14 @@ bool is_wide_at(std::wstring_view text, int index) {
     return is_wide(code_point_at(text, char_start(text, index)).value);
 }
 
-// Wide characters make no words: Chinese puts nothing between them.
+// Only punctuation, blanks and the end of the text part words; Chinese characters belong to them.
 bool is_word_unit_at(std::wstring_view text, int index) {
     const wchar_t unit = unit_at(text, index);
-    return (unit == L'_' || is_letter_or_digit(unit)) && !is_wide_at(text, index);
+    return unit == L'_' || (unit != L'\0' && !std::iswspace(unit) && !std::iswpunct(unit));
+}
+
+bool is_one_character(std::wstring_view text, UnitRange range) {
+    return range.last > range.first && char_start(text, range.last - 1) == range.first;
 }
 
 int end_of_address(std::wstring_view text, int index, std::wstring_view separators) {
@@ -114,15 +119,27 @@ std::optional<UnitRange> LinePainting::find(const RulePattern& pattern, int from
     return match && match->last > match->first && (!anchored || match->first == 0) ? match : std::nullopt;
 }
 
-// The line's ends are always the ends of words, whatever its neighbours hold.
+// The line's ends are always the ends of words, whatever its neighbours hold. Beside a double-width
+// character the test is looser: a match may follow one when a second character stands before it, and may
+// end in one or be followed by one.
 bool LinePainting::is_glued_to_word(UnitRange match) const {
     const std::wstring_view text = subject_->text;
     const bool startsAsWord = is_word_unit_at(text, match.first);
-    if (match.last - match.first == 1 && !startsAsWord)
+    const bool oneCharacter = is_one_character(text, match);
+    if (oneCharacter && !startsAsWord)
         return false;
-    const bool gluedLeft = match.first != subject_->own.first && startsAsWord && is_word_unit_at(text, match.first - 1);
-    const bool gluedRight =
-        match.last != subject_->own.last && !is_wide_at(text, match.last - 1) && is_word_unit_at(text, match.last);
+    const int start = match.first < subject_->own.first ? 0 : subject_->own.first;
+    const auto leftIsLoose = [&] {
+        if (is_wide_at(text, match.first))
+            return true;
+        const int previous = char_start(text, match.first - 1);
+        return !oneCharacter && previous > start && is_wide_at(text, previous);
+    };
+    const bool gluedLeft =
+        match.first > start && startsAsWord && !leftIsLoose() && is_word_unit_at(text, match.first - 1);
+    const bool rightIsLoose =
+        is_wide_at(text, match.last - 1) || (match.last < length_of(text) && is_wide_at(text, match.last));
+    const bool gluedRight = match.last != subject_->own.last && !rightIsLoose && is_word_unit_at(text, match.last);
     return gluedLeft || gluedRight;
 }
 

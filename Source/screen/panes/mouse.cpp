@@ -171,7 +171,8 @@ void on_editor_mouse_move(int x, int y) {
     const bool beyond = std::abs(x - gMouse.pressPoint.x) > kDragThresholdPixels ||
                         std::abs(y - gMouse.pressPoint.y) > kDragThresholdPixels;
     record_position(x, y);
-    if (beyond || gMouse.dragging) {
+    // Back near the press point a drag goes on, but only moves away from it report where it went.
+    if (beyond) {
         gMouse.dragging = true;
         post_mouse_key(drag_key_code(gMouse.buttons));
     }

@@ -145,6 +145,26 @@ TEST_F(Clipboard, SoftRowsAreCopiedAsTheirLine) {
     }
 }
 
+// Pasted into a soft row, the text goes into its line, which stays one line of the file with the rows after the cursor.
+TEST_F(Clipboard, PastedIntoSoftRowsTheLineStaysWhole) {
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"[down][paste clipboard]", L"helloX\nY world foo\nnext"},
+        {L"[down][right 2][paste clipboard]", L"hello wX\nYorld foo\nnext"},
+        {L"[down][right 2][mark line][copy clipboard][unmark][down][paste clipboard]",
+         L" world\nhello world foo\nnext"},
+        {L"[mark line][copy clipboard][unmark][down][paste clipboard]", L"hello\nhello world foo\nnext"},
+    };
+    for (const auto& [pasting, after] : cases) {
+        offer(L"X\r\nY");
+        set_text(L"hello world foo\nnext");
+        run(L"[set screenreflow 8]");
+        ASSERT_EQ(gCurrentDocument->totalLines, 4);
+        EXPECT_EQ(run(pasting), L"");
+        run(L"[set screenreflow off]");
+        EXPECT_EQ(printable(text()), printable(after)) << printable(pasting);
+    }
+}
+
 TEST_F(Clipboard, AsksOnceBeforeBreakingTextFromAWebPage) {
     run(L"[set maxpastelen 4][set pastequery on][def c-v=[paste clipboard]]");
     offer(L"abcdefghi\n甲a乙丙", {L"HTML Format"});

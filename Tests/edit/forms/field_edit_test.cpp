@@ -314,8 +314,9 @@ TEST_F(FieldEdit, TheTableDialogsDrawAndWidenFromWhatIsTyped) {
     });
     EXPECT_EQ(run(L"[table_dialog]"), L"");
     EXPECT_EQ(printable(text()), printable(L"┌──┬──┐\n│    │    │\n└──┴──┘\n"));
-    // Ready to type into the first cell, not over the border.
+    // Ready to type into the first cell, not over the border, in the typing mode the user had.
     EXPECT_EQ(value(L"%Line") + L"," + value(L"%Column"), L"2,3");
+    EXPECT_EQ(value(L"%ReplaceMode"), L"0");
 
     expect_dialog([](HWND) {
         retype(L"6");

@@ -110,6 +110,24 @@ TEST_F(FieldJobs, MarkLineInAFieldStartsAtTheCursorsLineAndGrowsWhenRepeated) {
     EXPECT_EQ(mark_span(), L"1-1:2-7 field");
 }
 
+// The mark names a field of the form, and goes with it: a copy made later would put the field's text into the
+// table as a line without its borders.
+TEST_F(FieldJobs, LeavingTheFormDropsAFieldMarkButNoOtherMark) {
+    set_text(kTallCellTable);
+    ASSERT_EQ(run(kIntoFirstCell), L"");
+    ASSERT_EQ(run(L"[mark line]"), L"");
+    ASSERT_EQ(mark_span(), L"1-1:2-7 field");
+    ASSERT_EQ(run(L"[free form]"), L"");
+    EXPECT_FALSE(*gCurrentMark);
+    EXPECT_EQ(run(L"[line 4][copy mark]"), L"Mark/RequireAny");
+    EXPECT_EQ(text(), kTallCellTable);
+
+    ASSERT_EQ(run(L"[line 2][mark line][right][right][form]"), L"");
+    ASSERT_TRUE(gCurrentDocument->formMode);
+    ASSERT_EQ(run(L"[free form]"), L"");
+    EXPECT_EQ(mark_span(), L"1-1:0-16383");
+}
+
 TEST_F(FieldJobs, MarkLineInAFieldCopiesOnlyTheMarkedLinesOfIt) {
     set_text(kTallCellTable);
     ASSERT_EQ(run(kIntoFirstCell), L"");
@@ -214,6 +232,18 @@ TEST_F(FieldJobs, TextPushedPastTheFieldsEdgeGoesOnIntoTheNextLineOfItsParagraph
         {.before = L"┌─────┐\n│ab        │\n│cd        │\n└─────┘",
          .macro = L"[line 3][right][right][right][form]\"x\"",
          .after = L"┌─────┐\n│ab        │\n│cdx       │\n└─────┘"},
+    });
+    check_edits({
+        // Blanks typed in front push the text on; where they would leave no room for a character, they give way,
+        // and nothing is cut off at the edge.
+        {.before = L"┌──┐\n│ab  │\n└──┘", .macro = L"[down][right][form]\"     \"", .after = L"┌──┐\n│  ab│\n└──┘"},
+        {.before = L"┌──┐\n│甲  │\n│b   │\n└──┘",
+         .macro = L"[down][right][form]\"   \"",
+         .after = L"┌──┐\n│  甲│\n│b   │\n└──┘"},
+        // A mark typed just past the edge combines with the character before it, on its line.
+        {.before = L"┌──┐\n│    │\n└──┘",
+         .macro = L"[down][right][form]\"abcd\u0301e\"",
+         .after = L"┌──┐\n│abcd\u0301│\n│e   │\n└──┘"},
     });
     // The word that does not fit is split at the edge when the user chose so, and the hyphen goes when it is joined.
     {

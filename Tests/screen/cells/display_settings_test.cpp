@@ -54,6 +54,19 @@ TEST_F(DisplaySettings, AProfileRunAtStartLeavesTheWindowItsSize) {
     EXPECT_TRUE(EqualRect(&before, &after));
 }
 
+TEST_F(DisplaySettings, AMinimisedWindowIsRestoredToHoldTheGrid) {
+    const ScopedValue normal(gWindowState, WindowState::Normal);
+    ShowWindow(gMainWindow, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(gMainWindow));
+    EXPECT_EQ(run(L"[set display 90 28]"), L"");
+    EXPECT_FALSE(IsIconic(gMainWindow));
+    RECT pane{};
+    GetClientRect(gEditWindow, &pane);
+    const std::pair<int, int> held(pane.right / column_width(), pane.bottom / row_pitch());
+    EXPECT_EQ(held, std::pair(90, 28));
+    EXPECT_EQ(std::pair(gScreenCols, gTotalRows), std::pair(90, 28));
+}
+
 TEST_F(DisplaySettings, WhileSplitEachPaneKeepsTheColumnsItHolds) {
     const ScopeExit unsplit([] { run(L"[zoom window]"); });
     ASSERT_EQ(run(L"[split screen v]"), L"");

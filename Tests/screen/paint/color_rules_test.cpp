@@ -26,6 +26,8 @@ TEST_F(ColorRules, EachKindColoursItsPartOfTheText) {
     } cases[] = {
         {L"paircolor if red *", L"IF elif if_x (if)中if文", L"IF............if..if"},
         {L"paircolor if red * IN *.*", L"IF if", L"...if"},
+        {L"paircolor if red *", L"中if 甲中if\n。if", L"......if\n.if"},
+        {L"paircolor x red *", L"中x 甲中x x中", L".......x"},
         {L"paircolor + red *", L"a+b", L".+"},
         {L"paircolor 中文 red *", L"a中文b", L".中文"},
         {L"paircolor ^a red *", L" a a\nb a", L".a\n"},

@@ -365,6 +365,32 @@ TEST_F(EditorTest, HintWordsRunTheirKeys) {
 
 namespace {
 
+// A move reports the drag only while the pointer is more than 4 pixels from the press, even once it began.
+TEST_F(EditorTest, OnlyMovesPastTheThresholdReportTheDrag) {
+    set_text(L"一二三四五六");
+    const HWND pane = gEditWindow;
+    const POINT press{30, 3};
+    const struct {
+        int dx, dy;
+        bool posts;
+    } moves[] = {{4, 0, false}, {0, -4, false}, {-4, 4, false}, {5, 0, true}, {0, -5, true},
+                 {12, 0, true}, {3, 1, false},  {0, 0, false},  {-5, 2, true}};
+    on_pane_mouse_message(pane, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+    pump_messages();
+    for (const auto& move : moves) {
+        on_pane_mouse_message(pane, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + move.dx, press.y + move.dy));
+        MSG message{};
+        int drags = 0;
+        while (PeekMessageW(&message, gMainWindow, UM_RUN_KEY, UM_RUN_KEY, PM_REMOVE))
+            drags += message.wParam == kMouseLeftDrag;
+        EXPECT_EQ(drags, move.posts ? 1 : 0) << move.dx << "," << move.dy;
+    }
+    EXPECT_TRUE(gMouse.dragging);
+    on_pane_mouse_message(pane, WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
+    EXPECT_EQ(gMouse.lastKey, kMouseLeftDragEnd);
+    pump_messages();
+}
+
 // As the pane's window gets them: the keys that they post run when the queue is read.
 TEST_F(EditorTest, PaneMessagesMarkFromThePressToTheRelease) {
     set_text(L"一二\n四五六");
