@@ -148,6 +148,8 @@ std::vector<std::function<void()>> start_and_take_snapshots() {
     for (const OptionAction& option : registered_rows<OptionAction>())
         if (bool* const* flag = std::get_if<bool*>(&option.apply))
             KeptGlobals::keep(**flag);
+        else if (int* const* word = std::get_if<int*>(&option.apply))
+            KeptGlobals::keep(**word);
     std::vector<std::function<void()>> restorers;
     for (const KeptGlobals::Snapshot& snapshot : registered_rows<KeptGlobals::Snapshot>())
         restorers.push_back(snapshot());

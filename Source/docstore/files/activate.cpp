@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-bool gFollowPath = false;
+int gFollowPath = 0;
 bool gTwoFileColour = false;
 std::wstring gFirstColourFile;
 bool gActivatingDocument = false;
@@ -79,7 +79,7 @@ constexpr OptionAction kSwitchOptions[] = {
 };
 const Registration kOptionsRegistered(kSwitchOptions);
 
-constexpr SysVarEntry kSwitchVariables[] = {{L"IsFollowPath", &gFollowPath}};
+constexpr SysVarEntry kSwitchVariables[] = {{L"IsFollowPath", &gFollowPath, kSwitchWord}};
 const Registration kVariablesRegistered(kSwitchVariables);
 
 } // namespace

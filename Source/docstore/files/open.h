@@ -18,8 +18,9 @@ void switch_to_last_document();
 // False leaves the reason pending.
 bool rename_document(std::wstring_view name);
 
-// FOLLOWPATH: the current folder follows the current document.
-extern bool gFollowPath;
+// FOLLOWPATH's switch word: 1, 0, or -1 for another value; the current folder follows the current document unless
+// it is 0.
+extern int gFollowPath;
 
 // TWOFILECOLOR: one file is shown in the colours of the macro FileColor1, and all others in those of FileColor2.
 extern bool gTwoFileColour;

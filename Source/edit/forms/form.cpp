@@ -27,7 +27,7 @@
 std::vector<FormField> gFormFields;
 int gCurrentField = 0;
 FormField gCurrentFieldBox;
-bool gAutoForm = true;
+int gAutoForm = 1;
 LineNo gTableEndLine = 0;
 bool gFieldsFromFile = false;
 
@@ -409,7 +409,7 @@ constexpr SysVarEntry kFormVariables[] = {
     {L"Field", +[] { return gCurrentField + 1; }},
     {L"FieldNo", +[] { return static_cast<int>(gFormFields.size()); }},
     {L"Input", &gFieldInput},
-    {L"AutoForm", &gAutoForm},
+    {L"AutoForm", &gAutoForm, kSwitchWord},
 };
 const Registration kVariablesRegistered(kFormVariables);
 

@@ -14,8 +14,8 @@ extern int gCurrentField;
 // A copy of the current field, which outlasts form mode.
 extern FormField gCurrentFieldBox;
 
-// The AUTOFORM option.
-extern bool gAutoForm;
+// The AUTOFORM option's switch word: 1, 0, or -1 for another value, which also detects forms.
+extern int gAutoForm;
 
 // The first line below the table of the last form entry, where `form` puts the cursor when it leaves form mode.
 extern LineNo gTableEndLine;

@@ -211,17 +211,29 @@ RecordMark record_mark() {
     return {offset.QuadPart, gRecord.column, gRecord.inQuotes};
 }
 
-void take_back_menu_key() {
-    const std::optional<RecordMark> mark = std::exchange(gRecord.menuKey, std::nullopt);
-    if (!mark)
-        return;
-    if (!SetFilePointerEx(gRecord.file.get(), LARGE_INTEGER{.QuadPart = mark->offset}, nullptr, FILE_BEGIN) ||
+void take_back_to(const RecordMark& mark) {
+    if (!SetFilePointerEx(gRecord.file.get(), LARGE_INTEGER{.QuadPart = mark.offset}, nullptr, FILE_BEGIN) ||
         !SetEndOfFile(gRecord.file.get())) {
         gRecord.writeFailed = true;
         return;
     }
-    gRecord.column = mark->column;
-    gRecord.inQuotes = mark->inQuotes;
+    gRecord.column = mark.column;
+    gRecord.inQuotes = mark.inQuotes;
+}
+
+void take_back_menu_key() {
+    if (const std::optional<RecordMark> mark = std::exchange(gRecord.menuKey, std::nullopt))
+        take_back_to(*mark);
+}
+
+// A key whose binding reaches `playback` only through a macro was written before it ran: it goes back out, as one
+// whose own binding plays back is never written.
+void take_back_playing_key() {
+    if (gCurrentKey == kKeyNull || gCurrentKey == kNoKey || gCurrentKey != gRecord.lastKey)
+        return;
+    gRecord.lastKey = kNoKey;
+    gRecord.menuKey.reset();
+    take_back_to(gRecord.lastKeyStart);
 }
 
 void stop_recording() {
@@ -276,8 +288,10 @@ void cmd_playback(const CommandArgs& args) {
         return;
     }
     // From a menu, a button or a macro as from a key: the keys it played would be missing from the recording.
-    if (gRecording)
+    if (gRecording) {
+        take_back_playing_key();
         return refuse_playback_in_record();
+    }
     const std::optional<std::wstring> argument = key_macro_argument(args);
     const std::wstring path = argument ? playback_path(*argument) : std::wstring();
     std::optional<std::wstring> text =

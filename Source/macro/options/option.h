@@ -15,10 +15,12 @@ struct OptionValue {
     int word_count() const { return args.argument_count() - 1; }
 };
 
-// A bool is set unless the value is Switch::Off. A function that cannot use the value calls reject_option_value.
+// A bool is set unless the value is Switch::Off. An int keeps the switch word itself, for a macro to read: 1 for
+// Switch::On, 0 for Switch::Off, -1 for any other value. A function that cannot use the value calls
+// reject_option_value.
 struct OptionAction {
     std::wstring_view name; // in upper case
-    std::variant<bool*, void (*)(const OptionValue&)> apply;
+    std::variant<bool*, int*, void (*)(const OptionValue&)> apply;
 };
 
 // Leaves "Process/NoSuchSet" pending, unless a more telling key already is.

@@ -49,7 +49,7 @@ SettingTable built_in_settings() {
         {L"SEMIWORD"},
         {L"TABEXPAND", Use::Applied, L"ON"},
         {L"TABS", Use::Applied, L"9 +8"},
-        {L"TIMER", Use::StoredOnly},
+        {L"TIMER"},
         {L"TYPING"},
         {L"MAXMEMORY", Use::StoredOnly},
         {L"PROTECTDRIVE"},

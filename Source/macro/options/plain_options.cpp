@@ -9,7 +9,7 @@ bool gAutoSync = false;
 
 namespace {
 
-bool gHscroll = false;
+int gHscroll = 0; // the switch word
 bool gAutoItem = false;
 
 void check_keyboard_kind(const OptionValue& value) {
@@ -34,7 +34,7 @@ constexpr OptionAction kPlainOptions[] = {
 };
 const Registration kOptionsRegistered(kPlainOptions);
 
-constexpr SysVarEntry kOptionVariables[] = {{L"AutoItem", &gAutoItem}, {L"Hscroll", &gHscroll}};
+constexpr SysVarEntry kOptionVariables[] = {{L"AutoItem", &gAutoItem}, {L"Hscroll", &gHscroll, kSwitchWord}};
 const Registration kVariablesRegistered(kOptionVariables);
 
 constexpr CommandEntry kOptionCommands[] = {{L"sync toggle", cmd_sync_toggle}};

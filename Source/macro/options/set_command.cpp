@@ -45,6 +45,8 @@ void apply_setting(const SettingEntry& setting, const OptionValue& value) {
         return;
     if (bool* const* flag = std::get_if<bool*>(&action->apply))
         **flag = value.word != Switch::Off;
+    else if (int* const* word = std::get_if<int*>(&action->apply))
+        **word = value.word == Switch::On ? 1 : value.word == Switch::Off ? 0 : -1;
     else
         std::get<void (*)(const OptionValue&)>(action->apply)(value);
 }

@@ -18,10 +18,12 @@ using FamilyGetter = VarCell (*)(std::wstring_view suffix);
 using VariableSource = std::variant<bool (*)(), int (*)(), std::int64_t (*)(), std::wstring (*)(), FamilyGetter,
                                     const bool*, const int*, const std::wstring*>;
 
-enum class ValueKind { Other, Path };
+enum class ValueKind { Other, Path, SwitchWord };
 
 // A literal types a path or a file name as it stands: its "\" is no escape and its "%" no reference.
 constexpr auto kHoldsPath = ValueKind::Path;
+// The switch word of an option, 1, 0 or -1, reads as a number; "!%" turns it into 1 minus it, as a bool.
+constexpr auto kSwitchWord = ValueKind::SwitchWord;
 
 // The few numbers that macros may also set, with "%Name = value", name an assign function.
 using VariableAssign = void (*)(std::int64_t);

@@ -117,7 +117,8 @@ std::optional<Reference> resolve_name(std::wstring_view text) {
     if (auto value = user_variable(name->text))
         return Reference{std::move(*value), length, name->text};
     if (const SysVarEntry* entry = find_system_variable(name->text))
-        return Reference{read_system_variable(*entry, name->text), length, name->text, entry->kind == kHoldsPath};
+        return Reference{read_system_variable(*entry, name->text), length, name->text, entry->kind == kHoldsPath,
+                         entry->kind == kSwitchWord};
     return std::nullopt;
 }
 
@@ -172,6 +173,8 @@ std::optional<Reference> resolve_variable_reference(std::wstring_view text) {
         ++reference->length;
         if (bool* flag = std::get_if<bool>(&reference->value))
             *flag = !*flag;
+        else if (auto* word = std::get_if<std::int64_t>(&reference->value); word && reference->isSwitchWord)
+            *word = 1 - *word;
     }
     return reference;
 }

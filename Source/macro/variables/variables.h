@@ -11,6 +11,7 @@ struct Reference {
     int length = 0;      // as written, with its "!", "%" and indexes
     std::wstring name;   // with its indexes worked out: "list[2]"
     bool isData = false; // a path or a ready-made argument, in which "\" and "%" mean nothing
+    bool isSwitchWord = false;
 };
 
 // Whether the text begins with "%" or "!%" and something that can begin a name.

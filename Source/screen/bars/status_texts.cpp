@@ -98,7 +98,12 @@ void set_caption(const OptionValue& value) {
     gCaption = value.text;
 }
 
-constexpr OptionAction kTitleOptions[] = {{L"CAPTION", set_caption}};
+// TIMER is kept for macros to read; setting it only brings the bar up to date.
+void set_timer(const OptionValue&) {
+    update_status_bar();
+}
+
+constexpr OptionAction kTitleOptions[] = {{L"CAPTION", set_caption}, {L"TIMER", set_timer}};
 const Registration kOptionsRegistered(kTitleOptions);
 
 } // namespace

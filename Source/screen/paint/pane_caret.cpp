@@ -37,7 +37,10 @@ void place_caret(const RECT& place) {
         ShowCaret(gEditWindow);
 }
 
+// A value other than ON or OFF changes nothing.
 void set_cursor(const OptionValue& value) {
+    if (value.word == Switch::Other)
+        return;
     gCursorOffDepth = std::max(gCursorOffDepth + (value.word == Switch::Off ? 1 : -1), 0);
     update_caret();
 }

@@ -32,8 +32,10 @@ protected:
         ASSERT_NE(row, rows.end());
         if (bool* const* flag = std::get_if<bool*>(&row->apply))
             **flag = word != Switch::Off;
+        else if (int* const* stored = std::get_if<int*>(&row->apply))
+            **stored = word == Switch::On ? 1 : word == Switch::Off ? 0 : -1;
         else
-            std::get<1>(row->apply)({text, args, word, 0});
+            std::get<void (*)(const OptionValue&)>(row->apply)({text, args, word, 0});
     }
 
     // Opens a file with these bytes.

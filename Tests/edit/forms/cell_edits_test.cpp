@@ -15,7 +15,7 @@
 namespace {
 
 class CellEdits : public EditorTest {
-    const ScopedValue<bool> noAutoForm{gAutoForm, false};
+    const ScopedValue<int> noAutoForm{gAutoForm, 0};
 };
 
 constexpr std::wstring_view kTop = L"┌───┬───┐\n";

@@ -9,7 +9,7 @@ namespace {
 
 // Moving into a cell would enter form mode by itself.
 class FieldJobs : public EditorTest {
-    const ScopedValue<bool> noAutoForm{gAutoForm, false};
+    const ScopedValue<int> noAutoForm{gAutoForm, 0};
 };
 
 constexpr std::wstring_view kTable = L"┌───┬──┐\n"

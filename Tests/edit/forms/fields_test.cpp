@@ -12,7 +12,7 @@ namespace {
 
 // Moving into a cell would enter form mode by itself.
 class Fields : public EditorTest {
-    const ScopedValue<bool> noAutoForm{gAutoForm, false};
+    const ScopedValue<int> noAutoForm{gAutoForm, 0};
 };
 
 // Two cells on top, one below that spans them.

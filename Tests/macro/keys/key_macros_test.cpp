@@ -171,21 +171,22 @@ TEST_F(KeyMacros, ARepeatedPlaybackStopsAtAMissOfItsOwnSearch) {
     EXPECT_EQ(gRepeatCount, 0);
 }
 
-// The keys that it played would be missing from the recording, whether a key, a menu or a macro starts it.
+// The keys that it played would be missing from the recording, whether a key, a menu or a macro starts it. A key
+// that reaches it through a macro is not kept in the recording either.
 TEST_F(KeyMacros, NothingPlaysWhileRecording) {
     write_file(L"play.pro", "\"zz\"");
     const std::wstring play = concat(L"[playback \"", path(L"play.pro"), L"\"]");
-    run(concat(L"[def f5=[repeat key 2]", play, L"][def f6=[playback]]"));
+    run(concat(L"[def f5=[repeat key 2]", play, L"][def f6=[playback]][def replay=[playback]][def f7=[replay]]"));
     set_text(L"");
     ASSERT_EQ(run(concat(L"[record ", path(L"rec.pro"), L"]")), L"");
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         expect_box();
     type_queued(L"a");
-    press({L"f5", L"f6"});
+    press({L"f5", L"f6", L"f7"});
     execute_menu_macro(MacroText(play));
     type_queued(L"b");
     ASSERT_EQ(run(L"[record]"), L"");
-    ASSERT_EQ(boxes().size(), 3u);
+    ASSERT_EQ(boxes().size(), 4u);
     EXPECT_EQ(boxes().back(), get_message_text(L"String/PlaybackInRecord"));
     EXPECT_EQ(text(), L"ab");
     EXPECT_EQ(recorded(L"rec.pro"), L"\xFEFF[cursor data][insert mode]\n\"ab\"");

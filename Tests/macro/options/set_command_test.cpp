@@ -52,7 +52,18 @@ TEST_F(SetCommand, KeepsTheValueWithoutItsComment) {
 
 TEST_F(SetCommand, ReadsSwitchesByTheirBeginning) {
     run(L"[set hscroll Yes!]'%Hscroll'[set hscroll none]'%Hscroll'[set hscroll maybe]'%Hscroll'");
-    EXPECT_EQ(text(), L"101");
+    EXPECT_EQ(text(), L"10-1");
+    // A switch that a variable reads gives 1, 0, or -1 for any other word; "!" reads it as 1 minus that.
+    const std::tuple<std::wstring_view, std::wstring_view> switches[] = {
+        {L"hscroll", L"%Hscroll"}, {L"autoform", L"%AutoForm"}, {L"followpath", L"%IsFollowPath"}};
+    for (const auto& [option, variable] : switches) {
+        for (const auto& [word, read, negated] :
+             {std::tuple{L"ON", L"1", L"0"}, {L"no", L"0", L"1"}, {L"2", L"-1", L"2"}}) {
+            EXPECT_EQ(run(concat(L"[set ", option, L" ", word, L"]")), L"");
+            EXPECT_EQ(value(variable), read) << printable(option) << " " << printable(word);
+            EXPECT_EQ(value(concat(L"!", variable)), negated) << printable(option) << " " << printable(word);
+        }
+    }
     run(L"[set sound off][set sound maybe][set autosync on][sync toggle][set dirty off]");
     EXPECT_FALSE(gSoundOn);
     EXPECT_FALSE(gAutoSync);

@@ -19,6 +19,10 @@ protected:
     // From the control itself.
     static std::wstring shown(StatusPart part) {
         update_status_bar();
+        return on_the_bar(part);
+    }
+
+    static std::wstring on_the_bar(StatusPart part) {
         wchar_t text[512] = {};
         SendMessageW(gStatusBar, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
         return text;
@@ -59,6 +63,10 @@ TEST_F(StatusBar, ShowsEncodingModeAndMargins) {
     EXPECT_EQ(shown(StatusPart::Encoding), L"UTF8 BOM / LF");
     gCurrentDocument->codePage = 437;
     EXPECT_EQ(shown(StatusPart::Encoding), L"CP437 / LF");
+    // Setting TIMER only brings the bar up to date.
+    gCurrentDocument->codePage = 65001;
+    EXPECT_EQ(run(L"[set timer 5]"), L"");
+    EXPECT_EQ(on_the_bar(StatusPart::Encoding), L"UTF8 BOM / LF");
 
     EXPECT_EQ(shown(StatusPart::TypingMode), get_message_text(L"Cursor/CursorInsert"));
     EXPECT_EQ(shown(StatusPart::Margins), L"");

@@ -116,7 +116,8 @@ TEST_F(Display, TheCaretCoversTheCharacterAtTheCursor) {
     run(L"[command toggle]'中'");
     EXPECT_EQ(caret(), (std::array{2L, 3L, 4L}));
 
-    run(L"[set cursor off][set cursor off][set cursor on]");
+    // Only ON undoes an OFF: another word changes nothing.
+    run(L"[set cursor off][set cursor off][set cursor on][set cursor 1][set cursor maybe]");
     EXPECT_FALSE(caret());
     run(L"[set cursor on]");
     EXPECT_TRUE(caret());
