@@ -111,13 +111,24 @@ void cmd_dir_up() {
     }
     if (gListingHistory.empty() || gListingHistory.back().pattern == kFromTopView)
         return go_up_without_history();
-    const HistoryRecord record = gListingHistory.back();
+    HistoryRecord record = gListingHistory.back();
     gListingHistory.pop_back();
-    if (record.pattern == kBackToTopView)
+    if (record.pattern == kBackToTopView) {
+        // The line entered last lies in the share; in the top-level view the cursor goes back to the line
+        // that led out of it, kept by the second-oldest record (the oldest is the server's).
+        if (gListingHistory.size() >= 2)
+            record.lineNo = gListingHistory[1].lineNo;
         build_top_dir();
-    else if (!list_keeping_history(record.pattern))
+    } else if (!list_keeping_history(record.pattern)) {
         return;
+    }
     cursor_to_line(record.lineNo);
+}
+
+// The Desktop and Documents lines of the top-level view are listed as folders of their own, with no record to
+// go back by: the view's title names no folder, and going up from them leads to their parents.
+void list_special_folder(EntryKind kind) {
+    std::ignore = list_keeping_history(kind == EntryKind::Desktop ? gDesktopDir : gDocumentsDir);
 }
 
 void cmd_dir_down() {
@@ -133,8 +144,8 @@ void cmd_dir_down() {
         gListingHistory.push_back({std::wstring(kFromTopView), gCurrentDocument->currentLineNo});
         return collapse_server(*gCurrentDocument, gCurrentDocument->currentLineNo);
     case EntryKind::Share: return enter_share();
-    case EntryKind::Desktop: return enter(kBackToTopView, gDesktopDir);
-    case EntryKind::Documents: return enter(kBackToTopView, gDocumentsDir);
+    case EntryKind::Desktop:
+    case EntryKind::Documents: return list_special_folder(kind);
     case EntryKind::Folder:
         if (const auto folder = parse_dir_line())
             if (const auto path = cursor_entry_path())
@@ -155,7 +166,7 @@ void open_root_of_listing() {
 }
 
 void cmd_dir_load_entry() {
-    switch (cursor_entry_kind()) {
+    switch (const EntryKind kind = cursor_entry_kind()) {
     case EntryKind::File:
         if (const auto path = cursor_entry_path())
             call_command(L"_e", {*path});
@@ -172,7 +183,7 @@ void cmd_dir_load_entry() {
     case EntryKind::Title: return show_current_folder_of_listing();
     case EntryKind::Top: return build_top_dir();
     case EntryKind::Desktop:
-    case EntryKind::Documents: return cmd_dir_down();
+    case EntryKind::Documents: return list_special_folder(kind);
     case EntryKind::Other: return;
     }
 }
@@ -194,7 +205,10 @@ void jump_to_name(std::wstring_view prefix, LineNo fromLineNo) {
 }
 
 bool takes_blank_as_folder(wchar_t key) {
-    if (!std::exchange(gListingFresh, false) || gFollowPath || key != L' ')
+    if (!gListingFresh || gFollowPath)
+        return false;
+    gListingFresh = false;
+    if (key != L' ')
         return false;
     if (!change_directory(gListingFolder))
         gErrorKey = L"File/DriverDirNotFound";

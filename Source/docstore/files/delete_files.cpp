@@ -50,10 +50,12 @@ void delete_file(const std::wstring& fullPath, bool ask) {
         gError = 1;
         return;
     }
-    if (!DeleteFileW(fullPath.c_str()))
-        fail_file_command(L"File/NotFoundOrDeleteError");
-    else if (gTypedCommand)
-        gInfoKey = L"File/DeleteOK";
+    const bool deleted = DeleteFileW(fullPath.c_str());
+    if (!deleted)
+        gError = 1;
+    // Only told to a user, and no error that would stop a macro: `Error` holds the outcome.
+    if (gTypedCommand)
+        gInfoKey = deleted ? L"File/DeleteOK" : L"File/NotFoundOrDeleteError";
 }
 
 // `xdel` always uses the recycle bin; `del` and `erase` do for a folder only, and delete a file at once.

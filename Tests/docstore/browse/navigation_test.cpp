@@ -4,6 +4,7 @@
 #include "docstore/browse/marks.h"
 #include "docstore/browse/top_dir.h"
 #include "docstore/encoding/code_pages.h"
+#include "docstore/files/open.h"
 #include "docstore/model/columns.h"
 #include "docstore/settings/folders.h"
 #include "docstore/settings/notices.h"
@@ -82,6 +83,15 @@ TEST_F(Navigation, AboveTheRootsAreTheDrives) {
     EXPECT_FALSE(path_exists(join_path(gTempDir, kTopDirFileName)));
     EXPECT_EQ(run(L"[dir \\\\]"), L"");
     EXPECT_EQ(value(L"%IsTopDir"), L"1");
+    // Desktop and Documents are folders like any other: up from them is their parent.
+    for (const auto& [lineNo, folder] : {std::pair{1, gDesktopDir}, std::pair{2, gDocumentsDir}})
+        for (const std::wstring_view command : {L"[dir.load]", L"[dir.down]"}) {
+            run(L"[dir \\\\]");
+            run(concat(L"[line ", std::to_wstring(lineNo), L"]", command));
+            EXPECT_TRUE(title().starts_with(folder + L"\\　")) << printable(command) << printable(title());
+            EXPECT_EQ(run(L"[dir.up]"), L"");
+            EXPECT_TRUE(title().starts_with(std::wstring(folder_of(folder)) + L"\\　")) << printable(title());
+        }
     run(L"[q]");
 }
 
@@ -115,6 +125,18 @@ TEST_F(Navigation, TypingTheStartOfANameGoesToIt) {
     EXPECT_EQ(status_text(), path(L"list"));
     type(L" ");
     EXPECT_EQ(gCurrentDocument->charIndex, 1);
+    // While FOLLOWPATH is on the listing stays fresh, so a blank still takes its folder once it is off.
+    run(L"[cd \\]");
+    list();
+    {
+        const ScopedValue follow(gFollowPath, true);
+        type(L"b");
+        EXPECT_EQ(cursor_name(), L"b1");
+        run(L"[line 1]");
+    }
+    type(L" ");
+    EXPECT_EQ(current_folder(), path(L"list"));
+    EXPECT_EQ(gCurrentDocument->charIndex, 0);
 }
 
 // Files sent to the recycle bin are simply deleted here, and their names noted.

@@ -58,16 +58,21 @@ TEST_F(DeleteFiles, XdelRecyclesAndSlashQAsksFirst) {
 }
 
 TEST_F(DeleteFiles, AFailureSetsErrorAndTellsOnlyAUser) {
-    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
-        {L"[del missing.txt]", L"File/NotFoundOrDeleteError"},
-        {L"[xdel missing.txt]", L""},
-        {L"[del]", L"File/NameError"},
-        {L"[del /q]", L"File/NameError"},
+    // A file that cannot be deleted is only a notice; a missing name is an error.
+    const struct {
+        std::wstring_view macro, errorKey, infoKey;
+    } cases[] = {
+        {L"[del missing.txt]", L"", L"File/NotFoundOrDeleteError"},
+        {L"[xdel missing.txt]", L"", L""},
+        {L"[del]", L"File/NameError", L""},
+        {L"[del /q]", L"File/NameError", L""},
     };
-    for (const auto& [macro, key] : cases)
+    for (const auto& [macro, errorKey, infoKey] : cases)
         for (const bool typed : {false, true}) {
             const ScopedValue user(gTypedCommand, typed);
-            EXPECT_EQ(run(macro), typed ? key : L"") << printable(macro);
+            gInfoKey = {};
+            EXPECT_EQ(run(macro), typed ? errorKey : L"") << printable(macro);
+            EXPECT_EQ(gInfoKey, typed ? infoKey : L"") << printable(macro);
             EXPECT_EQ(gError, 1) << printable(macro);
         }
 }
