@@ -413,6 +413,15 @@ constexpr SysVarEntry kFormVariables[] = {
 };
 const Registration kVariablesRegistered(kFormVariables);
 
+// The document's fields go, and its form-mode flag with them; false when it was in no form.
+bool forget_form(Document* document) {
+    if (!is_form_document(document))
+        return false;
+    drop_form_fields();
+    document->formMode = false;
+    return true;
+}
+
 } // namespace
 
 bool in_form_mode() {
@@ -421,10 +430,8 @@ bool in_form_mode() {
 
 void leave_form() {
     Document* document = gCurrentDocument;
-    if (!is_form_document(document))
+    if (!forget_form(document))
         return;
-    drop_form_fields();
-    document->formMode = false;
     // A field mark names a field that is gone with the form; a copy of it outside would write into the table.
     if (gCurrentMark->is_in(document) && gCurrentMark->isField)
         drop_current_mark();
@@ -495,12 +502,8 @@ void reenter_form() {
 }
 
 void refind_form_fields() {
-    Document* document = gCurrentDocument;
-    if (!is_form_document(document))
-        return;
-    drop_form_fields();
-    document->formMode = false;
-    form_entry(std::nullopt, false);
+    if (forget_form(gCurrentDocument))
+        form_entry(std::nullopt, false);
 }
 
 namespace {

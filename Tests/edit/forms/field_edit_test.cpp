@@ -666,18 +666,41 @@ TEST_F(FieldEdit, NoTableCommandTouchesTheTextBesideOrBetweenTheTables) {
     }
 }
 
-// Widening a column of the lower table moves the taller one beside it whole, its upper lines too.
-TEST_F(FieldEdit, EnlargingAColumnMovesATallerTableBesideItWhole) {
-    set_text(kBesideATallerTable);
-    EXPECT_EQ(run(L"[line 3][column 7][enlarge hgrid]"), L"");
-    EXPECT_EQ(printable(text()), printable(L"前言                        中間┌────┐右邊\n"
-                                           L"左邊┌─────┬────┐中間│一二    │右邊\n"
-                                           L"左邊│甲乙      │丙丁    │中間│        │右邊\n"
-                                           L"左邊├─────┼────┤中間├────┤右邊\n"
-                                           L"左邊│戊        │己      │中間│三      │右邊\n"
-                                           L"左邊│          │        │中間│        │右邊\n"
-                                           L"左邊└─────┴────┘中間│        │右邊\n"
-                                           L"後記                        中間└────┘右邊"));
+// What stands beside the tables after one command.
+TEST_F(FieldEdit, ATableBesideMovesWholeAndTheTextBesideKeepsItsRows) {
+    const struct {
+        std::wstring_view before;
+        std::wstring_view macro;
+        std::wstring_view after;
+    } cases[] = {
+        // Widening a column of the lower table moves the taller one beside it whole, its upper lines too.
+        {kBesideATallerTable, L"[line 3][column 7][enlarge hgrid]",
+         L"前言                        中間┌────┐右邊\n"
+         L"左邊┌─────┬────┐中間│一二    │右邊\n"
+         L"左邊│甲乙      │丙丁    │中間│        │右邊\n"
+         L"左邊├─────┼────┤中間├────┤右邊\n"
+         L"左邊│戊        │己      │中間│三      │右邊\n"
+         L"左邊│          │        │中間│        │右邊\n"
+         L"左邊└─────┴────┘中間│        │右邊\n"
+         L"後記                        中間└────┘右邊"},
+        // Merging makes room below the merged cell, so that what stands beside the rows under it stays beside them.
+        {kTablesWithTextBeside, L"[line 3][column 7][mark block][column 17][mark block][field merge]",
+         L"前言\n"
+         L"左邊┌─────────┐中間┌────┐右邊\n"
+         L"左邊│甲乙              │中間│一二    │右邊\n"
+         L"    │                  │    │        │\n"
+         L"    │丙丁              │    │        │\n"
+         L"左邊├────┬────┤中間├────┤右邊\n"
+         L"左邊│戊      │己      │中間│三      │右邊\n"
+         L"左邊│        │        │中間│        │右邊\n"
+         L"左邊└────┴────┘中間└────┘右邊\n"
+         L"後記"},
+    };
+    for (const auto& test : cases) {
+        set_text(test.before);
+        EXPECT_EQ(run(test.macro), L"") << printable(test.macro);
+        EXPECT_EQ(printable(text()), printable(test.after)) << printable(test.macro);
+    }
 }
 
 TEST_F(FieldEdit, ATableDoesNotPushTheTextBesideItPastTheLinesLimit) {
@@ -687,22 +710,6 @@ TEST_F(FieldEdit, ATableDoesNotPushTheTextBesideItPastTheLinesLimit) {
         move_table_line(*gCurrentDocument, {.lineNo = 1, .column = 6, .vertical = true}, 2, LineMove::WithTheRest));
     EXPECT_EQ(std::exchange(gErrorKey, {}), L"Edit/LineTooLong");
     EXPECT_EQ(text(), before);
-}
-
-// Merging makes room below the merged cell, so that what stands beside the rows under it stays beside them.
-TEST_F(FieldEdit, AMergedCellGrowsBelowItselfAndTheTextBesideKeepsItsRows) {
-    set_text(kTablesWithTextBeside);
-    EXPECT_EQ(run(L"[line 3][column 7][mark block][column 17][mark block][field merge]"), L"");
-    EXPECT_EQ(printable(text()), printable(L"前言\n"
-                                           L"左邊┌─────────┐中間┌────┐右邊\n"
-                                           L"左邊│甲乙              │中間│一二    │右邊\n"
-                                           L"    │                  │    │        │\n"
-                                           L"    │丙丁              │    │        │\n"
-                                           L"左邊├────┬────┤中間├────┤右邊\n"
-                                           L"左邊│戊      │己      │中間│三      │右邊\n"
-                                           L"左邊│        │        │中間│        │右邊\n"
-                                           L"左邊└────┴────┘中間└────┘右邊\n"
-                                           L"後記"));
 }
 
 } // namespace
